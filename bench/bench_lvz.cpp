@@ -1,0 +1,8 @@
+#include "bench.h"
+
+#include <cstdio>
+
+void benchFaisceauLvz()
+{
+    std::printf("benchFaisceauLvz: not measured yet\n");
+}

@@ -1,0 +1,76 @@
+#include "app/application.h"
+
+#include "app/form1.h"
+#include "app/forms.h"
+#include "info/apropos.h"
+#include "info/info_b.h"
+#include "lvz/formdetsurf.h"
+#include "moho/fmoho.h"
+#include "raster/draw.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTranslator>
+
+namespace vellaro {
+
+TForm1* Form1 = nullptr;
+TFMoho* FMoho = nullptr;
+TInfo_b* Info_b = nullptr;
+TFormDetSurf* FormDetSurf = nullptr;
+TAPropos* APropos = nullptr;
+TFgestimp* Fgestimp = nullptr;
+
+void prepareApplication(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette pal = app.palette();
+    pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    pal.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
+    app.setPalette(pal);
+
+    // The windows were laid out for an 11-pixel sans face of Arial's widths.
+    QFont font(defaultFamily());
+    font.setPixelSize(11);
+    app.setFont(font);
+
+    // The main window's closing ends the program, whatever else is open.
+    app.setQuitOnLastWindowClosed(false);
+}
+
+void creerFenetres()
+{
+    if (Form1)
+        return;
+    Form1 = new TForm1;
+    FMoho = new TFMoho;
+    Info_b = new TInfo_b;
+    FormDetSurf = new TFormDetSurf;
+    APropos = new TAPropos;
+}
+
+void detruireFenetres()
+{
+    // Fgestimp is owned by whichever output code created it.
+    delete APropos;
+    delete FormDetSurf;
+    delete Info_b;
+    delete FMoho;
+    delete Form1;
+    APropos = nullptr;
+    FormDetSurf = nullptr;
+    Info_b = nullptr;
+    FMoho = nullptr;
+    Form1 = nullptr;
+}
+
+} // namespace vellaro

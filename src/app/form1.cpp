@@ -1,0 +1,146 @@
+// Creation of the main window and the handlers that only open other windows.
+
+#include "app/form1.h"
+
+#include "app/forms.h"
+#include "app/panel.h"
+#include "info/apropos.h"
+#include "info/info_b.h"
+#include "lvz/formdetsurf.h"
+#include "moho/fmoho.h"
+#include "raster/draw.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <numbers>
+
+using namespace vellaro;
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Vellaro"));
+    creeControles();
+    creeMenu();
+    resize(1366, 706);
+    move(316, 174);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate()
+{
+    NbCycles = 100;
+    NbCercles = 0;
+    RCercles.assign(1, 0);
+    FlgRTr = false;
+
+    NNoyau = 119;
+    Celer0 = 6.72;
+    NbTrace = 201;
+
+    MargeHDessin = 20;
+    MargeVDessin = 20;
+    MargeBAxe = 20;
+    MargeDAxe = 0;
+
+    globe->setBitmap(makeBitmap(globe->width(), globe->height(), 0xFF000000));
+
+    V.assign(2, TableV{});
+    RT = 6370;
+
+    ChargeModeleUsuel();
+
+    RcKm = 0;
+    DR = 5;
+    CMax = 14.0;
+    Z0 = std::numbers::pi / 2;
+    A0 = std::numbers::pi / 4;
+
+    // The graph covers the globe's upper-left quarter and 20 pixels below it.
+    graphe->setGeometry(globe->x(), globe->y(), globe->width() / 2 + MargeDAxe,
+                        globe->height() / 2 + MargeBAxe);
+
+    TraceSphere();
+    ZoneOmbre();
+
+    CoucheCercle = globe->addLayer();
+    CoucheCercle->Location = QPoint(0, 0);
+    CoucheCercle->Bitmap = makeBitmap(globe->width(), globe->height(), 0x00FFFFFF);
+    CoucheCercle->Blend = true;
+    CoucheCercle->Visible = true;
+
+    PretATracer = true;
+    Modele = 1;
+}
+
+void TForm1::FormActivate()
+{
+    RetraceModele();
+    VitTraceChange();
+}
+
+bool TForm1::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(e);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == Client && e->type() == QEvent::MouseMove)
+        FormMouseMove();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    // A drawing in progress sees the flag at its next pause and gives up.
+    Fermeture = true;
+    e->accept();
+    QApplication::quit();
+}
+
+void TForm1::FormMouseMove()
+{
+    TextXY->hide();
+    LTemps->hide();
+}
+
+void TForm1::QuitterClick()
+{
+    close();
+}
+
+void TForm1::DetailClick()
+{
+    FMoho->show();
+    FMoho->raise();
+    FMoho->activateWindow();
+}
+
+void TForm1::Surface1Click()
+{
+    FormDetSurf->show();
+    FormDetSurf->raise();
+    FormDetSurf->activateWindow();
+    FormDetSurf->PretATracer = true;
+}
+
+void TForm1::InformationsClick()
+{
+    Info_b->move(x() + globe->x() + globe->width() + 15, y() + (height() - Info_b->height()) / 2);
+    Info_b->show();
+    Info_b->raise();
+}
+
+void TForm1::AproposdeClick()
+{
+    APropos->show();
+    APropos->raise();
+    APropos->activateWindow();
+}

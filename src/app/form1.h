@@ -1,0 +1,177 @@
+#pragma once
+
+// The main window: the globe section with its rays, the velocity-depth graph,
+// the model entry, and the menu that opens the other windows. Method bodies
+// live with their subsystem (model/form1_*.cpp, globe/form1_*.cpp, ...).
+
+#include "model/celer.h"
+#include "raster/imageview.h"
+
+#include <QMainWindow>
+#include <cstdint>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QSpinBox;
+
+namespace vellaro {
+class Panel;
+}
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- Controls -------------------------------------------------------
+    QWidget* Client = nullptr;  // the client area under the menu bar
+    vellaro::ImageView* globe = nullptr;
+    vellaro::ImageView* graphe = nullptr;
+    vellaro::Panel* PanelTraceMod = nullptr;
+    vellaro::Panel* Panel2 = nullptr;
+    vellaro::Panel* Panel3 = nullptr;
+    vellaro::Panel* Panel4 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* LCelerS = nullptr;
+    QLabel* LProfS = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* BOKMod = nullptr;
+    QLabel* TextXY = nullptr;
+    QLineEdit* LTemps = nullptr;
+    QLabel* LTitre = nullptr;
+    vellaro::Panel* PanelChoix = nullptr;
+    QLabel* LNbTraces = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+    QPushButton* BRetracer = nullptr;
+    vellaro::Panel* Panel13 = nullptr;
+    vellaro::Panel* Panel14 = nullptr;
+    QSpinBox* VitTrace = nullptr;
+    vellaro::Panel* InfoCercle = nullptr;
+    vellaro::Panel* Panel1 = nullptr;
+    QLabel* LProf = nullptr;
+    QLabel* LDiam = nullptr;
+
+    // --- Main menu ------------------------------------------------------
+    QAction* Quitter = nullptr;
+    QMenu* Afficher = nullptr;
+    QAction* legraphe = nullptr;
+    QAction* AfCercle = nullptr;
+    QMenu* Tracer = nullptr;
+    QAction* Rais = nullptr;
+    QAction* Cercle = nullptr;
+    QAction* MNvCercle = nullptr;
+    QAction* MEffacerCercles = nullptr;
+    QMenu* MenuMod = nullptr;
+    QMenu* ChoisirMod = nullptr;
+    QAction* Modusu = nullptr;
+    QAction* ModUti = nullptr;
+    QAction* DefMod = nullptr;
+    QAction* MenuItem1 = nullptr;
+    QAction* ChargerMod = nullptr;
+    QAction* SauveMod = nullptr;
+    QAction* Copier = nullptr;
+    QAction* Imprimer = nullptr;
+    QAction* Detail = nullptr;
+    QAction* Surface1 = nullptr;
+    QAction* Informations = nullptr;
+    QAction* Aproposde = nullptr;
+
+    // --- Shared state ---------------------------------------------------
+    std::vector<vellaro::TableV> V;  // row 0 reference table, row 1 entered model
+    std::int32_t Modele = 1;
+    std::int32_t RT = 6370;
+    std::int32_t NNoyau = 119;
+    double Celer0 = 6.72;
+    double CMax = 14.0;
+    std::int32_t MargeHDessin = 20;
+    std::int32_t MargeVDessin = 20;
+    std::int32_t MargeBAxe = 20;
+    std::int32_t MargeDAxe = 0;
+    std::int32_t NbTrace = 201;
+    std::int32_t NbCycles = 100;
+    std::int32_t DR = 5;
+    double Z0 = 0.0;
+    double A0 = 0.0;
+    bool PretATracer = true;
+    bool FlgRTr = false;
+    std::int32_t NbCercles = 0;
+    std::vector<std::int32_t> RCercles;
+    std::int32_t RcKm = 0;
+    vellaro::ImageLayer* CoucheCercle = nullptr;
+
+    // Geometry of the section.
+    std::int32_t Rayon_Sphere = 0;
+    std::int32_t XCentreC = 0;
+    std::int32_t YCentreC = 0;
+    double Ech = 0.0;
+
+    // Axes and scales of the graph, and the model entry.
+    std::int32_t X0Axe = 0;
+    std::int32_t Y0Axe = 0;
+    double EchVertGraphe = 0.0;
+    double EchHorzGraphe = 0.0;
+    std::int32_t PX0 = 0;
+    std::int32_t CY0 = 0;
+
+    // Travel time by whole degree of epicentral distance, 0..180.
+    std::vector<std::int32_t> TempsParc;
+
+    // Set when the window is closing, so that a running drawing gives up.
+    bool Fermeture = false;
+
+    // --- Procedures -----------------------------------------------------
+    void FormCreate();
+    void FormActivate();
+    void ChargeModeleUsuel();
+    void TraceSphere();
+    void ZoneOmbre();
+    void TraceRais();
+    void ClasseRais(std::vector<double> AG, std::vector<double> B);
+    void TraceFondGraphe();
+    void RetraceModele();
+
+    // --- Handlers -------------------------------------------------------
+    void FormMouseMove();
+    void QuitterClick();
+    void DetailClick();
+    void Surface1Click();
+    void InformationsClick();
+    void AproposdeClick();
+    void legrapheClick();
+    void AfCercleClick();
+    void RaisClick();
+    void CercleClick();
+    void MNvCercleClick();
+    void MEffacerCerclesClick();
+    void ModusuClick();
+    void ModUtiClick();
+    void DefModClick();
+    void ChargerModClick();
+    void SauveModClick();
+    void CopierClick();
+    void ImprimerClick();
+    void BOKModClick();
+    void grapheMouseDown(Qt::MouseButton button, int X, int Y);
+    void grapheMouseMove(Qt::MouseButtons buttons, int X, int Y);
+    void grapheMouseLeave();
+    void globeMouseMove(Qt::MouseButtons buttons, int X, int Y);
+    void globeMouseLeave();
+    void ScrollBar1Change();
+    void BRetracerClick();
+    void VitTraceChange();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void creeControles();
+    void creeMenu();
+};

@@ -1,0 +1,20 @@
+#include "app/application.h"
+#include "app/form1.h"
+#include "app/forms.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    vellaro::prepareApplication(app);
+    vellaro::creerFenetres();
+    // Without a window manager "maximised" means nothing: cover the screen anyway.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        vellaro::Form1->setGeometry(screen->availableGeometry());
+    vellaro::Form1->showMaximized();
+    const int code = app.exec();
+    vellaro::detruireFenetres();
+    return code;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// One function per command; argv[0] is the command's name. Exit codes: 0 done,
+// 1 input refused (unreadable file, inconsistent values), 2 bad arguments.
+int commandeTraveltimes(int argc, char* argv[]);
+int commandeMoho(int argc, char* argv[]);
+int commandeLvz(int argc, char* argv[]);
+int commandeRender(int argc, char* argv[]);

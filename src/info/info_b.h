@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QMainWindow>
+
+// The information window: four explanatory texts read from info0.txt to info3.txt.
+class TInfo_b : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TInfo_b(QWidget* parent = nullptr);
+
+    // Loads page I (0 to 3) without showing or moving the window; false when
+    // its text file could not be read (the error has been reported).
+    bool Affiche(int I);
+};

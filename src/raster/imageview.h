@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace vellaro {
+
+// A bitmap shown over an image view, at the same pixel coordinates.
+struct ImageLayer {
+    QImage Bitmap;
+    QPoint Location;     // top-left corner in view pixels
+    bool Visible = true;
+    bool Blend = true;   // honour the layer's alpha, else copy it opaque
+};
+
+// Shows a 32-bit bitmap at scale 1 from its top-left corner and composes an
+// ordered list of layers over it. Mouse positions are reported in bitmap pixels.
+class ImageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageView(QWidget* parent = nullptr);
+
+    QImage& bitmap() { return Bitmap; }
+    const QImage& bitmap() const { return Bitmap; }
+    void setBitmap(const QImage& image);
+
+    // Layers are composed in list order: the last one is on top.
+    ImageLayer* addLayer();
+    void bringToFront(ImageLayer* layer);
+    const std::vector<std::unique_ptr<ImageLayer>>& layers() const { return Layers; }
+
+    // The bitmap with its visible layers composed over it, as shown on screen.
+    QImage composed() const;
+
+    // Repaints at once, without waiting for the event loop.
+    void repaintNow();
+
+signals:
+    void mouseMoved(Qt::MouseButtons buttons, int x, int y);
+    void mousePressed(Qt::MouseButton button, int x, int y);
+    void mouseLeft();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void composeLayers(QPainter& painter) const;
+
+    QImage Bitmap;
+    std::vector<std::unique_ptr<ImageLayer>> Layers;
+};
+
+} // namespace vellaro
