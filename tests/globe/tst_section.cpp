@@ -1,0 +1,158 @@
+#include "globe/cercle.h"
+#include "globe/section.h"
+#include "raster/draw.h"
+#include "raster/rounding.h"
+
+#include <QtTest>
+#include <cmath>
+#include <numbers>
+
+using namespace vellaro;
+
+class TstSection : public QObject {
+    Q_OBJECT
+private slots:
+    void traceSphere();
+    void pointsCercle_data();
+    void pointsCercle();
+    void pointsArc();
+    void arcInverseMemeTrace();
+    void rayonNulNeDessineRien();
+    void cercleContour();
+    void zoneOmbre();
+};
+
+static int distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+           + std::abs(qBlue(a) - qBlue(b));
+}
+
+void TstSection::traceSphere()
+{
+    QImage bitmap;
+    const SectionGeometrie g = vellaro::traceSphere(bitmap, 500, 500, 20, 6370);
+    QCOMPARE(bitmap.size(), QSize(500, 500));
+    QCOMPARE(g.Rayon_Sphere, 230);
+    QCOMPARE(g.XCentreC, 250);
+    QCOMPARE(g.YCentreC, 250);
+    QCOMPARE(g.Ech, 230.0 / 6370.0);
+    QCOMPARE(bitmap.pixel(250, 250), 0xFF000000u);
+    QCOMPARE(bitmap.pixel(250, 5), 0xFF00AAFFu);
+    QCOMPARE(bitmap.pixel(0, 0), 0xFF0000FFu);
+    QCOMPARE(bitmap.pixel(499, 499), 0xFF0000FFu);
+    QCOMPARE(bitmap.pixel(250, 25), 0xFF000000u);  // just inside the Earth
+    QCOMPARE(bitmap.pixel(250, 18), 0xFF00AAFFu);  // just outside it
+    // The focus pixel on the surface at 45 degrees.
+    const double a0 = std::numbers::pi / 4;
+    QCOMPARE(g.XCentreC + roundEven(6370 * g.Ech * std::sin(a0)), 413);
+    QCOMPARE(g.YCentreC - roundEven(6370 * g.Ech * std::cos(a0)), 87);
+}
+
+void TstSection::pointsCercle_data()
+{
+    QTest::addColumn<int>("r");
+    QTest::addColumn<int>("count");
+    QTest::newRow("Terre") << 230 << 1446;
+    QTest::newRow("anneau") << 250 << 1572;
+    QTest::newRow("petit") << 3 << 20;
+}
+
+void TstSection::pointsCercle()
+{
+    QFETCH(int, r);
+    QFETCH(int, count);
+    const auto poly = vellaro::pointsCercle(250, 250, r);
+    QCOMPARE(int(poly.size()), count);
+    QCOMPARE(poly.front(), poly.back());
+    QCOMPARE(poly.front(), fixedPoint(250 + r, 250));
+}
+
+void TstSection::pointsArc()
+{
+    const auto poly = vellaro::pointsArc(250, 250, 230, std::numbers::pi / 2, std::numbers::pi);
+    QCOMPARE(int(poly.size()), 362);
+    QCOMPARE(poly.front(), fixedPoint(250, 20));
+    QCOMPARE(poly.back(), fixedPoint(20, 250));
+    QCOMPARE(poly.front().x, 250 * 65536);
+}
+
+void TstSection::arcInverseMemeTrace()
+{
+    QImage a = makeBitmap(100, 100, 0xFF000000);
+    QImage b = a.copy();
+    TraceArc(a, 50, 50, 40, 0.3, 2.0, 0xFFFFFFFF);
+    TraceArc(b, 50, 50, 40, 2.0, 0.3, 0xFFFFFFFF);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            differing += distance(a.pixel(x, y), b.pixel(x, y)) > 12;
+    QCOMPARE(differing, 0);
+    QVERIFY(vellaro::pointsArc(50, 50, 40, 2.0, 0.3).front() == vellaro::pointsArc(50, 50, 40, 0.3, 2.0).back());
+}
+
+void TstSection::rayonNulNeDessineRien()
+{
+    QImage image = makeBitmap(20, 20, 0xFF000000);
+    const QImage before = image.copy();
+    TraceCercle(image, 10, 10, 0, 0xFFFFFF00, false);
+    TraceCercle(image, 10, 10, 0, 0xFFFFFF00, true);
+    TraceArc(image, 10, 10, 5, 1.0, 1.05, 0xFFFFFF00);  // 0.25 pixel long
+    QCOMPARE(image, before);
+    QVERIFY(vellaro::pointsCercle(10, 10, 0).empty());
+}
+
+void TstSection::cercleContour()
+{
+    QImage image = makeBitmap(100, 100, 0x00FFFFFF);
+    TraceCercle(image, 50, 50, 30, 0xFFFFFF00, false);
+    // On the outline the colour shows; the inside stays transparent.
+    QVERIFY(qAlpha(image.pixel(80, 50)) > 100);
+    QVERIFY(qRed(image.pixel(80, 50)) > 100);
+    QCOMPARE(qAlpha(image.pixel(50, 50)), 0);
+    QCOMPARE(qAlpha(image.pixel(95, 50)), 0);
+}
+
+void TstSection::zoneOmbre()
+{
+    QImage bitmap;
+    const SectionGeometrie g = vellaro::traceSphere(bitmap, 500, 500, 20, 6370);
+    traceZoneOmbre(bitmap, g);
+    const QRgb magenta = 0xFFFF00FF;
+    // On each double arc, 239 pixels from the centre, the two antialiased
+    // strokes blend to a strong magenta over the light-blue ring.
+    for (double deg : {150.0, 167.5, 185.0, 265.0, 282.5, 300.0}) {
+        const double a = deg * std::numbers::pi / 180;
+        bool found = false;
+        for (double r = 238.5; r <= 240.5; r += 0.5) {
+            const QRgb p = bitmap.pixel(roundEven(249.5 + r * std::cos(a)),
+                                        roundEven(249.5 - r * std::sin(a)));
+            found = found || (qRed(p) > 140 && qGreen(p) < 100 && qBlue(p) > 200);
+        }
+        QVERIFY2(found, qPrintable(QString::number(deg)));
+    }
+    // Nothing outside the arcs' spans, e.g. at 120 and 220 degrees.
+    for (double deg : {120.0, 220.0}) {
+        const double a = deg * std::numbers::pi / 180;
+        const int x = int(std::floor(250 + 239.5 * std::cos(a)));
+        const int y = int(std::floor(250 - 239.5 * std::sin(a)));
+        QCOMPARE(bitmap.pixel(x, y), 0xFF00AAFFu);
+    }
+    // The labels start at (353, 470) and (427, 78): magenta appears just right
+    // of and below those corners, not above the second one.
+    auto magentaIn = [&](const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (distance(bitmap.pixel(x, y), magenta) < 120)
+                    return true;
+        return false;
+    };
+    QVERIFY(magentaIn(QRect(353, 470, 40, 16)));
+    QVERIFY(magentaIn(QRect(427, 78, 40, 16)));
+    QVERIFY(!magentaIn(QRect(427, 60, 40, 17)));
+    // The Earth's disc is untouched.
+    QCOMPARE(bitmap.pixel(250, 250), 0xFF000000u);
+}
+
+QTEST_MAIN(TstSection)
+#include "tst_section.moc"

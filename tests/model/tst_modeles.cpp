@@ -1,0 +1,124 @@
+#include "model/modeles.h"
+#include "model/reference.h"
+
+#include <QtTest>
+
+using namespace vellaro;
+
+class TstModeles : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void vitesseP_data();
+    void vitesseP();
+    void vitessePModeleAbsentOuVide();
+    void vitessePArrondiFlottant();
+    void tableReference_data();
+    void tableReference();
+    void chargeModeleUsuel();
+};
+
+void TstModeles::init()
+{
+    Modeles.clear();
+    std::vector<ModeleCeler> m;
+    TableV r{}, e{};
+    vellaro::chargeModeleUsuel(m, r, e, 119, 6.72);
+    Modeles = m;
+    Modeles.push_back({{0, 6.0f, 0}, {100, 8.0f, 0}});                             // 2: ramp
+    Modeles.push_back({{0, 6.0f, 0}, {100, 6.0f, 0}, {100, 8.0f, 0}, {200, 8.0f, 0}}); // 3: jump
+    Modeles.push_back({{10, 6.0f, 0}, {50, 8.0f, 0}});                            // 4: starts deep
+    Modeles.push_back({{0, 5.5f, 0}});                                            // 5: one point
+    Modeles.push_back({});                                                        // 6: empty
+}
+
+void TstModeles::vitesseP_data()
+{
+    QTest::addColumn<int>("modele");
+    QTest::addColumn<int>("profondeur");
+    QTest::addColumn<float>("attendu");
+    QTest::newRow("uniforme surface") << 1 << 0 << 6.74f;
+    QTest::newRow("uniforme 3000") << 1 << 3000 << 6.74f;
+    QTest::newRow("uniforme 6370") << 1 << 6370 << 6.74f;
+    QTest::newRow("uniforme sous le centre") << 1 << 7000 << 6.74f;
+    QTest::newRow("rampe milieu") << 2 << 50 << 7.0f;
+    QTest::newRow("rampe dernier point") << 2 << 100 << 8.0f;
+    QTest::newRow("rampe au-dela") << 2 << 150 << 8.0f;
+    QTest::newRow("saut juste au-dessus") << 3 << 99 << 6.0f;
+    QTest::newRow("saut a sa profondeur") << 3 << 100 << 8.0f;
+    QTest::newRow("au-dessus du premier point") << 4 << 5 << 8.0f;
+    QTest::newRow("un seul point") << 5 << 1234 << 5.5f;
+    QTest::newRow("reference noyau") << 0 << 2887 << 7.98f;
+    QTest::newRow("reference juste avant le noyau") << 0 << 2886 << 13.64f;
+}
+
+void TstModeles::vitesseP()
+{
+    QFETCH(int, modele);
+    QFETCH(int, profondeur);
+    QFETCH(float, attendu);
+    QCOMPARE(VitesseP(modele, profondeur), attendu);
+}
+
+void TstModeles::vitessePModeleAbsentOuVide()
+{
+    QCOMPARE(VitesseP(6, 10), -1.0f);
+    QCOMPARE(VitesseP(7, 10), -1.0f);
+    Modeles.resize(3);
+    QCOMPARE(VitesseP(5, 10), -1.0f);
+}
+
+void TstModeles::vitessePArrondiFlottant()
+{
+    // 6.0 + 2.0 * 51 / 100 = 7.02 once rounded to a 32-bit float.
+    Modeles.push_back({{0, 6.0f, 3.5f}, {100, 8.0f, 4.5f}, {6370, 10.0f, 5.0f}});
+    const int n = static_cast<int>(Modeles.size()) - 1;
+    QCOMPARE(VitesseP(n, 51), 7.02f);
+}
+
+void TstModeles::tableReference_data()
+{
+    QTest::addColumn<int>("i");
+    QTest::addColumn<double>("attendu");
+    const QList<QPair<int, double>> rows = {
+        {0, 6.7400},   {8, 7.7800},   {9, 7.8971},   {29, 10.2400},  {36, 10.8613},
+        {53, 11.7400}, {100, 13.0730}, {113, 13.4416}, {118, 13.4700}, {119, 7.9100},
+        {120, 7.9557}, {132, 8.5043}, {150, 9.1254},  {176, 9.7983},  {196, 9.9640},
+        {202, 10.5083}, {209, 10.7814}, {241, 10.7447}, {249, 10.6088}, {250, 10.5900},
+    };
+    for (const auto& [i, v] : rows)
+        QTest::newRow(qPrintable(QString::number(i))) << i << v;
+}
+
+void TstModeles::tableReference()
+{
+    QFETCH(int, i);
+    QFETCH(double, attendu);
+    const TableV t = vellaro::tableReference(119);
+    QCOMPARE(std::round(t[i] * 10000) / 10000, attendu);
+}
+
+void TstModeles::chargeModeleUsuel()
+{
+    std::vector<ModeleCeler> m(5);
+    TableV r{}, e{};
+    vellaro::chargeModeleUsuel(m, r, e, 119, 6.72);
+    QCOMPARE(m.size(), std::size_t(2));
+    QCOMPARE(m[0].size(), std::size_t(18));
+    QCOMPARE(m[1].size(), std::size_t(2));
+    QCOMPARE(m[0][17].Prof, 6730);
+    QCOMPARE(m[0][17].VitS, 3.50f);
+    QCOMPARE(r[118], 13.47);
+    QCOMPARE(r[119], 7.91);
+    for (double v : e)
+        QCOMPARE(v, 6.72);
+    // Every sample is set: the core's drop lies between 118 and 119 only.
+    for (int i = 1; i <= 250; ++i) {
+        QVERIFY(r[i] > 6.0);
+        if (i != 119 && i != 2 && i != 5 && i != 7)
+            QVERIFY2(std::fabs(r[i] - r[i - 1]) < 0.7, qPrintable(QString::number(i)));
+    }
+}
+
+QTEST_APPLESS_MAIN(TstModeles)
+#include "tst_modeles.moc"

@@ -1,0 +1,110 @@
+#include "raster/draw.h"
+#include "raster/imageview.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace vellaro;
+
+class TstRaster : public QObject {
+    Q_OBJECT
+private slots:
+    void calquesComposesAvecAlpha();
+    void calquePremierPlan();
+    void sourisEnPixelsImage();
+    void ligneAvecOuSansDernierPixel();
+    void texteCoinHautGauche();
+};
+
+void TstRaster::calquesComposesAvecAlpha()
+{
+    ImageView view;
+    view.resize(10, 10);
+    view.setBitmap(makeBitmap(10, 10, 0xFF0000FF));
+    ImageLayer* layer = view.addLayer();
+    layer->Bitmap = makeBitmap(10, 10, 0x00FFFFFF);
+    layer->Bitmap.setPixel(2, 2, 0xFFFFFF00);
+    layer->Bitmap.setPixelColor(3, 3, QColor(255, 0, 0, 128));
+    QImage c = view.composed();
+    QCOMPARE(c.pixel(0, 0), 0xFF0000FFu);  // transparent layer pixel lets the view show
+    QCOMPARE(c.pixel(2, 2), 0xFFFFFF00u);
+    QVERIFY(qRed(c.pixel(3, 3)) > 100 && qBlue(c.pixel(3, 3)) > 100);  // half blended
+    layer->Visible = false;
+    QCOMPARE(view.composed().pixel(2, 2), 0xFF0000FFu);
+    QCOMPARE(view.bitmap().pixel(2, 2), 0xFF0000FFu);  // the view's own bitmap is untouched
+}
+
+void TstRaster::calquePremierPlan()
+{
+    ImageView view;
+    view.setBitmap(makeBitmap(4, 4, 0xFF000000));
+    ImageLayer* a = view.addLayer();
+    ImageLayer* b = view.addLayer();
+    a->Bitmap = makeBitmap(4, 4, 0xFFFF0000);
+    b->Bitmap = makeBitmap(4, 4, 0xFF00FF00);
+    QCOMPARE(view.composed().pixel(1, 1), 0xFF00FF00u);
+    view.bringToFront(a);
+    QCOMPARE(view.composed().pixel(1, 1), 0xFFFF0000u);
+}
+
+void TstRaster::sourisEnPixelsImage()
+{
+    QWidget parent;
+    parent.resize(300, 300);
+    ImageView view(&parent);
+    view.setGeometry(88, 48, 100, 100);
+    view.setBitmap(makeBitmap(100, 100, 0xFF000000));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QSignalSpy moved(&view, &ImageView::mouseMoved);
+    QSignalSpy pressed(&view, &ImageView::mousePressed);
+    QTest::mouseMove(&view, QPoint(63, 43));
+    QTRY_VERIFY(!moved.isEmpty());
+    QCOMPARE(moved.last().at(1).toInt(), 63);
+    QCOMPARE(moved.last().at(2).toInt(), 43);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(5, 7));
+    QCOMPARE(pressed.size(), 1);
+    QCOMPARE(pressed.first().at(1).toInt(), 5);
+    QCOMPARE(pressed.first().at(2).toInt(), 7);
+}
+
+void TstRaster::ligneAvecOuSansDernierPixel()
+{
+    QImage with = makeBitmap(20, 5, 0xFF000000);
+    QImage without = with.copy();
+    QPainter p;
+    beginPainter(p, with);
+    drawLineAA(p, 2, 2, 10, 2, 0xFFFF0000, true);
+    p.end();
+    beginPainter(p, without);
+    drawLineAA(p, 2, 2, 10, 2, 0xFFFF0000, false);
+    p.end();
+    QCOMPARE(with.pixel(2, 2), 0xFFFF0000u);
+    QCOMPARE(with.pixel(10, 2), 0xFFFF0000u);
+    QCOMPARE(with.pixel(11, 2), 0xFF000000u);
+    QCOMPARE(without.pixel(2, 2), 0xFFFF0000u);
+    QCOMPARE(without.pixel(9, 2), 0xFFFF0000u);
+    QCOMPARE(without.pixel(10, 2), 0xFF000000u);
+    QCOMPARE(with.pixel(5, 1), 0xFF000000u);  // one pixel wide
+}
+
+void TstRaster::texteCoinHautGauche()
+{
+    QImage image = makeBitmap(60, 30, 0xFFFFFFFF);
+    QPainter p;
+    beginPainter(p, image);
+    drawTextAA(p, 10, 8, QStringLiteral("TT"), rasterFont(defaultFamily(), 12, true), 0xFF000000);
+    p.end();
+    int minX = 60, minY = 30;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (qRed(image.pixel(x, y)) < 128) {
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+            }
+    QVERIFY(minX >= 10 && minX <= 12);
+    QVERIFY(minY >= 8 && minY <= 13);
+}
+
+QTEST_MAIN(TstRaster)
+#include "tst_raster.moc"
