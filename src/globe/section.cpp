@@ -9,18 +9,24 @@
 
 namespace vellaro {
 
+SectionGeometrie geometrieSection(int width, int height, int MargeHDessin, int RT)
+{
+    SectionGeometrie g;
+    g.Rayon_Sphere = width / 2 - MargeHDessin;
+    g.XCentreC = width / 2;
+    g.YCentreC = height / 2;
+    g.Ech = static_cast<double>(g.Rayon_Sphere) / RT;
+    return g;
+}
+
 SectionGeometrie traceSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT)
 {
     bitmap = makeBitmap(width, height, 0xFF0000FF);
-    SectionGeometrie g;
-    g.Rayon_Sphere = width / 2 - MargeHDessin;
-    g.XCentreC = bitmap.width() / 2;
-    g.YCentreC = bitmap.height() / 2;
+    const SectionGeometrie g = geometrieSection(width, height, MargeHDessin, RT);
     QPainter painter;
     beginPainter(painter, bitmap);
     TraceCercle(painter, g.XCentreC, g.YCentreC, bitmap.width() / 2, 0xFF00AAFF, true);
     TraceCercle(painter, g.XCentreC, g.YCentreC, g.Rayon_Sphere, 0xFF000000, true);
-    g.Ech = static_cast<double>(g.Rayon_Sphere) / RT;
     return g;
 }
 

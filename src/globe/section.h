@@ -13,6 +13,9 @@ struct SectionGeometrie {
     double Ech = 0.0;      // pixels per km
 };
 
+// The geometry of a section drawn in a view of width x height pixels.
+SectionGeometrie geometrieSection(int width, int height, int MargeHDessin, int RT);
+
 // Resizes the bitmap to width x height and draws the blue background, the
 // light-blue ring and the black Earth disc; returns the section's geometry.
 SectionGeometrie traceSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT);

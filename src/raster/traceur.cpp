@@ -1,0 +1,65 @@
+#include "raster/traceur.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace vellaro {
+
+TraceurLignes::TraceurLignes(QImage& bitmap)
+    : Bits(bitmap.bits())
+    , Pas(bitmap.bytesPerLine())
+    , Largeur(bitmap.width())
+    , Hauteur(bitmap.height())
+{
+}
+
+void TraceurLignes::point(int x, int y, QRgb c, int a)
+{
+    if (x < 0 || y < 0 || x >= Largeur || y >= Hauteur || a <= 0)
+        return;
+    auto* p = reinterpret_cast<QRgb*>(Bits + y * Pas) + x;
+    if (a >= 255) {
+        *p = c;
+        return;
+    }
+    // Premultiplied destination, opaque source: every channel blends alike.
+    const QRgb d = *p;
+    const int b = 255 - a;
+    auto mix = [a, b](int s, int t) { return (s * a + t * b + 127) / 255; };
+    *p = qRgba(mix(qRed(c), qRed(d)), mix(qGreen(c), qGreen(d)), mix(qBlue(c), qBlue(d)),
+               mix(255, qAlpha(d)));
+}
+
+void TraceurLignes::ligne(int x1, int y1, int x2, int y2, QRgb c, bool lastPixel)
+{
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    if (dx == 0 && dy == 0) {
+        if (lastPixel)
+            point(x1, y1, c, 255);
+        return;
+    }
+    const bool raide = std::abs(dy) > std::abs(dx);
+    // Walk along the major axis from the start; the end pixel is the last step.
+    const int n = raide ? std::abs(dy) : std::abs(dx);
+    const int pasMajeur = (raide ? dy : dx) > 0 ? 1 : -1;
+    const double pente = static_cast<double>(raide ? dx : dy) / n;
+    const int fin = lastPixel ? n : n - 1;
+    for (int k = 0; k <= fin; ++k) {
+        const double mineur = (raide ? x1 : y1) + pente * k;
+        const double base = std::floor(mineur);
+        const int frac = static_cast<int>((mineur - base) * 255 + 0.5);
+        const int m = static_cast<int>(base);
+        const int majeur = (raide ? y1 : x1) + pasMajeur * k;
+        if (raide) {
+            point(m, majeur, c, 255 - frac);
+            point(m + 1, majeur, c, frac);
+        } else {
+            point(majeur, m, c, 255 - frac);
+            point(majeur, m + 1, c, frac);
+        }
+    }
+}
+
+} // namespace vellaro

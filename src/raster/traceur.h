@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+
+namespace vellaro {
+
+// Antialiased one-pixel lines between pixel centres, written straight into a
+// bitmap (Wu's algorithm). The long ray drawings make hundreds of thousands of
+// two-pixel segments, for which a painter's per-line set-up costs several times
+// the line itself. Pixels outside the bitmap are skipped.
+class TraceurLignes {
+public:
+    // The bitmap must be in kBitmapFormat and outlive the drawer; nothing else
+    // may paint on it while the drawer is in use.
+    explicit TraceurLignes(QImage& bitmap);
+
+    // An opaque colour; with lastPixel the end pixel is drawn too.
+    void ligne(int x1, int y1, int x2, int y2, QRgb couleur, bool lastPixel);
+
+private:
+    void point(int x, int y, QRgb couleur, int couverture);
+
+    uchar* Bits;
+    qsizetype Pas;
+    int Largeur;
+    int Hauteur;
+};
+
+} // namespace vellaro

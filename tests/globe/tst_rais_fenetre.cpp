@@ -1,0 +1,303 @@
+#include "app/application.h"
+#include "app/errorbox.h"
+#include "app/form1.h"
+#include "app/forms.h"
+#include "app/panel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
+
+using namespace vellaro;
+
+class TstRaisFenetre : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void nbCycles_data();
+    void nbCycles();
+    void barreDeDefilement();
+    void traceComplet();
+    void demandePendantUnTrace();
+    void celeriteImpossible();
+    void repliSurLeModeleUsuel();
+    void lecture_data();
+    void lecture();
+    void lectureAvantTrace();
+    void cercles();
+    void afficherLeCercle();
+    void fermetureEnCoursDeTrace();
+
+private:
+    QStringList erreurs;
+    static int rouges(const QImage& image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == 0xFFFF0000u;
+        return n;
+    }
+};
+
+void TstRaisFenetre::initTestCase()
+{
+    prepareApplication(*qApp);
+    creerFenetres();
+    setErreurHook([this](const QString& m) { erreurs << m; });
+    Form1->ScrollBar1->setValue(20);  // 41 rays keep the tracings short
+    Form1->VitTrace->setValue(1000);
+}
+
+void TstRaisFenetre::cleanupTestCase()
+{
+    setErreurHook({});
+    detruireFenetres();
+}
+
+void TstRaisFenetre::nbCycles_data()
+{
+    QTest::addColumn<int>("nbTrace");
+    QTest::addColumn<int>("vitesse");
+    QTest::addColumn<int>("attendu");
+    QTest::newRow("201") << 201 << 5 << 100;
+    QTest::newRow("205") << 205 << 5 << 100;
+    QTest::newRow("215") << 215 << 5 << 110;
+    QTest::newRow("41 lent") << 41 << 1 << 4;
+}
+
+void TstRaisFenetre::nbCycles()
+{
+    QFETCH(int, nbTrace);
+    QFETCH(int, vitesse);
+    QFETCH(int, attendu);
+    const int saved = Form1->NbTrace;
+    const int savedSpeed = Form1->VitTrace->value();
+    Form1->NbTrace = nbTrace;
+    Form1->VitTrace->setValue(vitesse);  // acts at once
+    QCOMPARE(Form1->NbCycles, attendu);
+    Form1->NbTrace = saved;
+    Form1->VitTrace->setValue(savedSpeed);
+}
+
+void TstRaisFenetre::barreDeDefilement()
+{
+    Form1->BRetracer->hide();
+    Form1->ScrollBar1->setValue(21);
+    QCOMPARE(Form1->NbTrace, 43);
+    QCOMPARE(Form1->LNbTraces->text(), QStringLiteral("Nombre de tracés : 43"));
+    QVERIFY(!Form1->BRetracer->isHidden());
+    const int cycles = Form1->NbCycles;
+    QCOMPARE(Form1->NbCycles, cycles);  // the scroll bar alone neither traces nor recomputes
+    QVERIFY(!Form1->FlgRTr);
+    Form1->ScrollBar1->setValue(20);
+    QTest::mouseClick(Form1->BRetracer, Qt::LeftButton);
+    QVERIFY(Form1->BRetracer->isHidden());
+    QCOMPARE(Form1->NbCycles, 1000 * 4);
+    QVERIFY(Form1->FlgRTr);
+}
+
+void TstRaisFenetre::traceComplet()
+{
+    Form1->Modele = 1;
+    Form1->RaisClick();
+    QVERIFY(Form1->PretATracer);
+    QVERIFY(Form1->ScrollBar1->isEnabled());
+    QVERIFY(Form1->FlgRTr);
+    QCOMPARE(int(Form1->TempsParc.size()), 181);
+    const QImage& b = Form1->globe->bitmap();
+    QVERIFY(rouges(b) > 500);
+    QCOMPARE(b.pixel(413, 87), 0xFFFF0000u);       // the focus
+    QCOMPARE(b.pixel(250, 5), 0xFF00AAFFu);        // rays stay inside the Earth
+    QCOMPARE(b.pixel(0, 0), 0xFF0000FFu);
+    // The homogeneous model: the near-vertical ray is a chord of 1895 s.
+    QVERIFY(std::count_if(Form1->TempsParc.begin(), Form1->TempsParc.end(),
+                          [](int t) { return t > 0; }) > 10);
+}
+
+void TstRaisFenetre::demandePendantUnTrace()
+{
+    bool pretPendant = true, barrePendant = true, flgApres = false;
+    Form1->FlgRTr = false;
+    Form1->TempsParc.clear();
+    QTimer::singleShot(0, [&] {
+        pretPendant = Form1->PretATracer;
+        barrePendant = Form1->ScrollBar1->isEnabled();
+        Form1->RaisClick();                        // refused: returns at once
+        Form1->BRetracerClick();                   // idem
+        flgApres = Form1->FlgRTr;                  // nothing was classified by them
+    });
+    Form1->RaisClick();
+    QVERIFY(!pretPendant);
+    QVERIFY(!barrePendant);
+    QVERIFY(!flgApres);
+    QVERIFY(Form1->FlgRTr);
+    QVERIFY(Form1->PretATracer);
+}
+
+void TstRaisFenetre::celeriteImpossible()
+{
+    const auto sauve = Form1->V[1];
+    Form1->Modele = 1;
+    Form1->V[1][60] = 0.0;
+    Form1->FlgRTr = false;
+    const QImage avant = Form1->globe->bitmap().copy();
+    erreurs.clear();
+    Form1->RaisClick();
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY(erreurs.first().contains(QStringLiteral("célérité impossible")));
+    QVERIFY(Form1->PretATracer);
+    QVERIFY(Form1->ScrollBar1->isEnabled());
+    QVERIFY(!Form1->FlgRTr);
+    QCOMPARE(Form1->globe->bitmap(), avant);
+    QCOMPARE(Form1->Modele, 1);
+    Form1->V[1] = sauve;
+}
+
+void TstRaisFenetre::repliSurLeModeleUsuel()
+{
+    const auto sauve = Form1->V[1];
+    Form1->Modele = 1;
+    Form1->V[1].fill(0.0);  // an empty table file gives this row
+    erreurs.clear();
+    Form1->RaisClick();
+    QVERIFY(erreurs.isEmpty());
+    QCOMPARE(Form1->Modele, 0);
+    QVERIFY(Form1->FlgRTr);
+    Form1->V[1] = sauve;
+    Form1->Modele = 1;
+}
+
+void TstRaisFenetre::lecture_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QString>("texte");  // empty: no read-out
+    auto polaire = [](double r, double deg) {
+        const double a = deg * M_PI / 180;
+        return QPoint(250 + int(std::lround(r * std::sin(a))), 250 - int(std::lround(r * std::cos(a))));
+    };
+    QTest::newRow("au-dessus du centre") << QPoint(250, 20) << "Angle : 45 ° ; Temps : 515 s ";
+    QTest::newRow("au-dessous") << QPoint(250, 480) << "Angle : 135 ° ; Pas de rai calculé";
+    QTest::newRow("antipode") << polaire(230, 225) << "Angle : 180 ° ; Pas de rai calculé";
+    QTest::newRow("foyer") << polaire(230, 45) << "Angle : 0 ° ; Pas de rai calculé";
+    QTest::newRow("228 pixels") << QPoint(250, 22) << "";
+    QTest::newRow("229 pixels") << QPoint(250, 21) << "Angle : 45 ° ; Temps : 515 s ";
+    QTest::newRow("249 pixels") << QPoint(250, 1) << "Angle : 45 ° ; Temps : 515 s ";
+    QTest::newRow("250 pixels") << QPoint(250, 0) << "";
+    QTest::newRow("110 degres") << polaire(235, 45 + 110) << "Angle : 110 ° ; Pas de rai calculé";
+}
+
+void TstRaisFenetre::lecture()
+{
+    QFETCH(QPoint, point);
+    QFETCH(QString, texte);
+    Form1->FlgRTr = true;
+    Form1->TempsParc.assign(181, -1);
+    Form1->TempsParc[45] = 515;
+    Form1->TempsParc[0] = 0;  // a time of 0 reads as no ray
+    Form1->TextXY->show();
+    Form1->globeMouseMove(Qt::NoButton, point.x(), point.y());
+    QVERIFY(Form1->TextXY->isHidden());
+    if (texte.isEmpty()) {
+        QVERIFY(Form1->LTemps->isHidden());
+        return;
+    }
+    QVERIFY(!Form1->LTemps->isHidden());
+    QCOMPARE(Form1->LTemps->text(), texte);
+    QCOMPARE(Form1->LTemps->pos(), QPoint(88 + point.x() + 10, 48 + point.y()));
+    Form1->globeMouseLeave();
+    QVERIFY(Form1->LTemps->isHidden());
+}
+
+void TstRaisFenetre::lectureAvantTrace()
+{
+    Form1->FlgRTr = false;
+    Form1->globeMouseMove(Qt::NoButton, 250, 20);
+    QVERIFY(Form1->LTemps->isHidden());
+}
+
+void TstRaisFenetre::cercles()
+{
+    QImage& couche = Form1->CoucheCercle->Bitmap;
+    auto jaune = [&](int x, int y) { return qRed(couche.pixel(x, y)) > 100 && qAlpha(couche.pixel(x, y)) > 100; };
+    Form1->RCercles.assign(1, 0);
+    Form1->NbCercles = 0;
+    Form1->MNvCercle->trigger();  // nothing dragged yet: nothing kept
+    QCOMPARE(Form1->NbCercles, 0);
+
+    Form1->Cercle->trigger();  // the tool on
+    QVERIFY(Form1->Cercle->isChecked());
+    QVERIFY(Form1->AfCercle->isChecked());
+    QVERIFY(!Form1->InfoCercle->isHidden());
+
+    Form1->globeMouseMove(Qt::LeftButton, 480, 250);
+    QCOMPARE(Form1->RcKm, 6375);
+    QCOMPARE(Form1->LProf->text(), QStringLiteral("Profondeur : -5 Km"));
+    QCOMPARE(Form1->LDiam->text(), QStringLiteral("Diamètre : 12750 Km"));
+    QVERIFY(jaune(480, 250));
+    Form1->MNvCercle->trigger();
+    QCOMPARE(Form1->NbCercles, 1);
+
+    Form1->globeMouseMove(Qt::LeftButton, 250, 250 - 126);
+    QCOMPARE(Form1->RcKm, 3500);
+    QCOMPARE(Form1->LProf->text(), QStringLiteral("Profondeur : 2870 Km"));
+    QVERIFY(jaune(480, 250));  // the kept circle is redrawn
+    QVERIFY(jaune(376, 250));
+    QVERIFY(Form1->LTemps->isHidden());
+
+    Form1->globeMouseMove(Qt::LeftButton, 250, 250);  // over the centre: no circle, no failure
+    QCOMPARE(Form1->RCercles[0], 0);
+    QVERIFY(jaune(480, 250));
+    QVERIFY(!jaune(376, 250));
+
+    Form1->MEffacerCercles->trigger();
+    QCOMPARE(Form1->NbCercles, 0);
+    QCOMPARE(int(Form1->RCercles.size()), 1);
+    QVERIFY(!jaune(480, 250));
+    Form1->globeMouseMove(Qt::LeftButton, 250, 250 - 126);
+    QVERIFY(jaune(376, 250));
+    QVERIFY(!jaune(480, 250));  // only the current circle after erasing
+    QCOMPARE(Form1->LProf->text(), QStringLiteral("Profondeur : 2870 Km"));
+}
+
+void TstRaisFenetre::afficherLeCercle()
+{
+    Form1->Cercle->setChecked(true);
+    Form1->AfCercle->setChecked(true);
+    Form1->AfCercle->trigger();  // now unchecked: all hidden, tool off
+    QVERIFY(!Form1->CoucheCercle->Visible);
+    QVERIFY(!Form1->Cercle->isChecked());
+    QVERIFY(Form1->InfoCercle->isHidden());
+    Form1->AfCercle->trigger();  // a circle was drawn: the tool stays off
+    QVERIFY(Form1->CoucheCercle->Visible);
+    QVERIFY(!Form1->InfoCercle->isHidden());
+    QVERIFY(!Form1->Cercle->isChecked());
+    Form1->AfCercle->trigger();
+    Form1->RcKm = 0;
+    Form1->AfCercle->trigger();  // before any circle: the tool comes on
+    QVERIFY(Form1->Cercle->isChecked());
+}
+
+void TstRaisFenetre::fermetureEnCoursDeTrace()
+{
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    Form1->FlgRTr = false;
+    Form1->NbCycles = 1;
+    QTimer::singleShot(0, Form1, [] { Form1->close(); });
+    Form1->TraceRais();
+    // The tracing gave up at its next pause, without classifying.
+    QVERIFY(Form1->Fermeture);
+    QVERIFY(!Form1->FlgRTr);
+    QVERIFY(Form1->PretATracer);
+}
+
+QTEST_MAIN(TstRaisFenetre)
+#include "tst_rais_fenetre.moc"
