@@ -6,6 +6,7 @@
 #include "info/info_b.h"
 #include "lvz/formdetsurf.h"
 #include "moho/fmoho.h"
+#include "output/fgestimp.h"
 #include "raster/draw.h"
 
 #include <QApplication>
@@ -60,12 +61,13 @@ void creerFenetres()
 
 void detruireFenetres()
 {
-    // Fgestimp is owned by whichever output code created it.
+    delete Fgestimp;
     delete APropos;
     delete FormDetSurf;
     delete Info_b;
     delete FMoho;
     delete Form1;
+    Fgestimp = nullptr;
     APropos = nullptr;
     FormDetSurf = nullptr;
     Info_b = nullptr;

@@ -135,6 +135,8 @@ public:
     void ClasseRais(std::vector<double> AG, std::vector<double> B);
     void TraceFondGraphe();
     void RetraceModele();
+    // The window's picture: the globe as shown, its title band, the graph if shown.
+    QImage BitmapCopie();
 
     // --- Handlers -------------------------------------------------------
     void FormMouseMove();

@@ -1,4 +1,22 @@
-#include "app/form1.h"
+// The main window's picture for the clipboard and the printer.
 
-void TForm1::CopierClick() {}
-void TForm1::ImprimerClick() {}
+#include "app/form1.h"
+#include "output/instantane.h"
+#include "output/sortie.h"
+
+QImage TForm1::BitmapCopie()
+{
+    const QImage graphique = graphe->bitmap();
+    return vellaro::composeInstantaneGlobe(globe->composed(),
+                                           graphe->isVisible() ? &graphique : nullptr);
+}
+
+void TForm1::CopierClick()
+{
+    vellaro::copieDansPressePapiers(BitmapCopie());
+}
+
+void TForm1::ImprimerClick()
+{
+    vellaro::imprimeInstantane(BitmapCopie());
+}

@@ -1,0 +1,23 @@
+#include "output/sortie.h"
+
+#include "app/forms.h"
+#include "output/fgestimp.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace vellaro {
+
+void copieDansPressePapiers(const QImage& instantane)
+{
+    QGuiApplication::clipboard()->setImage(instantane.convertToFormat(QImage::Format_RGB32));
+}
+
+void imprimeInstantane(const QImage& instantane)
+{
+    if (!Fgestimp)
+        Fgestimp = new TFgestimp;
+    Fgestimp->Imprime(instantane);
+}
+
+} // namespace vellaro

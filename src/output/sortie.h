@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+
+namespace vellaro {
+
+// Puts a window's snapshot on the clipboard as a bitmap image.
+void copieDansPressePapiers(const QImage& instantane);
+
+// Hands a snapshot to the print layout window, created on first use; returns
+// when that window closes.
+void imprimeInstantane(const QImage& instantane);
+
+} // namespace vellaro
