@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +92,7 @@ private slots:
     void robustesseLecteurTexte();
     void robustesseAleatoire();
     void commandesDeLaFenetre();
+    void exemplesFournis();
 };
 
 void TstFichiers::traduitChaine_data()
@@ -435,6 +437,19 @@ void TstFichiers::commandesDeLaFenetre()
     setErreurHook(ancien);
     f->ChoixFichierCharger = nullptr;
     f->ChoixFichierSauver = nullptr;
+}
+
+void TstFichiers::exemplesFournis()
+{
+    // The sample table was saved by the program right after loading the sample text.
+    TableV texte{};
+    TableV table{};
+    const ResultatFichier rt = chargeFichierModele(QStringLiteral("exemple.txt"), texte);
+    QVERIFY2(rt.ok, qPrintable(rt.erreur));
+    QCOMPARE(Modeles.back().size(), std::size_t{10});
+    QCOMPARE(QFileInfo(QStringLiteral("exemple.sgv")).size(), 2008);
+    QVERIFY(litTable(QStringLiteral("exemple.sgv"), table).ok);
+    QVERIFY(memesBits(table, texte));
 }
 
 QTEST_MAIN(TstFichiers)
