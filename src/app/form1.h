@@ -8,7 +8,9 @@
 #include "raster/imageview.h"
 
 #include <QMainWindow>
+#include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -167,6 +169,13 @@ public:
     void ScrollBar1Change();
     void BRetracerClick();
     void VitTraceChange();
+
+    // --- Model files: dialog hooks ----------------------------------------
+    // When set, consulted in place of the open / save dialogs: the chosen file
+    // name, or an empty string for a cancelled dialog. Tests use them so that
+    // no modal dialog ever blocks.
+    std::function<QString()> ChoixFichierCharger;
+    std::function<QString()> ChoixFichierSauver;
 
 protected:
     bool event(QEvent* event) override;

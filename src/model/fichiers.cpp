@@ -1,0 +1,308 @@
+#include "model/fichiers.h"
+
+#include "model/modeles.h"
+#include "raster/rounding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace vellaro {
+
+namespace {
+
+constexpr qint64 kTailleTable = 8 * kNbEchantillons;  // 2008 bytes
+// No data line is this long; beyond it a line's tail is dropped so that a
+// binary file without line breaks cannot exhaust memory.
+constexpr qsizetype kLigneMax = 1 << 20;
+
+bool chiffre(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+ResultatFichier echec(const QString& message)
+{
+    return {false, message};
+}
+
+QString guillemets(const QString& nom)
+{
+    return QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(nom));
+}
+
+// French reason for a file that could not be opened.
+QString raisonOuverture(const QString& nom, const QFileDevice& f)
+{
+    const QFileInfo info(nom);
+    if (info.isDir())
+        return QStringLiteral("c'est un dossier");
+    if (!info.exists())
+        return QStringLiteral("ce fichier n'existe pas");
+    if (!info.isReadable())
+        return QStringLiteral("accès refusé");
+    return QStringLiteral("erreur du système (%1)").arg(f.errorString());
+}
+
+QString raisonEcriture(const QString& nom, const QFileDevice& f)
+{
+    const QFileInfo info(nom);
+    if (info.isDir())
+        return QStringLiteral("c'est un dossier");
+    if (!info.absoluteDir().exists())
+        return QStringLiteral("le dossier n'existe pas");
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("le fichier est protégé en écriture");
+    return QStringLiteral("erreur du système (%1)").arg(f.errorString());
+}
+
+// Calls `ligne` for each line, ended by LF, CR or CR LF, as Latin-1 text (only
+// ASCII matters to the reader). Stops early when `ligne` returns false.
+// Returns false on a read error.
+bool parcourtLignes(QFile& f, const std::function<bool(const QByteArray&)>& ligne)
+{
+    QByteArray courante;
+    bool apresCR = false;
+    bool tronquee = false;
+    char tampon[65536];
+    for (;;) {
+        const qint64 lus = f.read(tampon, sizeof tampon);
+        if (lus < 0)
+            return false;
+        if (lus == 0)
+            break;
+        for (qint64 i = 0; i < lus; ++i) {
+            const char c = tampon[i];
+            if (c == '\n' && apresCR) {
+                apresCR = false;
+                continue;
+            }
+            apresCR = c == '\r';
+            if (c == '\n' || c == '\r') {
+                if (!ligne(courante))
+                    return true;
+                courante.clear();
+                tronquee = false;
+            } else if (!tronquee) {
+                courante.append(c);
+                tronquee = courante.size() >= kLigneMax;
+            }
+        }
+    }
+    if (!courante.isEmpty())
+        ligne(courante);
+    return true;
+}
+
+// Strips blanks and control characters (codes up to 0x20) at both ends.
+QByteArray elague(const QByteArray& s)
+{
+    qsizetype debut = 0;
+    qsizetype fin = s.size();
+    while (debut < fin && static_cast<unsigned char>(s[debut]) <= 0x20)
+        ++debut;
+    while (fin > debut && static_cast<unsigned char>(s[fin - 1]) <= 0x20)
+        --fin;
+    return s.mid(debut, fin - debut);
+}
+
+} // namespace
+
+TCeler TraduitChaine(const QString& Chaine, bool* ProfTropGrande)
+{
+    TCeler resultat;
+    if (ProfTropGrande)
+        *ProfTropGrande = false;
+
+    QLocale locale;
+    // A grouping character inside a field must not glue two numbers together.
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    const QString D = locale.decimalPoint();
+    const QChar N = D == QStringLiteral(",") ? u'.' : u',';
+
+    const qsizetype n = Chaine.size();
+    qsizetype p = 0;
+    std::int64_t prof = 0;
+    bool trop = false;
+    while (p < n && chiffre(Chaine[p])) {
+        if (!trop) {
+            prof = prof * 10 + (Chaine[p].unicode() - u'0');
+            trop = prof > std::numeric_limits<std::int32_t>::max();
+        }
+        ++p;
+    }
+    if (p == 0)
+        return resultat;
+    if (trop) {
+        if (ProfTropGrande)
+            *ProfTropGrande = true;
+        return resultat;
+    }
+
+    auto sauteNonChiffres = [&] {
+        while (p < n && !chiffre(Chaine[p]))
+            ++p;
+    };
+    auto champ = [&]() -> float {
+        const qsizetype debut = p;
+        while (p < n && (Chaine[p] == u',' || Chaine[p].unicode() >= 0x2E))
+            ++p;
+        QString texte = Chaine.mid(debut, p - debut);
+        texte.replace(N, D);
+        bool ok = false;
+        const double x = locale.toDouble(texte, &ok);
+        // A value beyond a 32-bit float does not convert either.
+        if (!ok || !std::isfinite(static_cast<float>(x)))
+            return -1.0f;
+        return static_cast<float>(x);
+    };
+
+    sauteNonChiffres();
+    resultat.VitP = champ();
+    sauteNonChiffres();
+    resultat.VitS = champ();
+    resultat.Prof = resultat.VitP == -1.0f ? -1 : static_cast<std::int32_t>(prof);
+    return resultat;
+}
+
+ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero)
+{
+    if (!QFileInfo::exists(NomFichier))
+        return echec(QStringLiteral("Impossible de charger le fichier %1 : ce fichier n'existe pas.")
+                         .arg(guillemets(NomFichier)));
+    if (Numero < 0 || static_cast<std::size_t>(Numero) >= Modeles.size()) {
+        Numero = static_cast<std::int32_t>(Modeles.size());
+        Modeles.emplace_back();
+    }
+    QFile f(NomFichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return echec(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.")
+                         .arg(guillemets(NomFichier), raisonOuverture(NomFichier, f)));
+
+    ModeleCeler& modele = Modeles[static_cast<std::size_t>(Numero)];
+    int numeroLigne = 0;
+    int ligneTropGrande = 0;
+    const bool lu = parcourtLignes(f, [&](const QByteArray& brute) {
+        ++numeroLigne;
+        const QByteArray ligne = elague(brute);
+        if (ligne.isEmpty() || ligne[0] < '0' || ligne[0] > '9')
+            return true;
+        bool trop = false;
+        const TCeler P = TraduitChaine(QString::fromLatin1(ligne), &trop);
+        if (trop) {
+            ligneTropGrande = numeroLigne;
+            return false;
+        }
+        if (P.Prof >= 0)
+            modele.push_back(P);
+        return true;
+    });
+    if (!lu)
+        return echec(QStringLiteral("Erreur de lecture du fichier %1 : %2.")
+                         .arg(guillemets(NomFichier), f.errorString()));
+    if (ligneTropGrande > 0)
+        return echec(QStringLiteral("Impossible de charger le fichier %1 : la profondeur de la "
+                                    "ligne %2 dépasse 2147483647 km.")
+                         .arg(guillemets(NomFichier))
+                         .arg(ligneTropGrande));
+    NumModeleCourant = Numero;
+    return {};
+}
+
+TableV tableDepuisModele(std::int32_t numero)
+{
+    TableV ligne{};
+    for (int i = 0; i < kNbEchantillons; ++i)
+        ligne[i] = VitesseP(numero, roundEven(i * 637.0 / 25.0));
+    return ligne;
+}
+
+ResultatFichier litTable(const QString& nom, TableV& ligne)
+{
+    QFile f(nom);
+    if (!f.open(QIODevice::ReadOnly))
+        return echec(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.")
+                         .arg(guillemets(nom), raisonOuverture(nom, f)));
+    QByteArray octets;
+    octets.reserve(kTailleTable);
+    // read() may return less than asked before the end (pipes, network files).
+    while (octets.size() < kTailleTable) {
+        char tampon[kTailleTable];
+        const qint64 lus = f.read(tampon, kTailleTable - octets.size());
+        if (lus < 0)
+            return echec(QStringLiteral("Erreur de lecture du fichier %1 : %2.")
+                             .arg(guillemets(nom), f.errorString()));
+        if (lus == 0)
+            break;
+        octets.append(tampon, lus);
+    }
+
+    TableV lue{};
+    std::uint64_t bits = 0;
+    for (int i = 0; i < kNbEchantillons; ++i) {
+        const qsizetype debut = 8 * i;
+        for (int b = 0; b < 8 && debut + b < octets.size(); ++b) {
+            const std::uint64_t octet = static_cast<unsigned char>(octets[debut + b]);
+            bits = (bits & ~(std::uint64_t{0xFF} << (8 * b))) | (octet << (8 * b));
+        }
+        lue[i] = std::bit_cast<double>(bits);
+    }
+    ligne = lue;
+    return {};
+}
+
+ResultatFichier ecritTable(const QString& nom, const TableV& ligne)
+{
+    QByteArray octets(kTailleTable, '\0');
+    for (int i = 0; i < kNbEchantillons; ++i) {
+        const auto bits = std::bit_cast<std::uint64_t>(ligne[i]);
+        for (int b = 0; b < 8; ++b)
+            octets[8 * i + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
+    }
+    QSaveFile f(nom);
+    if (!f.open(QIODevice::WriteOnly))
+        return echec(QStringLiteral("Impossible d'enregistrer le fichier %1 : %2.")
+                         .arg(guillemets(nom), raisonEcriture(nom, f)));
+    if (f.write(octets) != kTailleTable) {
+        const QString raison = f.errorString();
+        f.cancelWriting();
+        return echec(QStringLiteral("Impossible d'enregistrer le fichier %1 : erreur d'écriture "
+                                    "(%2).")
+                         .arg(guillemets(nom), raison));
+    }
+    if (!f.commit())
+        return echec(QStringLiteral("Impossible d'enregistrer le fichier %1 : l'écriture n'a pu "
+                                    "être achevée (%2).")
+                         .arg(guillemets(nom), f.errorString()));
+    return {};
+}
+
+bool estModeleTexte(const QString& nom)
+{
+    return QFileInfo(nom).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
+}
+
+ResultatFichier chargeFichierModele(const QString& nom, TableV& ligne1)
+{
+    if (!estModeleTexte(nom))
+        return litTable(nom, ligne1);
+    std::int32_t n = -1;
+    ResultatFichier r = ChargeModele(nom, n);
+    if (!r)
+        return r;
+    if (Modeles[static_cast<std::size_t>(n)].empty())
+        return echec(QStringLiteral("Le fichier %1 ne contient aucun point de modèle valide : "
+                                    "chaque ligne de données doit donner une profondeur (km) "
+                                    "et une célérité P (km/s).")
+                         .arg(guillemets(nom)));
+    ligne1 = tableDepuisModele(n);
+    return {};
+}
+
+} // namespace vellaro

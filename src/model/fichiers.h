@@ -1,0 +1,62 @@
+#pragma once
+
+// Model files: text point lists (".txt", read only) and sampled tables
+// (".sgv": 251 little-endian 64-bit floats, 2008 bytes, no header).
+
+#include "model/celer.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace vellaro {
+
+// Outcome of a file operation. On failure `erreur` is a French sentence that
+// names the file and the reason, ready for the error box or stderr.
+struct ResultatFichier {
+    bool ok = true;
+    QString erreur;
+    explicit operator bool() const { return ok; }
+};
+
+// One trimmed line that starts with a digit -> a point: depth (digits), P and S
+// velocities (either '.' or ',' as separator, converted in the default locale).
+// Prof is -1 when the line is rejected (no convertible P velocity); VitS is -1
+// when absent or not convertible. A depth beyond 32 bits also gives Prof -1
+// and sets *ProfTropGrande, which the reader turns into an error.
+TCeler TraduitChaine(const QString& Chaine, bool* ProfTropGrande = nullptr);
+
+// Appends the points of a text file to model Numero of Modeles; a Numero that
+// names no model appends a new one and receives its index. On success
+// NumModeleCourant := Numero. A missing file changes nothing and is reported.
+// A read error or a depth beyond 32 bits stops the load: the points read so
+// far stay in the model, NumModeleCourant is unchanged.
+ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero);
+
+// Row sampled from point model `numero`: sample i at depth Round(i * 637 / 25) km.
+TableV tableDepuisModele(std::int32_t numero);
+
+// Table file reader: a short file repeats its last value (a final fragment of
+// under 8 bytes replaces the low-order bytes only), an empty one gives zeros,
+// bytes past 2008 are ignored; values are not checked. `ligne` changes only on
+// success.
+ResultatFichier litTable(const QString& nom, TableV& ligne);
+
+// Table file writer, atomic: the target is replaced only once all 2008 bytes
+// are written, so a failed save leaves an existing file intact.
+ResultatFichier ecritTable(const QString& nom, const TableV& ligne);
+
+// True when the extension is ".txt" in any case; any other name is a table file.
+bool estModeleTexte(const QString& nom);
+
+// The whole "Charger" load, without windows, for the main window and the
+// command-line companion alike:
+// - ".txt" (any case): ChargeModele into a NEW model of Modeles (every text
+//   load of an existing file appends one, even when it then fails), then
+//   ligne1 := that model sampled by tableDepuisModele. A missing file, and a
+//   file with no valid point, are errors.
+// - any other extension: litTable into ligne1.
+// On failure ligne1 is unchanged and the result carries the French message;
+// nothing else is touched apart from the model store as said above.
+ResultatFichier chargeFichierModele(const QString& nom, TableV& ligne1);
+
+} // namespace vellaro

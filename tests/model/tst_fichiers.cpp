@@ -1,0 +1,456 @@
+// Model files: the line parser, text and table readers, the writer, and the
+// "Charger" / "Sauvegarder" commands of the main window.
+
+#include "app/application.h"
+#include "app/errorbox.h"
+#include "app/form1.h"
+#include "app/forms.h"
+#include "model/fichiers.h"
+#include "model/modeles.h"
+#include "model/reference.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace vellaro;
+
+namespace {
+
+void ecrit(const QString& nom, const QByteArray& contenu)
+{
+    QFile f(nom);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(contenu), contenu.size());
+}
+
+QByteArray octetsTable(const TableV& t)
+{
+    QByteArray b;
+    for (double v : t) {
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        for (int i = 0; i < 8; ++i)
+            b.append(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    }
+    return b;
+}
+
+bool memesBits(const TableV& a, const TableV& b)
+{
+    return std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0;
+}
+
+TableV rempli(double v)
+{
+    TableV t;
+    t.fill(v);
+    return t;
+}
+
+void reinitialiseModeles()
+{
+    TableV r, e;
+    chargeModeleUsuel(Modeles, r, e, 119, 6.72);
+    NumModeleCourant = 0;
+}
+
+const QByteArray kTroisLignes = "0 6.0 3.5\n100 8.0 4.5\n6370 10.0 5.0\n";
+
+} // namespace
+
+class TstFichiers : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dossier;
+    QString chemin(const QString& nom) const { return dossier.filePath(nom); }
+
+private slots:
+    void init() { reinitialiseModeles(); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void traduitChaine_data();
+    void traduitChaine();
+    void modeleTexte_data();
+    void modeleTexte();
+    void deuxChargementsFontDeuxModeles();
+    void extension_data();
+    void extension();
+    void allerRetourTableBitABit();
+    void tableCourteOuLongue_data();
+    void tableCourteOuLongue();
+    void erreursDeChargement_data();
+    void erreursDeChargement();
+    void sauvegardeEchoueeGardeAncienFichier();
+    void robustesseLecteurTexte_data();
+    void robustesseLecteurTexte();
+    void robustesseAleatoire();
+    void commandesDeLaFenetre();
+    void exemplesFournis();
+};
+
+void TstFichiers::traduitChaine_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("ligne");
+    QTest::addColumn<int>("prof");
+    QTest::addColumn<float>("vitP");
+    QTest::addColumn<float>("vitS");
+
+    struct Cas {
+        const char* nom;
+        const char* ligne;
+        int prof;
+        float p, s;
+    };
+    const Cas cas[] = {
+        {"point", "0 6.74 3.72", 0, 6.74f, 3.72f},
+        {"tabulations et virgules", "100\t8,05\t4,5", 100, 8.05f, 4.5f},
+        {"sans Vs", "150 7.9", 150, 7.9f, -1},
+        {"sans Vp", "200", -1, -1, -1},
+        {"unite collee", "250 8.1km/s 4.4", -1, -1, 4.4f},
+        {"points-virgules", "300;8.2;4.5", -1, -1, -1},
+        {"profondeur decimale", "25.5 7.0 4.0", 25, 5.0f, 7.0f},
+        {"deux separateurs", "12 1.2.3 4", -1, -1, 4},
+        {"Vs illisible", "40 7,5 x", 40, 7.5f, -1},
+        {"exposant", "60 1e1 2", 60, 10.0f, 2.0f},
+        {"hors float", "70 1e60 3", -1, -1, 3.0f},
+        {"profondeur maximale", "2147483647 9", 2147483647, 9.0f, -1},
+        {"profondeur trop grande", "2147483648 9", -1, -1, -1},
+        {"zeros en tete", "0000000000000000042 6", 42, 6.0f, -1},
+    };
+    for (const auto& [nomLocale, locale] :
+         {std::pair{"fr", QLocale(QLocale::French)}, std::pair{"en", QLocale(QLocale::English)}})
+        for (const Cas& c : cas)
+            QTest::addRow("%s %s", nomLocale, c.nom)
+                << locale << QString::fromLatin1(c.ligne) << c.prof << c.p << c.s;
+}
+
+void TstFichiers::traduitChaine()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, ligne);
+    QFETCH(int, prof);
+    QFETCH(float, vitP);
+    QFETCH(float, vitS);
+    QLocale::setDefault(locale);
+    bool trop = true;
+    const TCeler p = TraduitChaine(ligne, &trop);
+    QCOMPARE(p.Prof, prof);
+    if (prof >= 0) {
+        QCOMPARE(p.VitP, vitP);
+        QCOMPARE(p.VitS, vitS);
+    }
+    QCOMPARE(trop, ligne.startsWith(QStringLiteral("2147483648")));
+}
+
+void TstFichiers::modeleTexte_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::newRow("LF") << kTroisLignes;
+    QTest::newRow("CRLF sans fin de ligne")
+        << QByteArray("0 6.0 3.5\r\n100 8.0 4.5\r\n6370 10.0 5.0");
+    QTest::newRow("CR seuls") << QByteArray("0 6.0 3.5\r100 8.0 4.5\r6370 10.0 5.0\r");
+    QTest::newRow("en-tete, lignes vides, blancs")
+        << QByteArray("Profondeur Vp Vs\n\n  0\t6,0\t3,5  \n\n# note\n100 8.0 4.5\n\n"
+                      "6370 10.0 5.0\n\n\n");
+}
+
+void TstFichiers::modeleTexte()
+{
+    QFETCH(QByteArray, contenu);
+    const QString nom = chemin(QStringLiteral("trois.txt"));
+    ecrit(nom, contenu);
+    TableV ligne = rempli(1.5);
+    const ResultatFichier r = chargeFichierModele(nom, ligne);
+    QVERIFY2(r.ok, qPrintable(r.erreur));
+    QCOMPARE(ligne[0], 6.0);
+    QCOMPARE(ligne[2], static_cast<double>(7.02f));  // 51 km
+    QCOMPARE(ligne[250], 10.0);
+    QCOMPARE(Modeles.size(), std::size_t{3});
+    QCOMPARE(Modeles[2].size(), std::size_t{3});
+    QCOMPARE(NumModeleCourant, 2);
+}
+
+void TstFichiers::deuxChargementsFontDeuxModeles()
+{
+    const QString a = chemin(QStringLiteral("a.txt"));
+    const QString b = chemin(QStringLiteral("b.txt"));
+    ecrit(a, kTroisLignes);
+    ecrit(b, "0 5.0\n6370 5.0\n");
+    TableV ligne{};
+    QVERIFY(chargeFichierModele(a, ligne).ok);
+    QVERIFY(chargeFichierModele(b, ligne).ok);
+    QCOMPARE(Modeles.size(), std::size_t{4});
+    QCOMPARE(Modeles[2].size(), std::size_t{3});
+    QCOMPARE(Modeles[3].size(), std::size_t{2});
+    QCOMPARE(NumModeleCourant, 3);
+    QCOMPARE(ligne, rempli(5.0));
+}
+
+void TstFichiers::extension_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("texte");
+    QTest::newRow(".txt") << "m.txt" << true;
+    QTest::newRow(".TXT") << "m.TXT" << true;
+    QTest::newRow(".tXt") << "m.tXt" << true;
+    QTest::newRow(".text") << "m.text" << false;
+    QTest::newRow("sans extension") << "m" << false;
+    QTest::newRow(".sgv") << "m.sgv" << false;
+    QTest::newRow("txt dans le nom") << "txt.sgv" << false;
+}
+
+void TstFichiers::extension()
+{
+    QFETCH(QString, nom);
+    QFETCH(bool, texte);
+    QCOMPARE(estModeleTexte(nom), texte);
+    // The same bytes read as a point list or as raw samples.
+    const QString fichier = chemin(nom);
+    ecrit(fichier, "0 6.0\n");
+    TableV ligne{};
+    QVERIFY(chargeFichierModele(fichier, ligne).ok);
+    QCOMPARE(ligne[0] == 6.0, texte);
+}
+
+void TstFichiers::allerRetourTableBitABit()
+{
+    TableV t;
+    for (int i = 0; i < kNbEchantillons; ++i)
+        t[i] = 1.0 / (i + 3) + i;
+    t[0] = 1.0;
+    t[1] = -0.0;
+    t[2] = std::numeric_limits<double>::denorm_min();
+    t[3] = std::bit_cast<double>(std::uint64_t{0x7FF8000000000123});  // NaN with a payload
+    t[4] = std::numeric_limits<double>::infinity();
+    const QString nom = chemin(QStringLiteral("rt.sgv"));
+    QVERIFY(ecritTable(nom, t).ok);
+
+    QFile f(nom);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    QCOMPARE(octets.size(), 2008);
+    QCOMPARE(octets.left(8), QByteArray::fromHex("000000000000f03f"));  // 1.0, low byte first
+
+    TableV lue = rempli(9.0);
+    QVERIFY(litTable(nom, lue).ok);
+    QVERIFY(memesBits(lue, t));
+}
+
+void TstFichiers::tableCourteOuLongue_data()
+{
+    QTest::addColumn<int>("taille");
+    QTest::newRow("vide") << 0;
+    QTest::newRow("100 echantillons") << 800;
+    QTest::newRow("fragment de 3 octets") << 803;
+    QTest::newRow("exacte") << 2008;
+    QTest::newRow("trop longue") << 3000;
+}
+
+void TstFichiers::tableCourteOuLongue()
+{
+    QFETCH(int, taille);
+    TableV t;
+    for (int i = 0; i < kNbEchantillons; ++i)
+        t[i] = 5.0 + i / 64.0;
+    QByteArray octets = octetsTable(t);
+    octets.append(QByteArray(992, '\x7f'));
+    const QString nom = chemin(QStringLiteral("court.sgv"));
+    ecrit(nom, octets.left(taille));
+
+    TableV attendue{};
+    const int complets = std::min(taille / 8, kNbEchantillons);
+    for (int i = 0; i < complets; ++i)
+        attendue[i] = t[i];
+    if (complets < kNbEchantillons) {
+        std::uint64_t dernier = complets > 0 ? std::bit_cast<std::uint64_t>(t[complets - 1]) : 0;
+        const int reste = taille % 8;
+        const std::uint64_t masque = (std::uint64_t{1} << (8 * reste)) - 1;
+        dernier = (dernier & ~masque) | (std::bit_cast<std::uint64_t>(t[complets]) & masque);
+        for (int i = complets; i < kNbEchantillons; ++i)
+            attendue[i] = std::bit_cast<double>(dernier);
+    }
+    TableV lue = rempli(9.0);
+    QVERIFY(litTable(nom, lue).ok);
+    QVERIFY(memesBits(lue, attendue));
+    if (taille == 0)
+        QCOMPARE(lue, rempli(0.0));
+}
+
+void TstFichiers::erreursDeChargement_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QByteArray>("contenu");  // "<dir>" makes a folder, "<absent>" nothing
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("texte absent") << "absent.txt" << QByteArray("<absent>") << "n'existe pas";
+    QTest::newRow("table absente") << "absente.sgv" << QByteArray("<absent>") << "n'existe pas";
+    QTest::newRow("dossier .sgv") << "d.sgv" << QByteArray("<dir>") << "dossier";
+    QTest::newRow("dossier .txt") << "d.txt" << QByteArray("<dir>") << "dossier";
+    QTest::newRow("profondeur trop grande")
+        << "prof.txt" << QByteArray("0 6.0\n99999999999999999999 7.0\n100 8.0\n")
+        << "ligne 2 dépasse";
+    QTest::newRow("aucun point") << "vide.txt" << QByteArray("Profondeur Vp Vs\n200\n")
+                                 << "aucun point";
+    QTest::newRow("fichier vide") << "rien.txt" << QByteArray() << "aucun point";
+}
+
+void TstFichiers::erreursDeChargement()
+{
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, raison);
+    const QString fichier = chemin(nom);
+    if (contenu == "<dir>")
+        QVERIFY(QDir().mkpath(fichier));
+    else if (contenu != "<absent>")
+        ecrit(fichier, contenu);
+    TableV ligne = rempli(1.5);
+    const ResultatFichier r = chargeFichierModele(fichier, ligne);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.erreur.contains(nom) && r.erreur.contains(raison), qPrintable(r.erreur));
+    QCOMPARE(ligne, rempli(1.5));
+    // An empty model is still a completed read; a failed read leaves the number.
+    QCOMPARE(NumModeleCourant, raison == QStringLiteral("aucun point") ? 2 : 0);
+}
+
+void TstFichiers::sauvegardeEchoueeGardeAncienFichier()
+{
+    // The name fits, but the temporary name beside it does not: the write
+    // fails at its very end, after the data went out.
+    QVERIFY(QDir().mkpath(chemin(QStringLiteral("sauvegarde"))));
+    const QString nom = chemin(QStringLiteral("sauvegarde/") + QString(246, u'a') + QStringLiteral(".sgv"));
+    ecrit(nom, "ancien");
+    const ResultatFichier r = ecritTable(nom, rempli(6.0));
+    QVERIFY(!r.ok);
+    QVERIFY2(r.erreur.contains(QStringLiteral("aaaa.sgv")), qPrintable(r.erreur));
+    QFile f(nom);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("ancien"));
+    QCOMPARE(QDir(chemin(QStringLiteral("sauvegarde"))).entryList(QDir::Files).size(), 1);
+
+    const ResultatFichier sansDossier =
+        ecritTable(chemin(QStringLiteral("nulle/part.sgv")), rempli(6.0));
+    QVERIFY(!sansDossier.ok);
+    QVERIFY2(sansDossier.erreur.contains(QStringLiteral("part.sgv")), qPrintable(sansDossier.erreur));
+}
+
+void TstFichiers::robustesseLecteurTexte_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QByteArray binaire(200000, '\0');
+    QRandomGenerator gen(7);
+    for (char& c : binaire)
+        c = static_cast<char>(gen.bounded(256));
+    QTest::newRow("binaire") << binaire;
+    QTest::newRow("ligne de 3 Mo") << QByteArray("0 6.5 3.5").append(QByteArray(3 << 20, ' '))
+                                                            .append("8.0\n100 7.0\n");
+    QTest::newRow("separateurs seuls") << QByteArray("1").append(QByteArray(100000, ';')) + "\n";
+    QTest::newRow("octets nuls") << QByteArray("0\0 6.5\n\0\0\n100 7\0.0\n", 19);
+}
+
+void TstFichiers::robustesseLecteurTexte()
+{
+    QFETCH(QByteArray, contenu);
+    const QString nom = chemin(QStringLiteral("bizarre.txt"));
+    ecrit(nom, contenu);
+    std::int32_t n = -1;
+    ChargeModele(nom, n);
+    QCOMPARE(n, 2);
+    for (const TCeler& p : Modeles[2]) {
+        QVERIFY(p.Prof >= 0);
+        QVERIFY(std::isfinite(p.VitP) && p.VitP >= 0);
+    }
+}
+
+void TstFichiers::robustesseAleatoire()
+{
+    // Text made of what a data line is made of, and of what it must survive.
+    static const char alphabet[] = "0123456789012345678901234567890123456789.,.,  \t\t;:-+eE/kmxz\r\n\n\x01\xe9";
+    const QString nom = chemin(QStringLiteral("aleatoire.txt"));
+    for (quint32 graine = 1; graine <= 40; ++graine) {
+        QRandomGenerator gen(graine);
+        QByteArray contenu;
+        const int taille = gen.bounded(1, 4000);
+        for (int i = 0; i < taille; ++i)
+            contenu.append(alphabet[gen.bounded(int(sizeof alphabet) - 1)]);
+        ecrit(nom, contenu);
+        std::int32_t n = -1;
+        const ResultatFichier r = ChargeModele(nom, n);
+        QVERIFY2(r.ok || r.erreur.contains(QStringLiteral("dépasse")), qPrintable(r.erreur));
+        QCOMPARE(std::size_t(n), Modeles.size() - 1);
+        for (const TCeler& p : Modeles.back()) {
+            QVERIFY(p.Prof >= 0);
+            QVERIFY(std::isfinite(p.VitP) && p.VitP >= 0);
+            QVERIFY(p.VitS == -1.0f || (std::isfinite(p.VitS) && p.VitS >= 0));
+        }
+    }
+}
+
+void TstFichiers::commandesDeLaFenetre()
+{
+    creerFenetres();
+    TForm1* f = Form1;
+    QStringList erreurs;
+    const ErreurHook ancien = setErreurHook([&](const QString& m) { erreurs << m; });
+    QString choix;
+    f->ChoixFichierCharger = [&] { return choix; };
+    f->ChoixFichierSauver = [&] { return choix; };
+
+    // The reference table saved and loaded back becomes the entered row.
+    f->Modele = 0;
+    choix = chemin(QStringLiteral("usuel.sgv"));
+    f->SauveModClick();
+    f->V[1].fill(6.72);
+    f->ChargerModClick();
+    QCOMPARE(f->Modele, 1);
+    QVERIFY(memesBits(f->V[1], f->V[0]));
+
+    // Cancelled dialogs change nothing.
+    choix.clear();
+    f->V[1].fill(4.0);
+    f->ChargerModClick();
+    f->SauveModClick();
+    QCOMPARE(f->V[1], rempli(4.0));
+    QVERIFY(erreurs.isEmpty());
+
+    // A failed load leaves the row and tells the pupil.
+    f->Modele = 0;
+    choix = chemin(QStringLiteral("introuvable.sgv"));
+    f->ChargerModClick();
+    QCOMPARE(f->Modele, 1);
+    QCOMPARE(f->V[1], rempli(4.0));
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY(erreurs[0].contains(QStringLiteral("introuvable.sgv")));
+
+    // A failed save too.
+    choix = chemin(QStringLiteral("nulle/part.sgv"));
+    f->SauveModClick();
+    QCOMPARE(erreurs.size(), 2);
+
+    setErreurHook(ancien);
+    f->ChoixFichierCharger = nullptr;
+    f->ChoixFichierSauver = nullptr;
+}
+
+void TstFichiers::exemplesFournis()
+{
+    // The sample table was saved by the program right after loading the sample text.
+    TableV texte{};
+    TableV table{};
+    const ResultatFichier rt = chargeFichierModele(QStringLiteral("exemple.txt"), texte);
+    QVERIFY2(rt.ok, qPrintable(rt.erreur));
+    QCOMPARE(Modeles.back().size(), std::size_t{10});
+    QCOMPARE(QFileInfo(QStringLiteral("exemple.sgv")).size(), 2008);
+    QVERIFY(litTable(QStringLiteral("exemple.sgv"), table).ok);
+    QVERIFY(memesBits(table, texte));
+}
+
+QTEST_MAIN(TstFichiers)
+#include "tst_fichiers.moc"
