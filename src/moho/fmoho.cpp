@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <algorithm>
 #include <climits>
 
 using vellaro::BoiteDecimale;
@@ -102,7 +103,9 @@ QLineEdit* creeArrivee(QWidget* parent, const QRect& place, const QString& texte
 QLabel* creeEtiquette(QWidget* parent, const QRect& place, const QString& texte)
 {
     QLabel* label = vellaro::creeLabel(parent, place.x(), place.y(), texte);
-    label->setGeometry(place);
+    // The designed size, widened where our face draws the text a little wider.
+    label->setGeometry(place.x(), place.y(), std::max(place.width(), label->width()),
+                       place.height());
     return label;
 }
 

@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(w.LEchV->text(), QStringLiteral("5 km"));
         QVERIFY(!w.LEch->isHidden() && !w.LEchV->isHidden());
                 QCOMPARE(w.LSE, lse);
-        QCOMPARE(w.XEH, (67 - lse) / 2 + 728);
+        QCOMPARE(w.XEH, (w.LEch->width() - lse) / 2 + 728);
         QCOMPARE(w.YEH, 402);
         QCOMPARE(w.XEV, 924);
         QCOMPARE(w.YEV, (13 - lse) / 2 + 232);
