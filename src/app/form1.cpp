@@ -133,9 +133,15 @@ void TForm1::Surface1Click()
 
 void TForm1::InformationsClick()
 {
-    Info_b->move(x() + globe->x() + globe->width() + 15, y() + (height() - Info_b->height()) / 2);
+    // Beside the globe, centred on the main window's height (frames included).
+    const QRect cadre = frameGeometry();
+    Info_b->move(cadre.x() + globe->x() + globe->width() + 15,
+                 cadre.y() + (cadre.height() - Info_b->frameGeometry().height()) / 2);
+    if (!Info_b->Affiche(0))
+        return;
     Info_b->show();
     Info_b->raise();
+    Info_b->activateWindow();
 }
 
 void TForm1::AproposdeClick()

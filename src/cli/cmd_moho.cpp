@@ -1,10 +1,104 @@
+// vellaro-cli moho: the Moho window's calculation, with its boxes' ranges,
+// clamping and two-decimal rounding.
+
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "moho/calculmoho.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
-int commandeMoho(int, char*[])
+namespace moho = vellaro::moho;
+using namespace vellaro::cli;
+
+namespace {
+
+// Reads an optional real option into `valeur`; false (message printed) when it is not a number.
+bool litOptionReelle(const Options& options, const char* nom, double& valeur)
 {
-    std::fprintf(stderr, "La commande moho n'est pas encore disponible.\n");
-    return vellaro::cli::kMauvaisArguments;
+    const auto texte = options.get(nom);
+    if (!texte)
+        return true;
+    const auto v = litReel(*texte);
+    if (!v || !std::isfinite(*v)) {
+        valeurInvalide(nom, *texte);
+        return false;
+    }
+    valeur = *v;
+    return true;
+}
+
+bool litOptionEntiere(const Options& options, const char* nom, int minimum, int maximum,
+                      int& valeur)
+{
+    const auto texte = options.get(nom);
+    const auto v = litEntier(*texte);
+    if (!v) {
+        valeurInvalide(nom, *texte);
+        return false;
+    }
+    valeur = static_cast<int>(std::clamp<long long>(*v, minimum, maximum));
+    return true;
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "Usage : vellaro-cli moho --focus KM --distance KM [--mantle KMS] "
+                 "(--delay S --crust KMS | --direct S --reflected S)\n");
+    return kMauvaisArguments;
+}
+
+} // namespace
+
+int commandeMoho(int argc, char* argv[])
+{
+    const auto options = litOptions(
+        argc, argv,
+        {"--focus", "--distance", "--mantle", "--delay", "--crust", "--direct", "--reflected"});
+    if (!options)
+        return usage();
+    const bool modeDecalage = options->has("--delay") || options->has("--crust");
+    const bool modeTemps = options->has("--direct") || options->has("--reflected");
+    if (!options->has("--focus") || !options->has("--distance") || modeDecalage == modeTemps)
+        return usage();
+    if (modeDecalage && !(options->has("--delay") && options->has("--crust")))
+        return usage();
+    if (modeTemps && !(options->has("--direct") && options->has("--reflected")))
+        return usage();
+
+    moho::EntreesMoho e;
+    e.ModeTA = modeTemps;
+    double deltat = e.deltat, croute = e.CelerCroute, manteau = e.CelerManteau;
+    double direct = e.TOD, reflechi = e.TOR;
+    if (!litOptionEntiere(*options, "--focus", moho::kFoyerMin, moho::kFoyerMax, e.ProfFoyer)
+        || !litOptionEntiere(*options, "--distance", moho::kDistMin, moho::kDistMax, e.DistSismo)
+        || !litOptionReelle(*options, "--mantle", manteau)
+        || !litOptionReelle(*options, "--delay", deltat)
+        || !litOptionReelle(*options, "--crust", croute)
+        || !litOptionReelle(*options, "--direct", direct)
+        || !litOptionReelle(*options, "--reflected", reflechi))
+        return kMauvaisArguments;
+    e.deltat = moho::valeurBoite(deltat, moho::kPlageTemps);
+    e.CelerCroute = moho::valeurBoite(croute, moho::kPlageCroute);
+    e.CelerManteau = moho::valeurBoite(manteau, moho::kPlageManteau);
+    e.TOD = moho::valeurBoite(direct, moho::kPlageTemps);
+    e.TOR = moho::valeurBoite(reflechi, moho::kPlageTemps);
+
+    const moho::ResultatMoho r = moho::calculeMoho(e);
+    if (r.Erreur != moho::ErreurMoho::Aucune) {
+        std::fprintf(stderr, "%s\n", moho::messageErreur(r.Erreur).toUtf8().constData());
+        return kRefuse;
+    }
+    if (!r.Calcule) {
+        std::fprintf(stderr, "Décalage de temps nul : la profondeur du Moho ne peut pas être "
+                             "calculée.\n");
+        return kRefuse;
+    }
+    std::printf("profondeur_moho_km=%.2f\n", r.ProfM);
+    std::printf("temps_direct_s=%.2f\n", r.TOD);
+    std::printf("temps_reflechi_s=%.2f\n", r.TOR);
+    std::printf("celerite_croute_kms=%.2f\n", r.CelerCroute);
+    return kOk;
 }

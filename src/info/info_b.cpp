@@ -1,17 +1,86 @@
 #include "info/info_b.h"
 
+#include "app/errorbox.h"
+#include "app/panel.h"
 #include "app/window.h"
+#include "info/illustration.h"
+#include "raster/imageview.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 TInfo_b::TInfo_b(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Informations"));
-    setCentralWidget(new QWidget(this));
+
+    auto* client = new QWidget(this);
+    auto* colonne = new QVBoxLayout(client);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    Texte = new QPlainTextEdit(client);
+    Texte->setReadOnly(true);
+    Texte->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    colonne->addWidget(Texte);
+    Illustration = new vellaro::ImageView(client);
+    Illustration->setFixedHeight(210);
+    Illustration->setAutoFillBackground(true);
+    QPalette pal = Illustration->palette();
+    pal.setColor(QPalette::Window, vellaro::couleurFace());
+    Illustration->setPalette(pal);
+    Illustration->setBitmap(vellaro::illustrationMoho());
+    Illustration->hide();
+    colonne->addWidget(Illustration);
+    setCentralWidget(client);
+
+    QMenuBar* menu = menuBar();
+    MPresentation = menu->addAction(QStringLiteral("Zone d'ombre et structure du globe"));
+    MRais = menu->addAction(QStringLiteral("Les rais sismiques"));
+    MMoho = menu->addAction(QStringLiteral("La recherche du Moho"));
+    MLVZ = menu->addAction(QStringLiteral("La LVZ"));
+    int tag = 0;
+    for (QAction* item : {MPresentation, MRais, MMoho, MLVZ}) {
+        item->setData(tag++);
+        connect(item, &QAction::triggered, this, [this, item] { MonMenuClick(item); });
+    }
+
+    // Started from a desktop menu, the working folder may not hold the texts.
+    const QString dossierProgramme = QCoreApplication::applicationDirPath();
+    DossiersSecours = {dossierProgramme + QStringLiteral("/data"),
+                       dossierProgramme + QStringLiteral("/../data"),
+                       dossierProgramme + QStringLiteral("/../share/vellaro")};
+
     vellaro::fixeZoneClient(this, 676, 439);
     move(294, 146);
 }
 
-bool TInfo_b::Affiche(int)
+bool TInfo_b::Affiche(int I)
 {
+    Illustration->setVisible(I == 2);
+    Texte->clear();
+
+    const QString nom = QStringLiteral("info%1.txt").arg(I);
+    QFile fichier(nom);
+    for (int k = 0; !fichier.exists() && k < DossiersSecours.size(); ++k)
+        fichier.setFileName(QDir(DossiersSecours[k]).filePath(nom));
+    if (!fichier.exists())
+        fichier.setFileName(nom);
+    if (!fichier.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        vellaro::afficheErreur(
+            this, QStringLiteral("Impossible de lire le fichier « %1 » : %2.")
+                      .arg(nom, fichier.exists() ? QStringLiteral("lecture refusée")
+                                                 : QStringLiteral("fichier introuvable")));
+        return false;
+    }
+    Texte->setPlainText(QString::fromUtf8(fichier.readAll()));
     return true;
+}
+
+void TInfo_b::MonMenuClick(QAction* Sender)
+{
+    Affiche(Sender->data().toInt());
 }

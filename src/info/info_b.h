@@ -1,6 +1,14 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QPlainTextEdit;
+
+namespace vellaro {
+class ImageView;
+}
 
 // The information window: four explanatory texts read from info0.txt to info3.txt.
 class TInfo_b : public QMainWindow {
@@ -8,7 +16,18 @@ class TInfo_b : public QMainWindow {
 public:
     explicit TInfo_b(QWidget* parent = nullptr);
 
+    QPlainTextEdit* Texte = nullptr;
+    vellaro::ImageView* Illustration = nullptr;
+    QAction* MPresentation = nullptr;
+    QAction* MRais = nullptr;
+    QAction* MMoho = nullptr;
+    QAction* MLVZ = nullptr;
+
+    // Folders tried, in order, after the working folder when a text is not there.
+    QStringList DossiersSecours;
+
     // Loads page I (0 to 3) without showing or moving the window; false when
     // its text file could not be read (the error has been reported).
     bool Affiche(int I);
+    void MonMenuClick(QAction* Sender);
 };

@@ -1,0 +1,92 @@
+#pragma once
+
+// The Moho window's vertical section: background bands, marks, and the fan of
+// rays leaving the focus, advanced one ray slot at a time so that the window can
+// repaint and let events run between slots, and the command line can run it
+// straight through.
+
+#include <QImage>
+#include <QPainter>
+#include <QRgb>
+#include <array>
+#include <vector>
+
+namespace vellaro::moho {
+
+inline constexpr QRgb kCiel = 0xFF00AAFF;
+inline constexpr QRgb kCroute = 0xFF7F0000;
+inline constexpr QRgb kManteau = 0xFF000000;
+inline constexpr QRgb kRaiVert = 0xFF00FF00;
+inline constexpr QRgb kRaiRouge = 0xFFFF0000;
+inline constexpr QRgb kRefracte = 0xFF7F007F;
+inline constexpr QRgb kFoyer = 0xFFFF0000;
+inline constexpr QRgb kSismographe = 0xFFFF00FF;
+
+// Scale and fan of one animation.
+struct GeometrieMoho {
+    int NivM = 0;          // row of the Moho
+    double Echelle = 0.0;  // pixels per km
+    int XSismo = 0;        // column of the seismograph
+    int YF = 0;            // row of the focus
+    double Angle0 = 0.0;   // direction of ray 0, from the focus pixel to the seismograph pixel
+    double DAngle = 0.0;   // angle between neighbouring rays of the fan
+    bool UnKm = false;     // scale bars of 1 km, else 5 km
+    int LSE = 0;           // length of the scale bars, pixels
+};
+
+GeometrieMoho geometrieMoho(double ProfM, double DSismo, double PF, int W, int H, int Niv0,
+                            int NbTrace);
+
+// Sky above Niv0, crust down to NivM, mantle below, each across the full width.
+void traceFondMoho(QImage& bitmap, int Niv0, int NivM);
+
+// Focus disc at the left edge, the seismograph mark and its label.
+void traceMarquesMoho(QImage& bitmap, int Niv0, int YF, int XSismo);
+
+class AnimationMoho {
+public:
+    // Draws on `bitmap`, which must outlive the animation.
+    AnimationMoho(QImage& bitmap, const GeometrieMoho& g, int Niv0, int NbTrace, double AngleBut,
+                  double CC, double CM);
+    ~AnimationMoho();
+    AnimationMoho(const AnimationMoho&) = delete;
+    AnimationMoho& operator=(const AnimationMoho&) = delete;
+
+    // Moves the next ray by one step; true when that slot completed a pass.
+    bool avance();
+    // Every main branch has ended and the last pass is complete.
+    bool termine() const;
+    // Runs the remaining slots straight through.
+    void acheve();
+
+    bool directeArrivee() const { return DirecteArrivee; }
+    bool reflechieArrivee() const { return ReflechieArrivee; }
+    int passes() const { return Passes; }
+    int fin() const { return Fin; }
+
+private:
+    double direction(int I) const;
+    bool refracteeAutorisee(double a) const;
+
+    QImage& Bitmap;
+    QPainter Painter;
+    GeometrieMoho G;
+    int Niv0;
+    int NbTrace;
+    double AngleBut;
+    double CC;
+    double CM;
+    int W;
+    int H;
+    double DR = 1.0;
+    // Per ray: [0] the main branch's tip, [1] the refracted branch's tip; -1 marks a state.
+    std::vector<std::array<double, 2>> XI;
+    std::vector<std::array<double, 2>> YI;
+    int Fin = 0;
+    int Prochain = 0;  // next ray slot of the current pass
+    int Passes = 0;
+    bool DirecteArrivee = false;
+    bool ReflechieArrivee = false;
+};
+
+} // namespace vellaro::moho

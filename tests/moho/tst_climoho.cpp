@@ -1,0 +1,68 @@
+#include <QProcess>
+#include <QTest>
+
+class TestCliMoho : public QObject {
+    Q_OBJECT
+private slots:
+    void moho_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("sortie");
+        QTest::addColumn<QString>("erreur");
+        const QStringList base{"moho", "--focus", "0", "--distance", "20"};
+        QTest::newRow("défauts") << (base + QStringList{"--delay", "6", "--crust", "6"}) << 0
+                                 << "profondeur_moho_km=26.15\ntemps_direct_s=3.33\n"
+                                    "temps_reflechi_s=9.33\ncelerite_croute_kms=6.00\n"
+                                 << "";
+        QTest::newRow("foyer 10 km")
+            << QStringList{"moho", "--focus", "10", "--distance", "20", "--delay", "6",
+                           "--crust", "6", "--mantle", "8"}
+            << 0
+            << "profondeur_moho_km=32.41\ntemps_direct_s=3.73\ntemps_reflechi_s=9.73\n"
+               "celerite_croute_kms=6.00\n"
+            << "";
+        QTest::newRow("bornes") << QStringList{"moho", "--focus", "0", "--distance", "5000",
+                                               "--delay", "6", "--crust", "6"}
+                                << 0
+                                << "profondeur_moho_km=135.37\ntemps_direct_s=100.00\n"
+                                   "temps_reflechi_s=100.00\ncelerite_croute_kms=6.00\n"
+                                << "";
+        QTest::newRow("temps d'arrivée")
+            << (base + QStringList{"--direct", "2.5", "--reflected", "12"}) << 0
+            << "profondeur_moho_km=46.95\ntemps_direct_s=2.50\ntemps_reflechi_s=12.00\n"
+               "celerite_croute_kms=8.00\n"
+            << "";
+        QTest::newRow("élevée") << (base + QStringList{"--direct", "2.4", "--reflected", "12"})
+                                << 1 << "" << "n'est pas si élevée";
+        QTest::newRow("égaux") << (base + QStringList{"--direct", "5", "--reflected", "5"}) << 1
+                               << "" << "L'onde réfléchie met plus de temps";
+        QTest::newRow("décalage nul") << (base + QStringList{"--delay", "0", "--crust", "6"})
+                                      << 1 << "" << "Décalage";
+        QTest::newRow("modes mêlés")
+            << (base + QStringList{"--delay", "6", "--crust", "6", "--direct", "2"}) << 2 << ""
+            << "Usage";
+        QTest::newRow("sans distance") << QStringList{"moho", "--focus", "0", "--delay", "6",
+                                                      "--crust", "6"}
+                                       << 2 << "" << "Usage";
+        QTest::newRow("nombre illisible")
+            << (base + QStringList{"--delay", "six", "--crust", "6"}) << 2 << "" << "six";
+    }
+    void moho()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, sortie);
+        QFETCH(QString, erreur);
+        QProcess cli;
+        cli.start(QStringLiteral(VELLARO_CLI), arguments);
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitCode(), code);
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), sortie);
+        const QString stderrTexte = QString::fromUtf8(cli.readAllStandardError());
+        QVERIFY2(stderrTexte.contains(erreur), qPrintable(stderrTexte));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCliMoho)
+#include "tst_climoho.moc"
