@@ -108,7 +108,7 @@ void TFormDetSurf::TraceRais()
 
         int CCycle = 0;
         while (!faisceau.termine() && !arret) {
-            for (int i = 0; i < NbTrace && !arret; ++i) {
+            for (int i = 0; i < faisceau.nombreRais() && !arret; ++i) {
                 faisceau.visite(i);
                 if (++CCycle == FaisceauLvz::NbCycles) {
                     SurfGlobe->repaintNow();
