@@ -1,8 +1,44 @@
 #include "bench.h"
 
-#include <cstdio>
+#include "lvz/faisceau.h"
+#include "lvz/profil.h"
+#include "lvz/surface.h"
+
+#include <algorithm>
+
+using namespace vellaro;
+
+namespace {
+
+// Best of a few runs, in ns per ray step, of the whole fan at the start settings.
+double nsParPas(const std::vector<float>& V, const GeometrieLvz& g, bool dessin,
+                std::int64_t& pas)
+{
+    double meilleur = 1e300;
+    for (int essai = 0; essai < 3; ++essai) {
+        QImage bitmap;
+        if (dessin)
+            traceGlobeLvz(bitmap, g);
+        const std::int64_t debut = maintenantNs();
+        FaisceauLvz faisceau(V, g, 10, 2000, dessin ? &bitmap : nullptr);
+        faisceau.acheve();
+        faisceau.traceFoyer();
+        const std::int64_t duree = maintenantNs() - debut;
+        pas = faisceau.pas();
+        meilleur = std::min(meilleur, double(duree) / double(pas));
+    }
+    return meilleur;
+}
+
+} // namespace
 
 void benchFaisceauLvz()
 {
-    std::printf("benchFaisceauLvz: not measured yet\n");
+    const std::vector<float> V = calculeProfilLvz(-60, 100);
+    const GeometrieLvz g = geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
+    MesureBench m;
+    m.nom = "lvz fan, 2000 rays";
+    m.nsParPasSansTrace = nsParPas(V, g, false, m.pas);
+    m.nsParPasAvecTrace = nsParPas(V, g, true, m.pas);
+    afficheMesure(m);
 }

@@ -1,10 +1,65 @@
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "lvz/faisceau.h"
+#include "lvz/profil.h"
+#include "raster/rounding.h"
 
 #include <cstdio>
+#include <string>
 
-int commandeLvz(int, char*[])
+using namespace vellaro;
+
+namespace {
+
+struct Parametre {
+    const char* option;
+    long long minimum, maximum, defaut;
+};
+
+// The window's scroll bars cannot go beyond these ranges, nor can the command.
+constexpr Parametre kParametres[] = {
+    {"--dv", -100, 100, -60},
+    {"--depth", 5, 300, 100},
+    {"--focus", 0, 100, 10},
+    {"--rays", 100, 2000, 800},
+};
+
+} // namespace
+
+int commandeLvz(int argc, char* argv[])
 {
-    std::fprintf(stderr, "La commande lvz n'est pas encore disponible.\n");
-    return vellaro::cli::kMauvaisArguments;
+    const auto options = cli::litOptions(argc, argv, {"--dv", "--depth", "--focus", "--rays"});
+    if (!options)
+        return cli::kMauvaisArguments;
+
+    int valeurs[4];
+    for (int k = 0; k < 4; ++k) {
+        const Parametre& p = kParametres[k];
+        long long v = p.defaut;
+        if (const auto texte = options->get(p.option)) {
+            const auto lu = cli::litEntier(*texte);
+            if (!lu || *lu < p.minimum || *lu > p.maximum) {
+                const int code = cli::valeurInvalide(p.option, *texte);
+                std::fprintf(stderr, "%s attend un entier de %lld à %lld.\n", p.option, p.minimum,
+                             p.maximum);
+                return code;
+            }
+            v = *lu;
+        }
+        valeurs[k] = static_cast<int>(v);
+    }
+
+    const std::vector<float> V = calculeProfilLvz(valeurs[0], valeurs[1]);
+    const GeometrieLvz g = geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
+    FaisceauLvz faisceau(V, g, valeurs[2], valeurs[3], nullptr);
+    faisceau.acheve();
+
+    std::printf("ray,end,surface_km\n");
+    for (int i = 0; i < faisceau.nombreRais(); ++i) {
+        if (faisceau.atteintSurface(i))
+            std::printf("%d,surface,%d\n", i, roundEven((faisceau.angle(i) + g.Ang2) * kRTLvz));
+        else
+            std::printf("%d,edge,-1\n", i);
+    }
+    return cli::kOk;
 }

@@ -1,12 +1,214 @@
+// The LVZ window's procedures: profile, surface view, ray fan and read-out.
+
 #include "lvz/formdetsurf.h"
 
-#include "app/window.h"
+#include "app/form1.h"
+#include "app/forms.h"
+#include "info/info_b.h"
+#include "lvz/faisceau.h"
+#include "lvz/profil.h"
 
-TFormDetSurf::TFormDetSurf(QWidget* parent)
-    : QMainWindow(parent)
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollBar>
+
+using namespace vellaro;
+
+namespace {
+
+// The "0.##" pattern in the user's locale: at most two decimals, none when whole.
+QString formatDeuxDecimales(double valeur)
 {
-    setWindowTitle(QStringLiteral("Détail de la surface : zone d'ombre de la LVZ"));
-    setCentralWidget(new QWidget(this));
-    vellaro::fixeZoneClient(this, 1200, 390);
-    vellaro::centreSurEcran(this);
+    const QLocale locale;
+    QString texte = locale.toString(valeur, 'f', 2);
+    const QString virgule = locale.decimalPoint();
+    if (texte.contains(virgule)) {
+        while (texte.endsWith(QLatin1Char('0')))
+            texte.chop(1);
+        if (texte.endsWith(virgule))
+            texte.chop(virgule.size());
+    }
+    return texte;
+}
+
+bool programmeSeFerme()
+{
+    return Form1 && Form1->Fermeture;
+}
+
+} // namespace
+
+void TFormDetSurf::FormCreate()
+{
+    PretATracer = true;
+    RT = kRTLvz;
+    CalculeV();
+    TraceGlobe();
+}
+
+void TFormDetSurf::CalculeV()
+{
+    ProfMax = kProfMaxLvz;
+    V = calculeProfilLvz(deltaV->value(), Prof->value());
+    traceProfilLvz(VarieVit->bitmap(), VarieVit->width(), VarieVit->height(), V);
+    VarieVit->repaintNow();
+}
+
+void TFormDetSurf::TraceGlobe()
+{
+    const GeometrieLvz g = geometrieLvz(SurfGlobe->width(), SurfGlobe->height());
+    MargeGG = g.MargeGG;
+    LargG = g.LargG;
+    Zoom = g.Zoom;
+    Ang2 = g.Ang2;
+    XCentreC = g.XCentreC;
+    YCentreC = g.YCentreC;
+    R2 = g.R2;
+    traceGlobeLvz(SurfGlobe->bitmap(), g);
+    SurfGlobe->repaintNow();
+}
+
+GeometrieLvz TFormDetSurf::geometrie() const
+{
+    GeometrieLvz g;
+    g.Largeur = SurfGlobe->bitmap().width();
+    g.Hauteur = SurfGlobe->bitmap().height();
+    g.MargeGG = MargeGG;
+    g.LargG = LargG;
+    g.Zoom = Zoom;
+    g.Ang2 = Ang2;
+    g.XCentreC = XCentreC;
+    g.YCentreC = YCentreC;
+    g.R2 = R2;
+    return g;
+}
+
+void TFormDetSurf::TraceRais()
+{
+    // A click during a trace is ignored until it ends, even when the main
+    // window's "LVZ" item has set PretATracer again: a nested trace would
+    // clear the picture under the running one.
+    if (!PretATracer || TraceEnCours)
+        return;
+    PretATracer = false;
+    TraceEnCours = true;
+    QCoreApplication::processEvents();
+    bool arret = programmeSeFerme();
+
+    if (!arret) {
+        CalculeV();
+        TraceGlobe();
+        NbTrace = NombreTraces->value();
+        FaisceauLvz faisceau(V, geometrie(), Proffoyer->value(), NbTrace, &SurfGlobe->bitmap());
+        Ech = faisceau.Ech;
+        A0 = faisceau.A0;
+        Z0 = faisceau.Z0;
+
+        int CCycle = 0;
+        while (!faisceau.termine() && !arret) {
+            for (int i = 0; i < faisceau.nombreRais() && !arret; ++i) {
+                faisceau.visite(i);
+                if (++CCycle == FaisceauLvz::NbCycles) {
+                    SurfGlobe->repaintNow();
+                    QCoreApplication::processEvents();
+                    CCycle = 0;
+                    // Closing the main window ends the program: stop drawing at once.
+                    arret = programmeSeFerme();
+                }
+            }
+            SurfGlobe->repaintNow();
+        }
+        if (!arret) {
+            faisceau.traceFoyer();
+            SurfGlobe->repaintNow();
+        }
+    }
+    TraceEnCours = false;
+    PretATracer = true;
+}
+
+void TFormDetSurf::CalculeAngleDistProf(int X, int Y, float& AngleDeg,
+                                        std::int32_t& DisteSouris,
+                                        std::int32_t& ProfSouris) const
+{
+    const LectureSouris l = calculeAngleDistProf(geometrie(), X, Y);
+    AngleDeg = l.AngleDeg;
+    DisteSouris = l.DisteSouris;
+    ProfSouris = l.ProfSouris;
+}
+
+void TFormDetSurf::BTracerClick()
+{
+    TraceRais();
+}
+
+void TFormDetSurf::deltaVChange()
+{
+    LDeltaV->setText(formatDeuxDecimales(deltaV->value() / 100.0));
+}
+
+void TFormDetSurf::ProfChange()
+{
+    LProf->setText(QString::number(Prof->value()));
+}
+
+void TFormDetSurf::ProffoyerChange()
+{
+    LProffoyer->setText(QString::number(Proffoyer->value()));
+}
+
+void TFormDetSurf::NombreTracesChange()
+{
+    LNbTraces->setText(QString::number(NombreTraces->value()));
+}
+
+void TFormDetSurf::SurfGlobeMouseMove(Qt::MouseButtons, int X, int Y)
+{
+    if (X < MargeGG) {
+        EtiquetteMobile->hide();
+        return;
+    }
+    float AngleDeg = 0;
+    std::int32_t DisteSouris = 0;
+    std::int32_t ProfSouris = 0;
+    CalculeAngleDistProf(X, Y, AngleDeg, DisteSouris, ProfSouris);
+    if (ProfSouris == -1) {
+        EtiquetteMobile->hide();
+        return;
+    }
+    EtiquetteMobile->move(SurfGlobe->x() + X + 20, SurfGlobe->y() + Y);
+    QString texte = QStringLiteral("Angle : ") + formatDeuxDecimales(AngleDeg)
+                    + QStringLiteral(" °\n");
+    if (ProfSouris == 0)
+        texte += QStringLiteral("Distance : %1 km").arg(DisteSouris);
+    else
+        texte += QStringLiteral("Profondeur : %1 km").arg(ProfSouris);
+    EtiquetteMobile->setText(texte);
+    EtiquetteMobile->show();
+}
+
+void TFormDetSurf::SurfGlobeMouseLeave()
+{
+    EtiquetteMobile->hide();
+}
+
+void TFormDetSurf::MFermerClick()
+{
+    // Only hides the window; a running trace goes on on the hidden view.
+    close();
+}
+
+void TFormDetSurf::MCopierClick()
+{
+    // Copy (tag 0) and print (tag 1) come with the window snapshots.
+}
+
+void TFormDetSurf::MInfoClick()
+{
+    if (Info_b->Affiche(3)) {
+        Info_b->show();
+        Info_b->raise();
+    }
 }
