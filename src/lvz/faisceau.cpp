@@ -38,7 +38,7 @@ FaisceauLvz::FaisceauLvz(const std::vector<float>& V_, const GeometrieLvz& g, in
     Surface.assign(n, false);
 
     if (Bitmap)
-        beginPainter(Painter, *Bitmap);
+        Traceur.emplace(*Bitmap);
 }
 
 void FaisceauLvz::visite(int i)
@@ -83,8 +83,8 @@ void FaisceauLvz::visite(int i)
     const double Py = G.YCentreC - R1 * Ech * std::cos(Angle[k]);
     const int X = roundEven(Px);
     const int Y = roundEven(Py);
-    if (Bitmap)
-        drawLineAA(Painter, XPrec[k], YPrec[k], X, Y, 0xFFFF0000, true);
+    if (Traceur)
+        Traceur->ligne(XPrec[k], YPrec[k], X, Y, 0xFFFF0000, true);
     if (Px < 0 || Px > G.Largeur || Py < 0 || Py > G.Hauteur) {
         FinTrac[k] = true;
         ++Fin;
@@ -104,8 +104,7 @@ void FaisceauLvz::traceFoyer()
 {
     if (!Bitmap)
         return;
-    if (Painter.isActive())
-        Painter.end();
+    Traceur.reset();
     traceSymboleFoyer(*Bitmap, Foyer);
 }
 

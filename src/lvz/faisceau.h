@@ -9,7 +9,9 @@
 #include "lvz/surface.h"
 
 #include <QImage>
-#include <QPainter>
+#include "raster/traceur.h"
+
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -60,7 +62,7 @@ private:
     int Fin = 0;
     std::int64_t Pas = 0;
     QImage* Bitmap = nullptr;
-    QPainter Painter;
+    std::optional<TraceurLignes> Traceur;
 
     std::vector<double> RRT, DZRR, IncidR, Angle, NRR1;
     std::vector<std::int32_t> XPrec, YPrec;
