@@ -1,6 +1,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "globe/faisceau.h"
+#include "model/fichiers.h"
 #include "model/modeles.h"
 #include "model/reference.h"
 
@@ -32,8 +33,17 @@ int commandeTraveltimes(int argc, char* argv[])
     } else if (model == "uniform") {
         table = entre;
     } else {
-        std::fprintf(stderr, "Modèle inconnu : %s\n", model.c_str());
-        return cli::kMauvaisArguments;
+        // A file goes into the entered row exactly as the window's "Charger" puts it.
+        table = entre;
+        const ResultatFichier r = chargeFichierModele(QString::fromLocal8Bit(model.c_str()), table);
+        if (!r) {
+            std::fprintf(stderr, "%s\n", r.erreur.toLocal8Bit().constData());
+            return cli::kRefuse;
+        }
+        // An empty table file leaves a row ending in 0, which the window
+        // replaces by the reference row.
+        if (table[250] == 0.0)
+            table = reference;
     }
     if (!tableTracable(table)) {
         std::fprintf(stderr, "Le modèle contient une célérité impossible (nulle, négative ou "

@@ -1,0 +1,75 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstCliTraveltimes : public QObject {
+    Q_OBJECT
+private slots:
+    void table();
+    void refus_data();
+    void refus();
+
+private:
+    static int lance(const QStringList& args, QStringList* lignes = nullptr, QString* erreur = nullptr)
+    {
+        QProcess p;
+        p.start(QStringLiteral(VELLARO_CLI), args);
+        p.waitForFinished(60000);
+        if (lignes)
+            *lignes = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        if (erreur)
+            *erreur = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    }
+};
+
+void TstCliTraveltimes::table()
+{
+    QStringList lignes;
+    QCOMPARE(lance({"traveltimes"}, &lignes), 0);
+    QCOMPARE(lignes.size(), 182);
+    QCOMPARE(lignes[0], QStringLiteral("distance_deg,time_s"));
+    QCOMPARE(lignes[1 + 45], QStringLiteral("45,515"));     // reference model, 201 rays
+    QCOMPARE(lignes[1 + 110], QStringLiteral("110,-1"));    // in the core's shadow
+    QCOMPARE(lignes[181], QStringLiteral("180,-1"));
+
+    // A text model loads as "Charger" loads it; the uniform row is homogeneous.
+    QCOMPARE(lance({"traveltimes", "--model", "exemple.txt", "--rays", "41"}, &lignes), 0);
+    QCOMPARE(lignes.size(), 182);
+    QCOMPARE(lance({"traveltimes", "--model", "uniform"}, &lignes), 0);
+    QCOMPARE(lignes[1 + 45], QStringLiteral("45,720"));
+
+    // An empty table file ends in 0: the reference row is traced instead.
+    QTemporaryDir dir;
+    const QString vide = dir.filePath("vide.sgv");
+    QFile f(vide);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QCOMPARE(lance({"traveltimes", "--model", vide}, &lignes), 0);
+    QCOMPARE(lignes[1 + 45], QStringLiteral("45,515"));
+}
+
+void TstCliTraveltimes::refus_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fichier absent") << QStringList{"traveltimes", "--model", "absent.sgv"} << 1
+                                    << "absent.sgv";
+    QTest::newRow("trop peu de rais") << QStringList{"traveltimes", "--rays", "2"} << 2 << "--rays";
+    QTest::newRow("trop de rais") << QStringList{"traveltimes", "--rays", "20002"} << 2 << "--rays";
+    QTest::newRow("option inconnue") << QStringList{"traveltimes", "--vite"} << 2 << "--vite";
+}
+
+void TstCliTraveltimes::refus()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QString erreur;
+    QCOMPARE(lance(args, nullptr, &erreur), code);
+    QVERIFY2(erreur.contains(message), qPrintable(erreur));
+}
+
+QTEST_GUILESS_MAIN(TstCliTraveltimes)
+#include "tst_clitraveltimes.moc"
