@@ -1,5 +1,6 @@
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/entrees.h"
 #include "lvz/faisceau.h"
 #include "lvz/profil.h"
 #include "raster/rounding.h"
@@ -26,17 +27,14 @@ constexpr Parametre kParametres[] = {
 
 } // namespace
 
-int commandeLvz(int argc, char* argv[])
-{
-    const auto options = cli::litOptions(argc, argv, {"--dv", "--depth", "--focus", "--rays"});
-    if (!options)
-        return cli::kMauvaisArguments;
+const std::set<std::string> cli::kOptionsLvz = {"--dv", "--depth", "--focus", "--rays"};
 
-    int valeurs[4];
+int cli::litReglagesLvz(const cli::Options& options, int valeurs[4])
+{
     for (int k = 0; k < 4; ++k) {
         const Parametre& p = kParametres[k];
         long long v = p.defaut;
-        if (const auto texte = options->get(p.option)) {
+        if (const auto texte = options.get(p.option)) {
             const auto lu = cli::litEntier(*texte);
             if (!lu || *lu < p.minimum || *lu > p.maximum) {
                 const int code = cli::valeurInvalide(p.option, *texte);
@@ -48,6 +46,18 @@ int commandeLvz(int argc, char* argv[])
         }
         valeurs[k] = static_cast<int>(v);
     }
+    return cli::kOk;
+}
+
+int commandeLvz(int argc, char* argv[])
+{
+    const auto options = cli::litOptions(argc, argv, cli::kOptionsLvz);
+    if (!options)
+        return cli::kMauvaisArguments;
+
+    int valeurs[4];
+    if (const int code = cli::litReglagesLvz(*options, valeurs); code != cli::kOk)
+        return code;
 
     const std::vector<float> V = calculeProfilLvz(valeurs[0], valeurs[1]);
     const GeometrieLvz g = geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);

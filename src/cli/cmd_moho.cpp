@@ -3,6 +3,7 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/entrees.h"
 #include "moho/calculmoho.h"
 
 #include <algorithm>
@@ -11,6 +12,9 @@
 
 namespace moho = vellaro::moho;
 using namespace vellaro::cli;
+
+const std::set<std::string> vellaro::cli::kOptionsMoho = {
+    "--focus", "--distance", "--mantle", "--delay", "--crust", "--direct", "--reflected"};
 
 namespace {
 
@@ -52,39 +56,45 @@ int usage()
 
 } // namespace
 
-int commandeMoho(int argc, char* argv[])
+int vellaro::cli::litEntreesMoho(const Options& options, moho::EntreesMoho& e)
 {
-    const auto options = litOptions(
-        argc, argv,
-        {"--focus", "--distance", "--mantle", "--delay", "--crust", "--direct", "--reflected"});
-    if (!options)
+    const bool modeDecalage = options.has("--delay") || options.has("--crust");
+    const bool modeTemps = options.has("--direct") || options.has("--reflected");
+    if (!options.has("--focus") || !options.has("--distance") || modeDecalage == modeTemps)
         return usage();
-    const bool modeDecalage = options->has("--delay") || options->has("--crust");
-    const bool modeTemps = options->has("--direct") || options->has("--reflected");
-    if (!options->has("--focus") || !options->has("--distance") || modeDecalage == modeTemps)
+    if (modeDecalage && !(options.has("--delay") && options.has("--crust")))
         return usage();
-    if (modeDecalage && !(options->has("--delay") && options->has("--crust")))
-        return usage();
-    if (modeTemps && !(options->has("--direct") && options->has("--reflected")))
+    if (modeTemps && !(options.has("--direct") && options.has("--reflected")))
         return usage();
 
-    moho::EntreesMoho e;
+    e = moho::EntreesMoho{};
     e.ModeTA = modeTemps;
     double deltat = e.deltat, croute = e.CelerCroute, manteau = e.CelerManteau;
     double direct = e.TOD, reflechi = e.TOR;
-    if (!litOptionEntiere(*options, "--focus", moho::kFoyerMin, moho::kFoyerMax, e.ProfFoyer)
-        || !litOptionEntiere(*options, "--distance", moho::kDistMin, moho::kDistMax, e.DistSismo)
-        || !litOptionReelle(*options, "--mantle", manteau)
-        || !litOptionReelle(*options, "--delay", deltat)
-        || !litOptionReelle(*options, "--crust", croute)
-        || !litOptionReelle(*options, "--direct", direct)
-        || !litOptionReelle(*options, "--reflected", reflechi))
+    if (!litOptionEntiere(options, "--focus", moho::kFoyerMin, moho::kFoyerMax, e.ProfFoyer)
+        || !litOptionEntiere(options, "--distance", moho::kDistMin, moho::kDistMax, e.DistSismo)
+        || !litOptionReelle(options, "--mantle", manteau)
+        || !litOptionReelle(options, "--delay", deltat)
+        || !litOptionReelle(options, "--crust", croute)
+        || !litOptionReelle(options, "--direct", direct)
+        || !litOptionReelle(options, "--reflected", reflechi))
         return kMauvaisArguments;
     e.deltat = moho::valeurBoite(deltat, moho::kPlageTemps);
     e.CelerCroute = moho::valeurBoite(croute, moho::kPlageCroute);
     e.CelerManteau = moho::valeurBoite(manteau, moho::kPlageManteau);
     e.TOD = moho::valeurBoite(direct, moho::kPlageTemps);
     e.TOR = moho::valeurBoite(reflechi, moho::kPlageTemps);
+    return kOk;
+}
+
+int commandeMoho(int argc, char* argv[])
+{
+    const auto options = litOptions(argc, argv, kOptionsMoho);
+    if (!options)
+        return usage();
+    moho::EntreesMoho e;
+    if (const int code = litEntreesMoho(*options, e); code != kOk)
+        return code;
 
     const moho::ResultatMoho r = moho::calculeMoho(e);
     if (r.Erreur != moho::ErreurMoho::Aucune) {

@@ -1,10 +1,147 @@
+// vellaro-cli render: a window built offscreen, its drawing run to the end, and
+// the picture that "Copier" would put on the clipboard saved as PNG.
+
+#include "app/application.h"
+#include "app/errorbox.h"
+#include "app/form1.h"
+#include "app/forms.h"
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/entrees.h"
+#include "lvz/formdetsurf.h"
+#include "moho/boitedecimale.h"
+#include "moho/fmoho.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <cstdio>
+#include <cstring>
 
-int commandeRender(int, char*[])
+using namespace vellaro;
+
+namespace {
+
+int usage()
 {
-    std::fprintf(stderr, "La commande render n'est pas encore disponible.\n");
-    return vellaro::cli::kMauvaisArguments;
+    std::fprintf(stderr, "Usage : vellaro-cli render main|moho|lvz --out FICHIER.png [options]\n"
+                         "  main : [--model reference|uniform|FICHIER] [--rays N] [--graph]\n"
+                         "  moho : les options de la commande moho\n"
+                         "  lvz  : [--dv H] [--depth KM] [--focus KM] [--rays N]\n");
+    return cli::kMauvaisArguments;
+}
+
+QImage rendPrincipale(const cli::ModeleChoisi& choix, bool graphe)
+{
+    Form1->V[1] = choix.entre;
+    Form1->Modele = choix.Modele;
+    Form1->NbTrace = choix.rays;
+    Form1->VitTrace->setValue(Form1->VitTrace->maximum());
+    if (graphe)
+        Form1->legraphe->trigger();
+    Form1->TraceRais();
+    return Form1->BitmapCopie();
+}
+
+QImage rendMoho(const moho::EntreesMoho& e)
+{
+    FMoho->show();
+    FMoho->ProfFoyer->setValue(e.ProfFoyer);
+    FMoho->DistSismo->setValue(e.DistSismo);
+    FMoho->CelerManteau->setValeur(e.CelerManteau);
+    if (e.ModeTA) {
+        FMoho->TA->setChecked(true);
+        FMoho->TAClick();
+        FMoho->TOD->setValeur(e.TOD);
+        FMoho->TOR->setValeur(e.TOR);
+    } else {
+        FMoho->deltat->setValeur(e.deltat);
+        FMoho->CelerCroute->setValeur(e.CelerCroute);
+    }
+    FMoho->VitTrace->setValue(1000);
+    FMoho->OKClick();
+    return FMoho->BitmapCopie();
+}
+
+QImage rendLvz(const int reglages[4])
+{
+    FormDetSurf->show();
+    FormDetSurf->deltaV->setValue(reglages[0]);
+    FormDetSurf->Prof->setValue(reglages[1]);
+    FormDetSurf->Proffoyer->setValue(reglages[2]);
+    FormDetSurf->NombreTraces->setValue(reglages[3]);
+    FormDetSurf->PretATracer = true;
+    FormDetSurf->BTracerClick();
+    return FormDetSurf->BitmapCopie();
+}
+
+} // namespace
+
+int commandeRender(int argc, char* argv[])
+{
+    if (argc < 2)
+        return usage();
+    const std::string fenetre = argv[1];
+    std::set<std::string> avecValeur;
+    if (fenetre == "main")
+        avecValeur = cli::kOptionsTraveltimes;
+    else if (fenetre == "moho")
+        avecValeur = cli::kOptionsMoho;
+    else if (fenetre == "lvz")
+        avecValeur = cli::kOptionsLvz;
+    else
+        return usage();
+    avecValeur.insert("--out");
+    const std::set<std::string> drapeaux =
+        fenetre == "main" ? std::set<std::string>{"--graph"} : std::set<std::string>{};
+    const auto options = cli::litOptions(argc - 1, argv + 1, avecValeur, drapeaux);
+    if (!options)
+        return usage();
+    const auto sortie = options->get("--out");
+    if (!sortie || sortie->size() < 5 || sortie->compare(sortie->size() - 4, 4, ".png") != 0)
+        return usage();
+
+    cli::ModeleChoisi choix;
+    moho::EntreesMoho entrees;
+    int reglages[4] = {};
+    int code = cli::kOk;
+    if (fenetre == "main")
+        code = cli::litModeleEtRais(*options, choix);
+    else if (fenetre == "moho")
+        code = cli::litEntreesMoho(*options, entrees);
+    else
+        code = cli::litReglagesLvz(*options, reglages);
+    if (code != cli::kOk)
+        return code;
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qargc = 1;
+    char* qargv[] = {argv[0], nullptr};
+    QApplication app(qargc, qargv);
+    prepareApplication(app);
+    creerFenetres();
+    // The windows' error boxes become messages on stderr and a refusal.
+    bool refuse = false;
+    setErreurHook([&refuse](const QString& message) {
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+        refuse = true;
+    });
+
+    QImage image;
+    if (fenetre == "main")
+        image = rendPrincipale(choix, options->has("--graph"));
+    else if (fenetre == "moho")
+        image = rendMoho(entrees);
+    else
+        image = rendLvz(reglages);
+
+    if (!refuse && !image.save(QString::fromLocal8Bit(sortie->c_str()), "PNG")) {
+        std::fprintf(stderr, "Impossible d'écrire le fichier « %s ».\n", sortie->c_str());
+        refuse = true;
+    }
+    setErreurHook({});
+    detruireFenetres();
+    return refuse ? cli::kRefuse : cli::kOk;
 }

@@ -31,7 +31,7 @@ void TForm1::TraceRais()
     DR = 5;
     if (Modele == 1 && V[1][250] == 0.0) {
         Modele = 0;
-        if (graphe->isVisible())
+        if (!graphe->isHidden())
             RetraceModele();
     }
     if (!tableTracable(V[static_cast<std::size_t>(Modele)])) {

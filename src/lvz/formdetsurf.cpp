@@ -7,6 +7,8 @@
 #include "info/info_b.h"
 #include "lvz/faisceau.h"
 #include "lvz/profil.h"
+#include "output/instantane.h"
+#include "output/sortie.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -200,9 +202,18 @@ void TFormDetSurf::MFermerClick()
     close();
 }
 
-void TFormDetSurf::MCopierClick()
+QImage TFormDetSurf::BitmapCopie()
 {
-    // Copy (tag 0) and print (tag 1) come with the window snapshots.
+    return vellaro::instantaneZoneClient(this, Client, 1200, 410);
+}
+
+void TFormDetSurf::MCopierClick(QAction* Sender)
+{
+    const QImage instantane = BitmapCopie();
+    if (Sender->data().toInt() == 0)
+        vellaro::copieDansPressePapiers(instantane);
+    else
+        vellaro::imprimeInstantane(instantane);
 }
 
 void TFormDetSurf::MInfoClick()

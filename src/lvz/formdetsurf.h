@@ -91,7 +91,9 @@ public:
     void SurfGlobeMouseMove(Qt::MouseButtons buttons, int X, int Y);
     void SurfGlobeMouseLeave();
     void MFermerClick();
-    void MCopierClick();
+    void MCopierClick(QAction* Sender);
+    // The client area below the menu, 1190 x 386 as designed.
+    QImage BitmapCopie();
     void MInfoClick();
 
     // True from the start of a trace to its end, whoever sets PretATracer.

@@ -130,9 +130,9 @@ void TFormDetSurf::creeMenu()
         return action;
     };
     MFermer = item("MFermer", QStringLiteral("Fermer"), &TFormDetSurf::MFermerClick);
-    MCopier = item("MCopier", QStringLiteral("Copier"), &TFormDetSurf::MCopierClick);
+    MCopier = item("MCopier", QStringLiteral("Copier"), [this] { MCopierClick(MCopier); });
     MCopier->setData(0);
-    MImprimer = item("MImprimer", QStringLiteral("Imprimer"), &TFormDetSurf::MCopierClick);
+    MImprimer = item("MImprimer", QStringLiteral("Imprimer"), [this] { MCopierClick(MImprimer); });
     MImprimer->setData(1);
     MInfo = item("MInfo", QStringLiteral("Information"), &TFormDetSurf::MInfoClick);
 }

@@ -9,6 +9,8 @@
 #include "moho/animationmoho.h"
 #include "moho/boitedecimale.h"
 #include "moho/calculmoho.h"
+#include "output/instantane.h"
+#include "output/sortie.h"
 #include "raster/draw.h"
 #include "raster/imageview.h"
 
@@ -442,9 +444,18 @@ void TFMoho::FermerClick()
     close();
 }
 
-void TFMoho::CopierClick(QAction*)
+QImage TFMoho::BitmapCopie()
 {
-    // Snapshot, clipboard and printing come with the output subsystem.
+    return vellaro::instantaneZoneClient(this, Client, 1013, 488);
+}
+
+void TFMoho::CopierClick(QAction* Sender)
+{
+    const QImage instantane = BitmapCopie();
+    if (Sender->data().toInt() == 0)
+        vellaro::copieDansPressePapiers(instantane);
+    else
+        vellaro::imprimeInstantane(instantane);
 }
 
 void TFMoho::MInfoClick()

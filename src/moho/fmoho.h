@@ -98,6 +98,8 @@ public:
     void VitTraceChange();
     void FermerClick();
     void CopierClick(QAction* Sender);
+    // The client area below the menu, scale bars included, 1003 x 464 as designed.
+    QImage BitmapCopie();
     void MInfoClick();
 
     // Draws the two scale bars on the window's surface.

@@ -344,7 +344,7 @@ bool TFgestimp::LanceImpression()
     Printer->setPageOrientation(Portrait->isChecked() ? QPageLayout::Portrait
                                                       : QPageLayout::Landscape);
     // Without a printer the page goes to a PDF file chosen by the pupil.
-    if (Printer->outputFormat() != QPrinter::PdfFormat && !aUneImprimante() && !preparePdf())
+    if (!aUneImprimante() && !preparePdf())
         return false;
     const double Coeff = Printer->pageRect(QPrinter::DevicePixel).width() / Page.LargeurPage;
     const int NCop = Nombrecopies->value();

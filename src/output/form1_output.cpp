@@ -8,7 +8,7 @@ QImage TForm1::BitmapCopie()
 {
     const QImage graphique = graphe->bitmap();
     return vellaro::composeInstantaneGlobe(globe->composed(),
-                                           graphe->isVisible() ? &graphique : nullptr);
+                                           !graphe->isHidden() ? &graphique : nullptr);
 }
 
 void TForm1::CopierClick()

@@ -1,0 +1,29 @@
+#pragma once
+
+// Options shared by a command and by `render`, which sets up a window with them.
+
+#include "cli/args.h"
+#include "model/celer.h"
+#include "moho/calculmoho.h"
+
+#include <set>
+#include <string>
+
+namespace vellaro::cli {
+
+extern const std::set<std::string> kOptionsTraveltimes;  // --model, --rays
+extern const std::set<std::string> kOptionsMoho;
+extern const std::set<std::string> kOptionsLvz;          // --dv, --depth, --focus, --rays
+
+struct ModeleChoisi {
+    int Modele = 0;     // row in use: 0 reference, 1 entered
+    TableV entre{};     // the entered row (uniform or loaded from a file)
+    int rays = 201;
+};
+
+// Each returns kOk, or the exit code after a French message on stderr.
+int litModeleEtRais(const Options& options, ModeleChoisi& choix);
+int litEntreesMoho(const Options& options, moho::EntreesMoho& e);
+int litReglagesLvz(const Options& options, int valeurs[4]);  // dv, depth, focus, rays
+
+} // namespace vellaro::cli

@@ -1,0 +1,77 @@
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstCliRender : public QObject {
+    Q_OBJECT
+private slots:
+    void rendu_data();
+    void rendu();
+    void refus_data();
+    void refus();
+};
+
+void TstCliRender::rendu_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QSize>("taille");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<uint>("couleur");
+    QTest::newRow("main") << QStringList{"main", "--rays", "41"} << QSize(500, 520)
+                          << QPoint(413, 87) << 0xFFFF0000u;  // rays from the focus
+    QTest::newRow("main avec graphe") << QStringList{"main", "--graph", "--model", "uniform"}
+                                      << QSize(500, 520) << QPoint(5, 5) << 0xFFFFFFCCu;
+    QTest::newRow("moho") << QStringList{"moho", "--focus", "0", "--distance", "20", "--delay",
+                                         "6", "--crust", "6"}
+                          << QSize(1003, 464) << QPoint(96 + 400, 192 + 5) << 0xFF00AAFFu;  // sky
+    QTest::newRow("lvz") << QStringList{"lvz", "--rays", "100"} << QSize(1190, 386)
+                         << QPoint(1000, 100) << 0xFF000000u;  // profile view
+}
+
+void TstCliRender::rendu()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QSize, taille);
+    QFETCH(QPoint, point);
+    QFETCH(uint, couleur);
+    QTemporaryDir dir;
+    const QString png = dir.filePath("image.png");
+    QProcess p;
+    p.start(QStringLiteral(VELLARO_CLI), QStringList{"render"} + args + QStringList{"--out", png});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    const QImage image(png);
+    QCOMPARE(image.size(), taille);
+    QCOMPARE(image.pixel(point), couleur);
+}
+
+void TstCliRender::refus_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::newRow("sans --out") << QStringList{"render", "main"} << 2;
+    QTest::newRow("fenetre inconnue") << QStringList{"render", "graphe", "--out", "x.png"} << 2;
+    QTest::newRow("pas un png") << QStringList{"render", "main", "--out", "x.jpg"} << 2;
+    QTest::newRow("option d'une autre fenetre") << QStringList{"render", "lvz", "--graph", "--out", "x.png"} << 2;
+    QTest::newRow("incoherent") << QStringList{"render", "moho", "--focus", "0", "--distance", "20",
+                                               "--direct", "5", "--reflected", "5", "--out", "x.png"}
+                                << 1;
+    QTest::newRow("fichier absent") << QStringList{"render", "main", "--model", "absent.sgv", "--out", "x.png"} << 1;
+}
+
+void TstCliRender::refus()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QTemporaryDir dir;
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(VELLARO_CLI), args);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), code);
+    QVERIFY(!QFile::exists(dir.filePath("x.png")));
+}
+
+QTEST_GUILESS_MAIN(TstCliRender)
+#include "tst_clirender.moc"

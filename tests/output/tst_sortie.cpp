@@ -1,0 +1,269 @@
+#include "app/application.h"
+#include "app/errorbox.h"
+#include "app/form1.h"
+#include "app/forms.h"
+#include "app/panel.h"
+#include "lvz/formdetsurf.h"
+#include "moho/fmoho.h"
+#include "output/fgestimp.h"
+#include "raster/imageview.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QPrinter>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace vellaro;
+
+class TstSortie : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void instantaneGlobe();
+    void pressePapiers();
+    void instantanesFenetres();
+    void imprimerDepuisLvzCreeLaFenetre();
+    void imageVideRienAffiche();
+    void verificationDansLaFenetre();
+    void changementsDeMiseEnPage();
+    void impressionPdf();
+
+private:
+    QStringList erreurs;
+    static void fermeLaFenetreDImpression()
+    {
+        QTimer::singleShot(0, [] {
+            if (Fgestimp && Fgestimp->isVisible())
+                Fgestimp->reject();
+        });
+    }
+};
+
+void TstSortie::initTestCase()
+{
+    prepareApplication(*qApp);
+    creerFenetres();
+    setErreurHook([this](const QString& m) { erreurs << m; });
+}
+
+void TstSortie::cleanupTestCase()
+{
+    setErreurHook({});
+    detruireFenetres();
+}
+
+void TstSortie::instantaneGlobe()
+{
+    Form1->graphe->hide();
+    QImage s = Form1->BitmapCopie();
+    QCOMPARE(s.size(), QSize(500, 520));
+    QCOMPARE(s.pixel(0, 0), 0xFF0000FFu);      // the globe's blue corner
+    QCOMPARE(s.pixel(250, 250), 0xFF000000u);
+    QCOMPARE(s.pixel(5, 510), 0xFFFFFFFFu);    // the white band, left of the title
+    QCOMPARE(s.pixel(400, 515), 0xFFFFFFFFu);
+    int noirs = 0;
+    for (int y = 500; y < 520; ++y)
+        for (int x = 30; x < 200; ++x)
+            noirs += qRed(s.pixel(x, y)) < 100;
+    QVERIFY(noirs > 30);                       // "Coupe du globe terrestre"
+    // A circle on the layer shows in the snapshot.
+    Form1->CoucheCercle->Bitmap.setPixel(250, 100, 0xFFFFFF00);
+    QCOMPARE(Form1->BitmapCopie().pixel(250, 100), 0xFFFFFF00u);
+    Form1->CoucheCercle->Bitmap.fill(Qt::transparent);
+
+    Form1->legraphe->trigger();                // the graph over the top-left corner
+    QVERIFY(Form1->graphe->isVisible() || !Form1->graphe->isHidden());
+    s = Form1->BitmapCopie();
+    QCOMPARE(s.pixel(100, 100), Form1->graphe->bitmap().pixel(100, 100));
+    QCOMPARE(s.pixel(5, 5), 0xFFFFFFCCu);
+    QCOMPARE(s.pixel(260, 260), 0xFF000000u);  // the globe beyond the graph
+    Form1->legraphe->trigger();
+}
+
+void TstSortie::pressePapiers()
+{
+    Form1->Copier->trigger();
+    const QImage image = QGuiApplication::clipboard()->image();
+    QCOMPARE(image.size(), QSize(500, 520));
+    QCOMPARE(image.pixel(250, 250), 0xFF000000u);
+}
+
+void TstSortie::instantanesFenetres()
+{
+    FormDetSurf->show();
+    QCOMPARE(FormDetSurf->BitmapCopie().size(), QSize(1190, 386));
+    FMoho->show();
+    QCOMPARE(FMoho->BitmapCopie().size(), QSize(1003, 464));
+    // Before any animation: no scale bar under the picture.
+    auto barre = [](const QImage& s) {
+        int noirs = 0;
+        for (int x = FMoho->XEH + 2; x < FMoho->XEH + FMoho->LSE - 2; ++x)
+            noirs += qRed(s.pixel(x, FMoho->YEH)) < 60 && qBlue(s.pixel(x, FMoho->YEH)) < 60;
+        return noirs;
+    };
+    FMoho->VitTrace->setValue(1000);
+    FMoho->OKClick();
+    QVERIFY(FMoho->LSE > 0);
+    const QImage apres = FMoho->BitmapCopie();
+    QVERIFY(barre(apres) >= FMoho->LSE - 6);
+    FMoho->Copier->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(1003, 464));
+    FMoho->hide();
+}
+
+void TstSortie::imprimerDepuisLvzCreeLaFenetre()
+{
+    delete Fgestimp;
+    Fgestimp = nullptr;
+    bool vue = false;
+    QTimer::singleShot(0, [&] {
+        vue = Fgestimp && Fgestimp->isVisible();
+        if (Fgestimp)
+            Fgestimp->reject();
+    });
+    FormDetSurf->MImprimer->trigger();
+    QVERIFY(Fgestimp);
+    QVERIFY(vue);
+    QCOMPARE(Fgestimp->Page.CoefHautSLarg, 386.0 / 1190.0);
+    FormDetSurf->hide();
+}
+
+void TstSortie::imageVideRienAffiche()
+{
+    if (!Fgestimp)
+        Fgestimp = new TFgestimp;
+    bool vue = false;
+    QTimer::singleShot(0, [&] {
+        vue = Fgestimp->isVisible();
+        Fgestimp->reject();
+    });
+    Fgestimp->Imprime(QImage());
+    QVERIFY(!Fgestimp->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(!vue);
+}
+
+void TstSortie::verificationDansLaFenetre()
+{
+    TFgestimp f;
+    f.Page.CoefHautSLarg = 200.0 / 808;
+    f.Bverifier->show();
+    f.TraceCadre();
+    QCOMPARE(f.taillim->text(), QStringLiteral("190 x 47"));
+    QCOMPARE(f.Page.MargeHautMM, 125);
+    QCOMPARE(f.margehaut->value(), 100);  // the box clamps, the field keeps the value
+    QCOMPARE(f.margebas->value(), 100);
+    QVERIFY(f.Bverifier->isHidden());
+    QVERIFY(f.Avertis->isHidden());
+    const QImage& apercu = f.ImagePage->bitmap();
+    QCOMPARE(apercu.pixel(6, 77), 0xFFBFBFBFu);
+    QCOMPARE(apercu.pixel(5, 77), 0xFFFFFFFFu);
+
+    // Too small: the warning shows over the size, the rest stays.
+    f.nbcol->setValue(10);
+    f.espaces->setValue(15);
+    f.BverifierClick();
+    QVERIFY(!f.Avertis->isHidden());
+    QCOMPARE(f.Avertis->caption(), QStringLiteral("Image trop petite.\nAjustez les valeurs"));
+}
+
+void TstSortie::changementsDeMiseEnPage()
+{
+    TFgestimp f;
+    f.Page.CoefHautSLarg = 0.75;
+    f.TraceCadre();
+    QVERIFY(f.Bverifier->isHidden());
+    // A margin or the gap only asks for a new check.
+    f.margegauche->setValue(20);
+    QVERIFY(!f.Bverifier->isHidden());
+    QCOMPARE(f.Page.MargeGaucheMM, 20);
+    f.TraceCadre();
+    // Rows reset the margins and check at once.
+    f.nblig->setValue(2);
+    QCOMPARE(f.Page.NbrLig, 2);
+    QCOMPARE(f.Page.MargeHautMM, 10);
+    QCOMPARE(f.taillim->text(), QStringLiteral("181 x 136"));  // height-limited, centred across
+    QCOMPARE(f.Page.MargeGaucheMM, 14);
+    QVERIFY(f.Bverifier->isHidden());
+    f.nbcol->setValue(3);
+    QCOMPARE(f.taillim->text(), QStringLiteral("60 x 45"));
+    QCOMPARE(f.Page.MargeHautMM, 101);
+    // Landscape swaps the sheet and resets the margins.
+    f.Paysage->click();
+    QCOMPARE(f.Page.LargeurPage, 297);
+    QCOMPARE(f.ImagePage->geometry(), QRect(368, 40, 183, 130));
+    QCOMPARE(f.Page.MargeGaucheMM == 10 || f.Page.MargeHautMM == 10, true);
+    f.Portrait->click();
+    QCOMPARE(f.ImagePage->geometry(), QRect(392, 16, 130, 183));
+    // Centring takes the truncated mean of the two boxes.
+    f.margehaut->setValue(10);
+    f.margebas->setValue(31);
+    f.TraceCadre();
+    f.margehaut->setValue(10);
+    f.margebas->setValue(31);
+    f.centrevertClick();
+    QCOMPARE(f.margehaut->value(), 20);
+    QCOMPARE(f.margebas->value(), 20);
+    QCOMPARE(f.Page.MargeHautMM, 20);
+    QVERIFY(!f.Bverifier->isHidden());
+}
+
+void TstSortie::impressionPdf()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftoppm is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page"));
+    TFgestimp f;
+    f.ChoixFichierPdf = [&] { return pdf; };
+    QImage image(808, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(qRgb(255, 0, 0));
+    f.MonBitmap = image;
+    f.Page.CoefHautSLarg = 200.0 / 808;
+    f.nblig->setValue(2);  // two copies down the page, margins reset, checked
+    f.imprimgris->setChecked(true);
+    erreurs.clear();
+    QVERIFY(f.LanceImpression());
+    QVERIFY(erreurs.isEmpty());
+    QVERIFY(QFile::exists(pdf + ".pdf"));
+    QCOMPARE(qGray(f.MonBitmap.pixel(0, 0)), (61 * 255) / 256);  // printed in grey
+
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {"-r", "20", "-png", pdf + ".pdf", dir.filePath("p")});
+    QVERIFY(p.waitForFinished(30000));
+    const QStringList pages = QDir(dir.path()).entryList({"p*.png"});
+    QCOMPARE(pages.size(), 1);
+    const QImage page(dir.filePath(pages.first()));
+    // A4 at 20 dpi: 165 x 234 pixels.
+    QVERIFY(qAbs(page.width() - 165) <= 1 && qAbs(page.height() - 234) <= 1);
+    const double ppmm = page.width() / 210.0;
+    auto at = [&](double xmm, double ymm) { return page.pixel(int(xmm * ppmm), int(ymm * ppmm)); };
+    // Both copies lie in their rectangles (margins from the printable area's
+    // origin, so allow a few millimetres), grey, on a white page.
+    const auto& m = f.Page;
+    for (int row = 0; row < 2; ++row) {
+        const double top = m.MargeHautMM + row * (m.HautDocMM + m.EspaceMM);
+        const QRgb c = at(m.MargeGaucheMM + m.LargDocMM / 2.0, top + m.HautDocMM / 2.0);
+        QVERIFY2(qGray(c) < 150 && qAbs(qRed(c) - qBlue(c)) < 20, qPrintable(QString::number(row)));
+    }
+    QCOMPARE(qGray(at(105, 3)), 255);
+    QCOMPARE(qGray(at(105, 294)), 255);
+
+    // A file that cannot be written: a French error box, nothing printed.
+    f.ChoixFichierPdf = [] { return QStringLiteral("/nonexistent/dir/page.pdf"); };
+    QVERIFY(!f.LanceImpression());
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY(erreurs.first().startsWith(QStringLiteral("L'impression a échoué")));
+}
+
+QTEST_MAIN(TstSortie)
+#include "tst_sortie.moc"
