@@ -209,11 +209,7 @@ QImage TFormDetSurf::BitmapCopie()
 
 void TFormDetSurf::MCopierClick(QAction* Sender)
 {
-    const QImage instantane = BitmapCopie();
-    if (Sender->data().toInt() == 0)
-        vellaro::copieDansPressePapiers(instantane);
-    else
-        vellaro::imprimeInstantane(instantane);
+    vellaro::copieOuImprime(BitmapCopie(), Sender->data().toInt());
 }
 
 void TFormDetSurf::MInfoClick()

@@ -451,11 +451,7 @@ QImage TFMoho::BitmapCopie()
 
 void TFMoho::CopierClick(QAction* Sender)
 {
-    const QImage instantane = BitmapCopie();
-    if (Sender->data().toInt() == 0)
-        vellaro::copieDansPressePapiers(instantane);
-    else
-        vellaro::imprimeInstantane(instantane);
+    vellaro::copieOuImprime(BitmapCopie(), Sender->data().toInt());
 }
 
 void TFMoho::MInfoClick()

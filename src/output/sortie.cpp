@@ -20,4 +20,12 @@ void imprimeInstantane(const QImage& instantane)
     Fgestimp->Imprime(instantane);
 }
 
+void copieOuImprime(const QImage& instantane, int tag)
+{
+    if (tag == 0)
+        copieDansPressePapiers(instantane);
+    else
+        imprimeInstantane(instantane);
+}
+
 } // namespace vellaro

@@ -11,4 +11,7 @@ void copieDansPressePapiers(const QImage& instantane);
 // when that window closes.
 void imprimeInstantane(const QImage& instantane);
 
+// The shared copy/print menu handler: tag 0 copies, any other tag prints.
+void copieOuImprime(const QImage& instantane, int tag);
+
 } // namespace vellaro
