@@ -112,6 +112,7 @@ void TFgestimp::creeControles()
 
     imprimgris = new QCheckBox(QStringLiteral("imprimer en niveaux de gris"), this);
     imprimgris->setGeometry(8, 144, 147, 19);
+    imprimgris->adjustSize();  // its text runs a little wider than designed
 
     Panel2 = new Panel(this, QRect(8, 168, 153, 121), {}, Panel::Sunken);
     nblig = creeSpin(Panel2, QRect(80, 18, 49, 21), 1, 10, 1);
