@@ -55,7 +55,7 @@ void TForm1::TraceRais()
             if (faisceau.visite(i, V[static_cast<std::size_t>(Modele)], s))
                 traceur.ligne(s.x1, s.y1, s.x2, s.y2, 0xFFFF0000, true);
             if (++CCycle >= NbCycles) {
-                globe->repaintNow();
+                globe->repaintNow(traceur.prendZoneModifiee());
                 QCoreApplication::processEvents();
                 if (Fermeture)
                     return pret();

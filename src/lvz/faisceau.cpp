@@ -100,6 +100,11 @@ void FaisceauLvz::acheve()
             visite(i);
 }
 
+QRect FaisceauLvz::prendZoneModifiee()
+{
+    return Traceur ? Traceur->prendZoneModifiee() : QRect();
+}
+
 void FaisceauLvz::traceFoyer()
 {
     if (!Bitmap)

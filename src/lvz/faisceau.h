@@ -38,6 +38,8 @@ public:
     void acheve();
     // Yellow focus symbol and legend; ends the drawing.
     void traceFoyer();
+    // Pixels drawn since the last call, for a repaint limited to them.
+    QRect prendZoneModifiee();
 
     int nombreRais() const { return NbTrace; }
     std::int64_t pas() const { return Pas; }

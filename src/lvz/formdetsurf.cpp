@@ -113,14 +113,14 @@ void TFormDetSurf::TraceRais()
             for (int i = 0; i < faisceau.nombreRais() && !arret; ++i) {
                 faisceau.visite(i);
                 if (++CCycle == FaisceauLvz::NbCycles) {
-                    SurfGlobe->repaintNow();
+                    SurfGlobe->repaintNow(faisceau.prendZoneModifiee());
                     QCoreApplication::processEvents();
                     CCycle = 0;
                     // Closing the main window ends the program: stop drawing at once.
                     arret = programmeSeFerme();
                 }
             }
-            SurfGlobe->repaintNow();
+            SurfGlobe->repaintNow(faisceau.prendZoneModifiee());
         }
         if (!arret) {
             faisceau.traceFoyer();

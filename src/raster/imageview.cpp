@@ -64,6 +64,12 @@ void ImageView::repaintNow()
     repaint();
 }
 
+void ImageView::repaintNow(const QRect& zone)
+{
+    if (!zone.isEmpty())
+        repaint(zone);
+}
+
 void ImageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

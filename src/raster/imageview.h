@@ -35,8 +35,10 @@ public:
     // The bitmap with its visible layers composed over it, as shown on screen.
     QImage composed() const;
 
-    // Repaints at once, without waiting for the event loop.
+    // Repaints at once, without waiting for the event loop; a zone given in
+    // bitmap pixels limits the repaint to it (nothing when it is empty).
     void repaintNow();
+    void repaintNow(const QRect& zone);
 
 signals:
     void mouseMoved(Qt::MouseButtons buttons, int x, int y);

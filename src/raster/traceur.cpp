@@ -1,6 +1,8 @@
 #include "raster/traceur.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <utility>
 
@@ -12,12 +14,25 @@ TraceurLignes::TraceurLignes(QImage& bitmap)
     , Largeur(bitmap.width())
     , Hauteur(bitmap.height())
 {
+    prendZoneModifiee();
+}
+
+QRect TraceurLignes::prendZoneModifiee()
+{
+    const QRect zone = XMin <= XMax ? QRect(QPoint(XMin, YMin), QPoint(XMax, YMax)) : QRect();
+    XMin = YMin = std::numeric_limits<int>::max();
+    XMax = YMax = std::numeric_limits<int>::min();
+    return zone;
 }
 
 void TraceurLignes::point(int x, int y, QRgb c, int a)
 {
     if (x < 0 || y < 0 || x >= Largeur || y >= Hauteur || a <= 0)
         return;
+    XMin = std::min(XMin, x);
+    XMax = std::max(XMax, x);
+    YMin = std::min(YMin, y);
+    YMax = std::max(YMax, y);
     auto* p = reinterpret_cast<QRgb*>(Bits + y * Pas) + x;
     if (a >= 255) {
         *p = c;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QRgb>
 
 namespace vellaro {
@@ -18,6 +19,9 @@ public:
     // An opaque colour; with lastPixel the end pixel is drawn too.
     void ligne(int x1, int y1, int x2, int y2, QRgb couleur, bool lastPixel);
 
+    // The pixels touched since the last call, so that a view repaints only them.
+    QRect prendZoneModifiee();
+
 private:
     void point(int x, int y, QRgb couleur, int couverture);
 
@@ -25,6 +29,7 @@ private:
     qsizetype Pas;
     int Largeur;
     int Hauteur;
+    int XMin, YMin, XMax, YMax;
 };
 
 } // namespace vellaro
