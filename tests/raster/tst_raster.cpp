@@ -1,5 +1,6 @@
 #include "raster/draw.h"
 #include "raster/imageview.h"
+#include "raster/traceur.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -14,6 +15,7 @@ private slots:
     void sourisEnPixelsImage();
     void ligneAvecOuSansDernierPixel();
     void texteCoinHautGauche();
+    void traceurDirect();
 };
 
 void TstRaster::calquesComposesAvecAlpha()
@@ -104,6 +106,29 @@ void TstRaster::texteCoinHautGauche()
             }
     QVERIFY(minX >= 10 && minX <= 12);
     QVERIFY(minY >= 8 && minY <= 13);
+}
+
+void TstRaster::traceurDirect()
+{
+    QImage image = makeBitmap(20, 10, 0xFF000000);
+    TraceurLignes t(image);
+    QVERIFY(t.prendZoneModifiee().isEmpty());
+    t.ligne(2, 2, 10, 2, 0xFFFF0000, true);
+    QCOMPARE(image.pixel(2, 2), 0xFFFF0000u);
+    QCOMPARE(image.pixel(10, 2), 0xFFFF0000u);
+    QCOMPARE(image.pixel(11, 2), 0xFF000000u);
+    t.ligne(2, 5, 10, 5, 0xFFFF0000, false);
+    QCOMPARE(image.pixel(9, 5), 0xFFFF0000u);
+    QCOMPARE(image.pixel(10, 5), 0xFF000000u);
+    // A diagonal shares its coverage between two pixels of a column.
+    t.ligne(0, 0, 4, 2, 0xFFFF0000, true);
+    QVERIFY(qRed(image.pixel(1, 0)) > 60 && qRed(image.pixel(1, 1)) > 60);
+    QVERIFY(qRed(image.pixel(1, 0)) < 255 && qRed(image.pixel(1, 1)) < 255);
+    QCOMPARE(t.prendZoneModifiee(), QRect(QPoint(0, 0), QPoint(10, 5)));
+    QVERIFY(t.prendZoneModifiee().isEmpty());
+    // Off the bitmap: skipped, not written.
+    t.ligne(-5, -5, 30, 30, 0xFFFF0000, true);
+    QCOMPARE(t.prendZoneModifiee(), QRect(QPoint(0, 0), QPoint(9, 9)));
 }
 
 QTEST_MAIN(TstRaster)
