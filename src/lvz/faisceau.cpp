@@ -50,7 +50,8 @@ void FaisceauLvz::visite(int i)
     const double R1 = std::sqrt(RRT[k] * RRT[k] + DZRR[k] * DZRR[k]
                                 - 2 * RRT[k] * DZRR[k] * std::cos(IncidR[k]));
     // The direction is kept: only the local downward radius turns by DA.
-    const double DA = std::asin(std::sin(IncidR[k]) * DZRR[k] / R1);
+    // Rounding can push the sine a hair past 1; asin would then give NaN.
+    const double DA = std::asin(std::clamp(std::sin(IncidR[k]) * DZRR[k] / R1, -1.0, 1.0));
     Angle[k] += DA;
     IncidR[k] += DA;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <cstdlib>
 #include <utility>
@@ -48,25 +49,38 @@ void TraceurLignes::point(int x, int y, QRgb c, int a)
 
 void TraceurLignes::ligne(int x1, int y1, int x2, int y2, QRgb c, bool lastPixel)
 {
-    const int dx = x2 - x1;
-    const int dy = y2 - y1;
+    const std::int64_t dx = std::int64_t(x2) - x1;
+    const std::int64_t dy = std::int64_t(y2) - y1;
     if (dx == 0 && dy == 0) {
         if (lastPixel)
             point(x1, y1, c, 255);
         return;
     }
-    const bool raide = std::abs(dy) > std::abs(dx);
+    const bool raide = std::llabs(dy) > std::llabs(dx);
     // Walk along the major axis from the start; the end pixel is the last step.
-    const int n = raide ? std::abs(dy) : std::abs(dx);
+    const std::int64_t n = raide ? std::llabs(dy) : std::llabs(dx);
     const int pasMajeur = (raide ? dy : dx) > 0 ? 1 : -1;
-    const double pente = static_cast<double>(raide ? dx : dy) / n;
-    const int fin = lastPixel ? n : n - 1;
-    for (int k = 0; k <= fin; ++k) {
-        const double mineur = (raide ? x1 : y1) + pente * k;
+    const double pente = static_cast<double>(raide ? dx : dy) / static_cast<double>(n);
+    const std::int64_t debutMajeur = raide ? y1 : x1;
+    // Only the steps whose major coordinate lies on the bitmap: a wild end point
+    // costs no more than a line across it.
+    const std::int64_t taille = raide ? Hauteur : Largeur;
+    std::int64_t kMin = 0, kMax = lastPixel ? n : n - 1;
+    if (pasMajeur > 0) {
+        kMin = std::max<std::int64_t>(kMin, -debutMajeur);
+        kMax = std::min<std::int64_t>(kMax, taille - 1 - debutMajeur);
+    } else {
+        kMin = std::max<std::int64_t>(kMin, debutMajeur - (taille - 1));
+        kMax = std::min<std::int64_t>(kMax, debutMajeur);
+    }
+    for (std::int64_t k = kMin; k <= kMax; ++k) {
+        const double mineur = (raide ? x1 : y1) + pente * static_cast<double>(k);
+        if (mineur < -1.0 || mineur > (raide ? Largeur : Hauteur))
+            continue;
         const double base = std::floor(mineur);
         const int frac = static_cast<int>((mineur - base) * 255 + 0.5);
         const int m = static_cast<int>(base);
-        const int majeur = (raide ? y1 : x1) + pasMajeur * k;
+        const int majeur = static_cast<int>(debutMajeur + pasMajeur * k);
         if (raide) {
             point(m, majeur, c, 255 - frac);
             point(m + 1, majeur, c, frac);

@@ -129,6 +129,9 @@ void TstRaster::traceurDirect()
     // Off the bitmap: skipped, not written.
     t.ligne(-5, -5, 30, 30, 0xFFFF0000, true);
     QCOMPARE(t.prendZoneModifiee(), QRect(QPoint(0, 0), QPoint(9, 9)));
+    // A wild end point (a NaN rounded to an integer) draws across, no further.
+    t.ligne(5, 5, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0xFFFF0000, true);
+    QVERIFY(QRect(0, 0, 20, 10).contains(t.prendZoneModifiee()));
 }
 
 QTEST_MAIN(TstRaster)
