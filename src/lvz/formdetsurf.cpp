@@ -9,6 +9,7 @@
 #include "lvz/profil.h"
 #include "output/instantane.h"
 #include "output/sortie.h"
+#include "raster/formatnombre.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -19,21 +20,6 @@
 using namespace vellaro;
 
 namespace {
-
-// The "0.##" pattern in the user's locale: at most two decimals, none when whole.
-QString formatDeuxDecimales(double valeur)
-{
-    const QLocale locale;
-    QString texte = locale.toString(valeur, 'f', 2);
-    const QString virgule = locale.decimalPoint();
-    if (texte.contains(virgule)) {
-        while (texte.endsWith(QLatin1Char('0')))
-            texte.chop(1);
-        if (texte.endsWith(virgule))
-            texte.chop(virgule.size());
-    }
-    return texte;
-}
 
 bool programmeSeFerme()
 {
@@ -148,7 +134,7 @@ void TFormDetSurf::BTracerClick()
 
 void TFormDetSurf::deltaVChange()
 {
-    LDeltaV->setText(formatDeuxDecimales(deltaV->value() / 100.0));
+    LDeltaV->setText(formatDecimales(deltaV->value() / 100.0, 2));
 }
 
 void TFormDetSurf::ProfChange()
@@ -181,7 +167,7 @@ void TFormDetSurf::SurfGlobeMouseMove(Qt::MouseButtons, int X, int Y)
         return;
     }
     EtiquetteMobile->move(SurfGlobe->x() + X + 20, SurfGlobe->y() + Y);
-    QString texte = QStringLiteral("Angle : ") + formatDeuxDecimales(AngleDeg)
+    QString texte = QStringLiteral("Angle : ") + formatDecimales(AngleDeg, 2)
                     + QStringLiteral(" °\n");
     if (ProfSouris == 0)
         texte += QStringLiteral("Distance : %1 km").arg(DisteSouris);

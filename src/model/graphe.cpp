@@ -2,6 +2,7 @@
 
 #include "globe/cercle.h"
 #include "raster/draw.h"
+#include "raster/formatnombre.h"
 #include "raster/rounding.h"
 
 #include <algorithm>
@@ -163,17 +164,7 @@ LectureGraphe litGraphe(const AxesGraphe& a, int X, int Y)
 
 QString formatCelerite(double v, const QLocale& locale)
 {
-    QLocale loc = locale;
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString s = loc.toString(v, 'f', 2);
-    const QString point = loc.decimalPoint();
-    if (s.contains(point)) {
-        while (s.endsWith(loc.zeroDigit()))
-            s.chop(loc.zeroDigit().size());
-        if (s.endsWith(point))
-            s.chop(point.size());
-    }
-    return s;
+    return formatDecimales(v, 2, locale);
 }
 
 QString texteLectureGraphe(const LectureGraphe& l, const QLocale& locale)

@@ -5,6 +5,8 @@
 // Values pass through the window's boxes, so the same clamping and two-decimal
 // rounding apply here, for the window and the command line alike.
 
+#include "raster/formatnombre.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -68,9 +70,8 @@ struct ResultatMoho {
 
 ResultatMoho calculeMoho(const EntreesMoho& e);
 
-// A number with at most `decimales` decimals, trailing zeros dropped, the
-// locale's separator and no grouping (the patterns "0.#", "0.###").
-QString formatDecimales(double valeur, int decimales, const QLocale& locale = QLocale());
+// The patterns "0.#" and "0.###" of the window's texts.
+using vellaro::formatDecimales;
 
 QString texteProfondeur(double ProfM);          // "26,2 km"
 QString texteArriveeDirecte(double TOD);        // "Arrivée des ondes P directes à  t = 3,33 s"
