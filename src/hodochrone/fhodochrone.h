@@ -34,6 +34,8 @@ public:
     QAction* MExporter = nullptr;
     QAction* MInfo = nullptr;
 
+    bool Placee = false;  // set once the main window has placed it
+
     // --- From the main window ----------------------------------------------
     // The model in use changed (or may have): its exact curve replaces the old
     // one; the dots stay only while the model is the one they were traced with.

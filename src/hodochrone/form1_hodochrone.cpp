@@ -37,6 +37,13 @@ void TForm1::AfHodochroneClick()
         return;
     }
     MajHodochrone(false);
+    if (!FHodochrone->Placee) {
+        // First time: over the main window's empty right-hand side.
+        const QRect cadre = frameGeometry();
+        FHodochrone->move(cadre.right() - FHodochrone->frameGeometry().width() - 20,
+                          cadre.y() + 60);
+        FHodochrone->Placee = true;
+    }
     FHodochrone->show();
     FHodochrone->raise();
     FHodochrone->activateWindow();

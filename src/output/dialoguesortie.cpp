@@ -4,6 +4,7 @@
 #include "model/fichiers.h"
 #include "output/fichierimage.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
 
@@ -54,7 +55,8 @@ bool rapporte(QWidget* parent, const ResultatFichier& r)
 
 QString dossierSortie()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 ChoixSortieHook setChoixSortieHook(ChoixSortieHook hook)
