@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/forms.h"
+#include "hodochrone/fhodochrone.h"
 #include "info/apropos.h"
 #include "info/info_b.h"
 #include "lvz/formdetsurf.h"
@@ -9,6 +10,7 @@
 #include "output/fgestimp.h"
 #include "raster/draw.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
@@ -25,6 +27,7 @@ TInfo_b* Info_b = nullptr;
 TFormDetSurf* FormDetSurf = nullptr;
 TAPropos* APropos = nullptr;
 TFgestimp* Fgestimp = nullptr;
+TFHodochrone* FHodochrone = nullptr;
 
 void prepareApplication(QApplication& app)
 {
@@ -57,10 +60,14 @@ void creerFenetres()
     Info_b = new TInfo_b;
     FormDetSurf = new TFormDetSurf;
     APropos = new TAPropos;
+    FHodochrone = new TFHodochrone;
+    QObject::connect(FHodochrone, &TFHodochrone::visibiliteChangee, Form1->AfHodochrone,
+                     &QAction::setChecked);
 }
 
 void detruireFenetres()
 {
+    delete FHodochrone;
     delete Fgestimp;
     delete APropos;
     delete FormDetSurf;
@@ -68,6 +75,7 @@ void detruireFenetres()
     delete FMoho;
     delete Form1;
     Fgestimp = nullptr;
+    FHodochrone = nullptr;
     APropos = nullptr;
     FormDetSurf = nullptr;
     Info_b = nullptr;

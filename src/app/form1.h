@@ -23,6 +23,7 @@ class QSpinBox;
 
 namespace vellaro {
 class Panel;
+struct ModeleExact;
 }
 
 class TForm1 : public QMainWindow {
@@ -64,6 +65,7 @@ public:
     QMenu* Afficher = nullptr;
     QAction* legraphe = nullptr;
     QAction* AfCercle = nullptr;
+    QAction* AfHodochrone = nullptr;
     QMenu* Tracer = nullptr;
     QAction* Rais = nullptr;
     QAction* Cercle = nullptr;
@@ -79,6 +81,8 @@ public:
     QAction* SauveMod = nullptr;
     QAction* Copier = nullptr;
     QAction* Imprimer = nullptr;
+    QAction* EnregistrerImage = nullptr;
+    QAction* ExporterTemps = nullptr;
     QAction* Detail = nullptr;
     QAction* Surface1 = nullptr;
     QAction* Informations = nullptr;
@@ -139,6 +143,10 @@ public:
     void RetraceModele();
     // The window's picture: the globe as shown, its title band, the graph if shown.
     QImage BitmapCopie();
+    // The hodochrone window follows the last tracing and the model in use.
+    void MajHodochrone(bool apresTrace);
+    vellaro::ModeleExact modeleHodochrone() const;
+    QString nomModeleHodochrone() const;
 
     // --- Handlers -------------------------------------------------------
     void FormMouseMove();
@@ -160,6 +168,9 @@ public:
     void SauveModClick();
     void CopierClick();
     void ImprimerClick();
+    void EnregistrerImageClick();
+    void ExporterTempsClick();
+    void AfHodochroneClick();
     void BOKModClick();
     void grapheMouseDown(Qt::MouseButton button, int X, int Y);
     void grapheMouseMove(Qt::MouseButtons buttons, int X, int Y);

@@ -169,6 +169,8 @@ void TForm1::creeMenu()
                     &TForm1::legrapheClick, true);
     AfCercle = item(Afficher, "AfCercle", QStringLiteral("le cercle"), &TForm1::AfCercleClick,
                     true);
+    AfHodochrone = item(Afficher, "AfHodochrone", QStringLiteral("l'hodochrone"),
+                        &TForm1::AfHodochroneClick, true);
 
     Tracer = submenu(bar, "Tracer", QStringLiteral("Tracer"));
     Rais = item(Tracer, "Rais", QStringLiteral("les rais sismiques"), &TForm1::RaisClick);
@@ -192,6 +194,10 @@ void TForm1::creeMenu()
     Copier->setData(0);
     Imprimer = topItem("Imprimer", QStringLiteral("Imprimer"), &TForm1::ImprimerClick);
     Imprimer->setData(1);
+    EnregistrerImage = topItem("EnregistrerImage", QStringLiteral("Enregistrer l'image…"),
+                               &TForm1::EnregistrerImageClick);
+    ExporterTemps = topItem("ExporterTemps", QStringLiteral("Exporter les temps…"),
+                            &TForm1::ExporterTempsClick);
     Detail = topItem("Detail", QStringLiteral("Détail (Moho)"), &TForm1::DetailClick);
     Surface1 = topItem("Surface1", QStringLiteral("LVZ"), &TForm1::Surface1Click);
     Informations = topItem("Informations", QStringLiteral("Informations"),

@@ -9,6 +9,7 @@ class TInfo_b;
 class TFormDetSurf;
 class TAPropos;
 class TFgestimp;
+class TFHodochrone;
 
 namespace vellaro {
 extern TForm1* Form1;
@@ -17,4 +18,5 @@ extern TInfo_b* Info_b;
 extern TFormDetSurf* FormDetSurf;
 extern TAPropos* APropos;
 extern TFgestimp* Fgestimp;
+extern TFHodochrone* FHodochrone;
 } // namespace vellaro

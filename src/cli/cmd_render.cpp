@@ -8,6 +8,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/entrees.h"
+#include "hodochrone/fhodochrone.h"
 #include "lvz/formdetsurf.h"
 #include "moho/boitedecimale.h"
 #include "moho/fmoho.h"
@@ -26,8 +27,10 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "Usage : vellaro-cli render main|moho|lvz --out FICHIER.png [options]\n"
+    std::fprintf(stderr, "Usage : vellaro-cli render main|moho|lvz|hodochrone --out FICHIER.png "
+                         "[options]\n"
                          "  main : [--model reference|uniform|FICHIER] [--rays N] [--graph]\n"
+                         "  hodochrone : [--model reference|uniform|FICHIER] [--rays N]\n"
                          "  moho : les options de la commande moho\n"
                          "  lvz  : [--dv H] [--depth KM] [--focus KM] [--rays N]\n");
     return cli::kMauvaisArguments;
@@ -43,6 +46,14 @@ QImage rendPrincipale(const cli::ModeleChoisi& choix, bool graphe)
         Form1->legraphe->trigger();
     Form1->TraceRais();
     return Form1->BitmapCopie();
+}
+
+// The same full tracing as the main window's picture, then the hodochrone.
+QImage rendHodochrone(const cli::ModeleChoisi& choix)
+{
+    rendPrincipale(choix, false);
+    FHodochrone->show();
+    return FHodochrone->BitmapCopie();
 }
 
 QImage rendMoho(const moho::EntreesMoho& e)
@@ -85,7 +96,7 @@ int commandeRender(int argc, char* argv[])
         return usage();
     const std::string fenetre = argv[1];
     std::set<std::string> avecValeur;
-    if (fenetre == "main")
+    if (fenetre == "main" || fenetre == "hodochrone")
         avecValeur = cli::kOptionsTraveltimes;
     else if (fenetre == "moho")
         avecValeur = cli::kOptionsMoho;
@@ -107,7 +118,7 @@ int commandeRender(int argc, char* argv[])
     moho::EntreesMoho entrees;
     int reglages[4] = {};
     int code = cli::kOk;
-    if (fenetre == "main")
+    if (fenetre == "main" || fenetre == "hodochrone")
         code = cli::litModeleEtRais(*options, choix);
     else if (fenetre == "moho")
         code = cli::litEntreesMoho(*options, entrees);
@@ -132,6 +143,8 @@ int commandeRender(int argc, char* argv[])
     QImage image;
     if (fenetre == "main")
         image = rendPrincipale(choix, options->has("--graph"));
+    else if (fenetre == "hodochrone")
+        image = rendHodochrone(choix);
     else if (fenetre == "moho")
         image = rendMoho(entrees);
     else

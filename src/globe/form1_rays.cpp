@@ -66,6 +66,7 @@ void TForm1::TraceRais()
     globe->update();
 
     ClasseRais(faisceau.Angle, faisceau.tempsClasses());
+    MajHodochrone(true);
     pret();
 }
 

@@ -42,8 +42,9 @@ TInfo_b::TInfo_b(QWidget* parent)
     MRais = menu->addAction(QStringLiteral("Les rais sismiques"));
     MMoho = menu->addAction(QStringLiteral("La recherche du Moho"));
     MLVZ = menu->addAction(QStringLiteral("La LVZ"));
+    MHodochrone = menu->addAction(QStringLiteral("L'hodochrone"));
     int tag = 0;
-    for (QAction* item : {MPresentation, MRais, MMoho, MLVZ}) {
+    for (QAction* item : {MPresentation, MRais, MMoho, MLVZ, MHodochrone}) {
         item->setData(tag++);
         connect(item, &QAction::triggered, this, [this, item] { MonMenuClick(item); });
     }

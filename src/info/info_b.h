@@ -22,11 +22,12 @@ public:
     QAction* MRais = nullptr;
     QAction* MMoho = nullptr;
     QAction* MLVZ = nullptr;
+    QAction* MHodochrone = nullptr;
 
     // Folders tried, in order, after the working folder when a text is not there.
     QStringList DossiersSecours;
 
-    // Loads page I (0 to 3) without showing or moving the window; false when
+    // Loads page I (0 to 4) without showing or moving the window; false when
     // its text file could not be read (the error has been reported).
     bool Affiche(int I);
     void MonMenuClick(QAction* Sender);

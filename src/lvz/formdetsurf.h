@@ -52,6 +52,7 @@ public:
     QAction* MFermer = nullptr;
     QAction* MCopier = nullptr;
     QAction* MImprimer = nullptr;
+    QAction* MEnregistrer = nullptr;
     QAction* MInfo = nullptr;
 
     // --- Velocity profile -----------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "app/panel.h"
 #include "app/window.h"
+#include "output/dialoguesortie.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -134,5 +135,7 @@ void TFormDetSurf::creeMenu()
     MCopier->setData(0);
     MImprimer = item("MImprimer", QStringLiteral("Imprimer"), [this] { MCopierClick(MImprimer); });
     MImprimer->setData(1);
+    MEnregistrer = item("MEnregistrer", QStringLiteral("Enregistrer l'image…"),
+                        [this] { vellaro::enregistreImage(this, BitmapCopie()); });
     MInfo = item("MInfo", QStringLiteral("Information"), &TFormDetSurf::MInfoClick);
 }

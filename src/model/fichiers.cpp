@@ -257,19 +257,13 @@ ResultatFichier litTable(const QString& nom, TableV& ligne)
     return {};
 }
 
-ResultatFichier ecritTable(const QString& nom, const TableV& ligne)
+ResultatFichier ecritFichierAtomique(const QString& nom, const QByteArray& octets)
 {
-    QByteArray octets(kTailleTable, '\0');
-    for (int i = 0; i < kNbEchantillons; ++i) {
-        const auto bits = std::bit_cast<std::uint64_t>(ligne[i]);
-        for (int b = 0; b < 8; ++b)
-            octets[8 * i + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
-    }
     QSaveFile f(nom);
     if (!f.open(QIODevice::WriteOnly))
         return echec(QStringLiteral("Impossible d'enregistrer le fichier %1 : %2.")
                          .arg(guillemets(nom), raisonEcriture(nom, f)));
-    if (f.write(octets) != kTailleTable) {
+    if (f.write(octets) != octets.size()) {
         const QString raison = f.errorString();
         f.cancelWriting();
         return echec(QStringLiteral("Impossible d'enregistrer le fichier %1 : erreur d'écriture "
@@ -281,6 +275,17 @@ ResultatFichier ecritTable(const QString& nom, const TableV& ligne)
                                     "être achevée (%2).")
                          .arg(guillemets(nom), f.errorString()));
     return {};
+}
+
+ResultatFichier ecritTable(const QString& nom, const TableV& ligne)
+{
+    QByteArray octets(kTailleTable, '\0');
+    for (int i = 0; i < kNbEchantillons; ++i) {
+        const auto bits = std::bit_cast<std::uint64_t>(ligne[i]);
+        for (int b = 0; b < 8; ++b)
+            octets[8 * i + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
+    }
+    return ecritFichierAtomique(nom, octets);
 }
 
 bool estModeleTexte(const QString& nom)

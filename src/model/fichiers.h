@@ -5,6 +5,7 @@
 
 #include "model/celer.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -40,6 +41,10 @@ TableV tableDepuisModele(std::int32_t numero);
 // bytes past 2008 are ignored; values are not checked. `ligne` changes only on
 // success.
 ResultatFichier litTable(const QString& nom, TableV& ligne);
+
+// Writes a whole file atomically: the target is replaced only once every byte
+// is written and flushed, so a failed save leaves an existing file intact.
+ResultatFichier ecritFichierAtomique(const QString& nom, const QByteArray& octets);
 
 // Table file writer, atomic: the target is replaced only once all 2008 bytes
 // are written, so a failed save leaves an existing file intact.

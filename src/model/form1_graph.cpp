@@ -36,6 +36,7 @@ void TForm1::RetraceModele()
     traceCourbe(graphe->bitmap(), {X0Axe, Y0Axe, EchVertGraphe, EchHorzGraphe},
                 V[static_cast<std::size_t>(Modele)], RT);
     graphe->repaintNow();
+    MajHodochrone(false);
 }
 
 void TForm1::grapheMouseMove(Qt::MouseButtons, int X, int Y)

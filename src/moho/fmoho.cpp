@@ -9,6 +9,7 @@
 #include "moho/animationmoho.h"
 #include "moho/boitedecimale.h"
 #include "moho/calculmoho.h"
+#include "output/dialoguesortie.h"
 #include "output/instantane.h"
 #include "output/sortie.h"
 #include "raster/draw.h"
@@ -248,10 +249,13 @@ void TFMoho::creeMenu()
     Imprimer = menu->addAction(QStringLiteral("Imprimer"));
     Imprimer->setData(1);
     Imprimer->setVisible(false);
+    Enregistrer = menu->addAction(QStringLiteral("Enregistrer l'image…"));
     MInfo = menu->addAction(QStringLiteral("Information"));
     connect(Fermer, &QAction::triggered, this, &TFMoho::FermerClick);
     connect(Copier, &QAction::triggered, this, [this] { CopierClick(Copier); });
     connect(Imprimer, &QAction::triggered, this, [this] { CopierClick(Imprimer); });
+    connect(Enregistrer, &QAction::triggered, this,
+            [this] { vellaro::enregistreImage(this, BitmapCopie()); });
     connect(MInfo, &QAction::triggered, this, &TFMoho::MInfoClick);
 }
 

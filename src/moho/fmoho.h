@@ -60,6 +60,7 @@ public:
     QAction* Fermer = nullptr;
     QAction* Copier = nullptr;
     QAction* Imprimer = nullptr;
+    QAction* Enregistrer = nullptr;
     QAction* MInfo = nullptr;
 
     // --- Calculation state ----------------------------------------------

@@ -1,6 +1,7 @@
 // The main window's picture for the clipboard and the printer.
 
 #include "app/form1.h"
+#include "output/dialoguesortie.h"
 #include "output/instantane.h"
 #include "output/sortie.h"
 
@@ -19,4 +20,9 @@ void TForm1::CopierClick()
 void TForm1::ImprimerClick()
 {
     vellaro::imprimeInstantane(BitmapCopie());
+}
+
+void TForm1::EnregistrerImageClick()
+{
+    vellaro::enregistreImage(this, BitmapCopie());
 }

@@ -117,7 +117,8 @@ void TstForm1::menu()
     for (QAction* a : Form1->menuBar()->actions())
         top << a->text();
     QCOMPARE(top, (QStringList{"Quitter", "Afficher", "Tracer", "Modèle", "Copier", "Imprimer",
-                               "Détail (Moho)", "LVZ", "Informations", "A propos de"}));
+                               "Enregistrer l'image…", "Exporter les temps…", "Détail (Moho)",
+                               "LVZ", "Informations", "A propos de"}));
     auto captions = [](QMenu* m) {
         QStringList l;
         for (QAction* a : m->actions())
@@ -125,13 +126,14 @@ void TstForm1::menu()
         return l;
     };
     QCOMPARE(captions(Form1->Afficher),
-             (QStringList{"le graphe célérité-profondeur", "le cercle"}));
+             (QStringList{"le graphe célérité-profondeur", "le cercle", "l'hodochrone"}));
     QCOMPARE(captions(Form1->Tracer), (QStringList{"les rais sismiques", "un cercle",
                                                    "un nouveau cercle", "Effacer les cercles"}));
     QCOMPARE(captions(Form1->MenuMod),
              (QStringList{"Choisir", "Définir un modèle", "Afficher", "Charger", "Sauvegarder"}));
     QCOMPARE(captions(Form1->ChoisirMod), (QStringList{"Modèle usuel", "Modèle entré"}));
-    for (QAction* a : {Form1->legraphe, Form1->AfCercle, Form1->Cercle, Form1->DefMod}) {
+    for (QAction* a :
+         {Form1->legraphe, Form1->AfCercle, Form1->AfHodochrone, Form1->Cercle, Form1->DefMod}) {
         QVERIFY(a->isCheckable());
         QVERIFY(!a->isChecked());
     }

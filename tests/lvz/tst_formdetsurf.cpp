@@ -235,7 +235,8 @@ void TstFormDetSurf::menus()
     QStringList titres;
     for (QAction* a : w->menuBar()->actions())
         titres << a->text();
-    QCOMPARE(titres, (QStringList{"Fermer", "Copier", "Imprimer", "Information"}));
+    QCOMPARE(titres, (QStringList{"Fermer", "Copier", "Imprimer", "Enregistrer l'image…",
+                                  "Information"}));
     QCOMPARE(w->MCopier->data().toInt(), 0);
     QCOMPARE(w->MImprimer->data().toInt(), 1);
 

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,6 +28,13 @@ void TstCliRender::rendu_data()
                           << QSize(1003, 464) << QPoint(96 + 400, 192 + 5) << 0xFF00AAFFu;  // sky
     QTest::newRow("lvz") << QStringList{"lvz", "--rays", "100"} << QSize(1190, 386)
                          << QPoint(1000, 100) << 0xFF000000u;  // profile view
+    // The shaded shadow at 115°, near the time axis.
+    QTest::newRow("hodochrone") << QStringList{"hodochrone"} << QSize(692, 451)
+                                << QPoint(448, 400) << 0xFFF2D2F2u;
+    // A real Earth model: its shadow too, whatever the drawing's fine details.
+    QTest::newRow("hodochrone ak135")
+        << QStringList{"hodochrone", "--model", "modeles/ak135.tvel", "--rays", "2001"}
+        << QSize(692, 451) << QPoint(448, 400) << 0xFFF2D2F2u;
 }
 
 void TstCliRender::rendu()
@@ -35,6 +43,9 @@ void TstCliRender::rendu()
     QFETCH(QSize, taille);
     QFETCH(QPoint, point);
     QFETCH(uint, couleur);
+    const qsizetype model = args.indexOf("--model");
+    if (model >= 0 && args[model + 1].contains('/') && !QFile::exists(args[model + 1]))
+        QSKIP("Earth model file not shipped in this build");
     QTemporaryDir dir;
     const QString png = dir.filePath("image.png");
     QProcess p;

@@ -1,0 +1,56 @@
+// The main window's side of the hodochrone: its menu item, what it hands over
+// after a tracing or a change of model, and the travel-time export.
+
+#include "app/form1.h"
+#include "app/forms.h"
+#include "globe/courbeexacte.h"
+#include "hodochrone/fhodochrone.h"
+#include "output/dialoguesortie.h"
+
+using namespace vellaro;
+
+ModeleExact TForm1::modeleHodochrone() const
+{
+    return modeleDepuisTable(V[static_cast<std::size_t>(Modele)]);
+}
+
+QString TForm1::nomModeleHodochrone() const
+{
+    return Modele == 0 ? QStringLiteral("Modèle usuel") : QStringLiteral("Modèle entré");
+}
+
+void TForm1::MajHodochrone(bool apresTrace)
+{
+    if (!FHodochrone)
+        return;
+    if (apresTrace)
+        FHodochrone->NouveauTrace(modeleHodochrone(), nomModeleHodochrone(), TempsParc, NbTrace);
+    else
+        FHodochrone->NouveauModele(modeleHodochrone(), nomModeleHodochrone());
+}
+
+void TForm1::AfHodochroneClick()
+{
+    // The window's own show and hide events keep the check mark in step.
+    if (FHodochrone->isVisible()) {
+        FHodochrone->close();
+        return;
+    }
+    MajHodochrone(false);
+    if (!FHodochrone->Placee) {
+        // First time: over the main window's empty right-hand side.
+        const QRect cadre = frameGeometry();
+        FHodochrone->move(cadre.right() - FHodochrone->frameGeometry().width() - 20,
+                          cadre.y() + 60);
+        FHodochrone->Placee = true;
+    }
+    FHodochrone->show();
+    FHodochrone->raise();
+    FHodochrone->activateWindow();
+}
+
+void TForm1::ExporterTempsClick()
+{
+    MajHodochrone(false);
+    exporteTemps(this, FHodochrone->csv());
+}

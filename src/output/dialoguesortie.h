@@ -1,0 +1,31 @@
+#pragma once
+
+// "Enregistrer l'image…" and "Exporter les temps…": a French save dialog, then
+// an atomic write, and any failure in the error box.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace vellaro {
+
+// Where the save dialogs open.
+QString dossierSortie();
+
+// When set, consulted in place of the save dialog with the dialog's filters:
+// the chosen file name, or an empty string for a cancelled dialog. Tests use
+// it so that no modal dialog ever blocks. Returns the previous hook.
+using ChoixSortieHook = std::function<QString(const QStringList& filtres)>;
+ChoixSortieHook setChoixSortieHook(ChoixSortieHook hook);
+
+// PNG or PDF, as the chosen name says. Returns true once the file is written.
+bool enregistreImage(QWidget* parent, const QImage& image);
+
+// The travel-time table as a ".csv" file.
+bool exporteTemps(QWidget* parent, const QByteArray& csv);
+
+} // namespace vellaro

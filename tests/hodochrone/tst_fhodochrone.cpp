@@ -1,0 +1,275 @@
+#include "app/application.h"
+#include "app/errorbox.h"
+#include "app/form1.h"
+#include "app/forms.h"
+#include "hodochrone/fhodochrone.h"
+#include "info/info_b.h"
+#include "lvz/formdetsurf.h"
+#include "moho/fmoho.h"
+#include "output/dialoguesortie.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vellaro;
+
+class TstFHodochrone : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void menuEtCoche();
+    void avantLePremierTrace();
+    void suitLeTraceEtLeModele();
+    void lectureSousLaSouris();
+    void redimensionnement();
+    void fichiersImage_data();
+    void fichiersImage();
+    void exportDesTemps();
+    void echecsSignales();
+    void pageDInformation();
+
+private:
+    QStringList erreurs;
+    QStringList filtresVus;
+    QString prochainNom;
+    QTemporaryDir dossier;
+};
+
+void TstFHodochrone::initTestCase()
+{
+    prepareApplication(*qApp);
+    creerFenetres();
+    setErreurHook([this](const QString& m) { erreurs << m; });
+    setChoixSortieHook([this](const QStringList& filtres) {
+        filtresVus = filtres;
+        return prochainNom;
+    });
+    Form1->VitTrace->setValue(Form1->VitTrace->maximum());
+}
+
+void TstFHodochrone::cleanupTestCase()
+{
+    setChoixSortieHook({});
+    setErreurHook({});
+    detruireFenetres();
+}
+
+void TstFHodochrone::menuEtCoche()
+{
+    QVERIFY(!FHodochrone->isVisible());
+    QVERIFY(!Form1->AfHodochrone->isChecked());
+    Form1->AfHodochrone->trigger();
+    QVERIFY(FHodochrone->isVisible());
+    QVERIFY(Form1->AfHodochrone->isChecked());
+    Form1->AfHodochrone->trigger();
+    QVERIFY(!FHodochrone->isVisible());
+    QVERIFY(!Form1->AfHodochrone->isChecked());
+    Form1->AfHodochrone->trigger();
+    FHodochrone->MFermer->trigger();  // closing the window clears the mark too
+    QVERIFY(!Form1->AfHodochrone->isChecked());
+}
+
+// Near-black pixels of the message corner, bottom right of the plot.
+static int pixelsNoirsDuMessage(const QImage& image)
+{
+    int n = 0;
+    const int droite = image.width() - 1 - kHodoMargeDroite;
+    const int bas = image.height() - 1 - kHodoMargeBas;
+    for (int y = bas - 40; y < bas - 5; ++y)
+        for (int x = droite - 300; x < droite - 5; ++x) {
+            const QRgb c = image.pixel(x, y);
+            n += qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80;
+        }
+    return n;
+}
+
+void TstFHodochrone::avantLePremierTrace()
+{
+    QVERIFY(!Form1->FlgRTr);
+    Form1->AfHodochrone->trigger();
+    QVERIFY(FHodochrone->donnees().tempsParc.empty());
+    QVERIFY(pixelsNoirsDuMessage(FHodochrone->BitmapCopie()) > 50);
+    FHodochrone->close();
+}
+
+void TstFHodochrone::suitLeTraceEtLeModele()
+{
+    Form1->AfHodochrone->trigger();
+    Form1->Modele = 0;
+    Form1->NbTrace = 201;
+    Form1->TraceRais();
+    QVERIFY(Form1->FlgRTr);
+    QCOMPARE(FHodochrone->donnees().tempsParc, Form1->TempsParc);
+    QCOMPARE(pixelsNoirsDuMessage(FHodochrone->BitmapCopie()), 0);
+    QVERIFY(FHodochrone->csv().contains("Modèle usuel"));
+    QVERIFY(FHodochrone->csv().contains("Nombre de rais : 201"));
+
+    // Another model: its exact curve, and no dots that belong to the old one.
+    Form1->Modele = 1;
+    Form1->RetraceModele();
+    QVERIFY(FHodochrone->donnees().tempsParc.empty());
+    QVERIFY(FHodochrone->csv().contains("Modèle entré"));
+    Form1->Modele = 0;
+    Form1->RetraceModele();
+    QCOMPARE(FHodochrone->donnees().tempsParc, Form1->TempsParc);
+    FHodochrone->close();
+}
+
+void TstFHodochrone::lectureSousLaSouris()
+{
+    FHodochrone->show();
+    const QImage image = FHodochrone->BitmapCopie();
+    const int bas = image.height() - 1 - kHodoMargeBas;
+    FHodochrone->TraceMouseMove(Qt::NoButton, kHodoMargeGauche, bas);
+    QVERIFY(FHodochrone->LLecture->isVisibleTo(FHodochrone));
+    QCOMPARE(FHodochrone->LLecture->text(), "Distance : 0 ° ; 0 km ; Temps : 0 min 0 s");
+    FHodochrone->TraceMouseMove(Qt::NoButton, 5, 5);  // on the axis labels
+    QVERIFY(!FHodochrone->LLecture->isVisibleTo(FHodochrone));
+    FHodochrone->TraceMouseMove(Qt::NoButton, kHodoMargeGauche + 10, bas - 10);
+    FHodochrone->TraceMouseLeave();
+    QVERIFY(!FHodochrone->LLecture->isVisibleTo(FHodochrone));
+    FHodochrone->close();
+}
+
+void TstFHodochrone::redimensionnement()
+{
+    FHodochrone->resize(700, 500);
+    FHodochrone->show();
+    const QSize avant = FHodochrone->BitmapCopie().size();
+    QVERIFY(avant.width() > 600 && avant.height() > 380);
+    FHodochrone->resize(900, 640);
+    QCoreApplication::processEvents();
+    const QImage apres = FHodochrone->BitmapCopie();
+    QCOMPARE(apres.size(), FHodochrone->Trace->size());
+    QCOMPARE(apres.size(), avant + QSize(200, 140));
+    FHodochrone->resize(700, 500);
+    FHodochrone->close();
+}
+
+void TstFHodochrone::fichiersImage_data()
+{
+    QTest::addColumn<QString>("fenetre");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("hodochrone, PNG") << "hodochrone" << "h.png";
+    QTest::newRow("hodochrone, PDF") << "hodochrone" << "h.PDF";
+    QTest::newRow("principale, PNG") << "principale" << "p.png";
+    QTest::newRow("principale, PDF") << "principale" << "p.pdf";
+    QTest::newRow("Moho, PNG") << "moho" << "m.png";
+    QTest::newRow("LVZ, PDF") << "lvz" << "l.pdf";
+}
+
+void TstFHodochrone::fichiersImage()
+{
+    QFETCH(QString, fenetre);
+    QFETCH(QString, nom);
+    QAction* copier = nullptr;
+    QAction* enregistrer = nullptr;
+    QWidget* w = nullptr;
+    if (fenetre == "hodochrone")
+        w = FHodochrone, copier = FHodochrone->MCopier, enregistrer = FHodochrone->MEnregistrer;
+    else if (fenetre == "principale")
+        w = Form1, copier = Form1->Copier, enregistrer = Form1->EnregistrerImage;
+    else if (fenetre == "moho")
+        w = FMoho, copier = FMoho->Copier, enregistrer = FMoho->Enregistrer;
+    else
+        w = FormDetSurf, copier = FormDetSurf->MCopier, enregistrer = FormDetSurf->MEnregistrer;
+    w->show();
+    QCoreApplication::processEvents();
+
+    copier->trigger();
+    const QImage pressePapiers =
+        QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!pressePapiers.isNull());
+
+    prochainNom = dossier.filePath(nom);
+    erreurs.clear();
+    enregistrer->trigger();
+    QVERIFY2(erreurs.isEmpty(), qPrintable(erreurs.join('\n')));
+    QVERIFY(filtresVus.join(' ').contains("*.png"));
+    QVERIFY(filtresVus.join(' ').contains("*.pdf"));
+
+    QImage lue;
+    if (nom.endsWith("png")) {
+        lue = QImage(prochainNom);
+    } else {
+        // The page holds the picture itself, losslessly.
+        QFile f(prochainNom);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        const QString prefixe = dossier.filePath("extrait-" + fenetre);
+        QProcess p;
+        p.start("pdfimages", {"-png", prochainNom, prefixe});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        lue = QImage(prefixe + "-000.png");
+        QVERIFY(!QFile::exists(prefixe + "-001.png"));
+    }
+    QVERIFY(!lue.isNull());
+    QCOMPARE(lue.size(), pressePapiers.size());
+    QVERIFY(lue.convertToFormat(QImage::Format_RGB32) == pressePapiers);
+    w->hide();
+}
+
+void TstFHodochrone::exportDesTemps()
+{
+    prochainNom = dossier.filePath("temps.csv");
+    erreurs.clear();
+    FHodochrone->MExporter->trigger();
+    QVERIFY(erreurs.isEmpty());
+    QCOMPARE(filtresVus, QStringList{"Tableau CSV (*.csv)"});
+    QFile f(prochainNom);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    QCOMPARE(octets, FHodochrone->csv());
+    QCOMPARE(octets.count("\r\n"), 183);
+    f.close();
+
+    QVERIFY(QFile::remove(prochainNom));
+    Form1->ExporterTemps->trigger();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), octets);
+}
+
+void TstFHodochrone::echecsSignales()
+{
+    // A folder that does not exist: the error box says so, nothing is written.
+    prochainNom = dossier.filePath("absent/h.png");
+    erreurs.clear();
+    FHodochrone->MEnregistrer->trigger();
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY2(erreurs[0].contains("le dossier n'existe pas"), qPrintable(erreurs[0]));
+    FHodochrone->MExporter->trigger();
+    QCOMPARE(erreurs.size(), 2);
+    QVERIFY(erreurs[1].startsWith("Impossible d'enregistrer le fichier"));
+
+    // A cancelled dialog writes nothing and says nothing.
+    const QStringList avant = QDir(dossier.path()).entryList(QDir::Files);
+    prochainNom.clear();
+    FHodochrone->MEnregistrer->trigger();
+    FHodochrone->MExporter->trigger();
+    QCOMPARE(erreurs.size(), 2);
+    QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), avant);
+}
+
+void TstFHodochrone::pageDInformation()
+{
+    QCOMPARE(Info_b->MHodochrone->text(), "L'hodochrone");
+    QCOMPARE(Info_b->MHodochrone->data().toInt(), 4);
+    Info_b->MHodochrone->trigger();
+    const QString texte = Info_b->Texte->toPlainText();
+    QVERIFY(texte.contains("PKIKP"));
+    QVERIFY(texte.contains("5 secondes"));
+    QVERIFY(!Info_b->Illustration->isVisible());
+}
+
+QTEST_MAIN(TstFHodochrone)
+#include "tst_fhodochrone.moc"
