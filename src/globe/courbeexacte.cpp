@@ -234,7 +234,7 @@ LimitesNoyau limitesNoyau(const ModeleExact& modele)
     std::size_t paireNoyau = 0;
     for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
         const double rapport = pts[k + 1].vitesseP / pts[k].vitesseP;
-        if (rapport <= chuteMax) {
+        if (rapport <= chuteMax && pts[k].profondeur >= modele.rayon / 4) {
             chuteMax = rapport;
             paireNoyau = k + 1;
             limites.noyauExterne = pts[k + 1].profondeur;

@@ -53,9 +53,10 @@ QString nomPhase(Phase phase);
 
 // Depths (km) that bound the core shells, for naming phases; -1 where the
 // model has none. The outer core starts below the point pair (a jump, or one
-// straight segment of a sampled table) with the largest relative velocity drop,
-// provided the velocity falls there by at least 20 %: the core-mantle boundary
-// of any Earth-like model, which no upper-mantle low-velocity zone rivals. The
+// straight segment of a sampled table) with the largest relative velocity drop
+// deeper than a quarter of the radius, provided the velocity falls there by at
+// least 20 %: the core-mantle boundary of any Earth-like model, while strong
+// low-velocity zones of the upper mantle stay mantle. The
 // inner core lies below it, where the velocity rises most over at most 150 km
 // (a jump, or a few samples of a table), provided it rises by at least 4 %; it
 // starts at the top of the pair where the velocity passes half that rise. A ray that turns deeper than `noyauExterne`
