@@ -112,7 +112,9 @@ ResultatFichier litModeleTerre(const QString& nom, ModeleTerre& modele)
         return {false, debut + QStringLiteral("le fichier dépasse 1 Mio.")};
     if (texte.startsWith("\xEF\xBB\xBF"))
         texte.remove(0, 3);
-    texte.replace('\r', "");
+    // Lines may end with LF, CR LF or a lone CR.
+    texte.replace("\r\n", "\n");
+    texte.replace('\r', '\n');
 
     const Format format = QFileInfo(nom).suffix().compare(QStringLiteral("nd"), Qt::CaseInsensitive) == 0
                               ? Format::Nd
