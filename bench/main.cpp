@@ -2,6 +2,7 @@
 // Aim: drawing a fan costs at most as much again as computing it (ratio <= 2).
 
 #include "bench.h"
+#include "bench_exact.h"
 
 #include <QGuiApplication>
 
@@ -12,5 +13,6 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     benchFaisceauPrincipal();
     benchFaisceauLvz();
+    benchCourbeExacte();
     return 0;
 }

@@ -4,6 +4,7 @@
 // the model entry, and the menu that opens the other windows. Method bodies
 // live with their subsystem (model/form1_*.cpp, globe/form1_*.cpp, ...).
 
+#include "globe/courbeexacte.h"
 #include "model/celer.h"
 #include "raster/imageview.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -75,6 +77,7 @@ public:
     QMenu* ChoisirMod = nullptr;
     QAction* Modusu = nullptr;
     QAction* ModUti = nullptr;
+    QMenu* ModelesTerre = nullptr;  // "Modèles de la Terre": the shipped Earth models
     QAction* DefMod = nullptr;
     QAction* MenuItem1 = nullptr;
     QAction* ChargerMod = nullptr;
@@ -125,6 +128,11 @@ public:
     std::int32_t PX0 = 0;
     std::int32_t CY0 = 0;
 
+    // The last Earth model loaded into row 1, at full precision, and the row it
+    // gave: once row 1 holds anything else, the points no longer describe it.
+    std::optional<vellaro::ModeleExact> ModeleTerreCharge;
+    vellaro::TableV LigneModeleTerre{};
+
     // Travel time by whole degree of epicentral distance, 0..180.
     std::vector<std::int32_t> TempsParc;
 
@@ -141,6 +149,11 @@ public:
     void ClasseRais(std::vector<double> AG, std::vector<double> B);
     void TraceFondGraphe();
     void RetraceModele();
+    // Loads a model file into row 1 as "Charger" does and traces it.
+    void ChargeModeleDepuis(const QString& nom);
+    // The model of the exact curve: the Earth model's own points while the
+    // entered row in use still holds it, else the row in use as a table.
+    vellaro::ModeleExact modeleExactCourant() const;
     // The window's picture: the globe as shown, its title band, the graph if shown.
     QImage BitmapCopie();
     // The hodochrone window follows the last tracing and the model in use.
@@ -196,4 +209,5 @@ protected:
 private:
     void creeControles();
     void creeMenu();
+    void creeMenuModelesTerre();
 };

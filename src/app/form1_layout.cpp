@@ -184,6 +184,7 @@ void TForm1::creeMenu()
     ChoisirMod = submenu(MenuMod, "ChoisirMod", QStringLiteral("Choisir"));
     Modusu = item(ChoisirMod, "Modusu", QStringLiteral("Modèle usuel"), &TForm1::ModusuClick);
     ModUti = item(ChoisirMod, "ModUti", QStringLiteral("Modèle entré"), &TForm1::ModUtiClick);
+    creeMenuModelesTerre();
     DefMod = item(MenuMod, "DefMod", QStringLiteral("Définir un modèle"), &TForm1::DefModClick,
                   true);
     MenuItem1 = item(MenuMod, "MenuItem1", QStringLiteral("Afficher"), none);

@@ -4,6 +4,9 @@
 #include "app/form1.h"
 #include "app/forms.h"
 #include "info/info_b.h"
+#include "model/donnees.h"
+#include "model/modeleterre.h"
+#include "globe/courbeexacte.h"
 #include "output/dialoguesortie.h"
 #include "output/sortie.h"
 
@@ -28,11 +31,18 @@ bool memesPoints(const ModeleExact& a, const ModeleExact& b)
                          });
 }
 
-// The real-Earth reference, read from the shipped ak135 file. Not wired yet:
-// without it the check box shows nothing.
+// The real-Earth reference, read once from the shipped ak135 file; without the
+// file the check box shows nothing.
 std::optional<ModeleExact> modeleReferenceAk135()
 {
-    return std::nullopt;
+    static const std::optional<ModeleExact> reference = []() -> std::optional<ModeleExact> {
+        ModeleTerre terre;
+        const QString chemin = cheminDonnees(QStringLiteral("modeles/ak135.tvel"));
+        if (chemin.isEmpty() || !litModeleTerre(chemin, terre))
+            return std::nullopt;
+        return modeleDepuisTerre(terre);
+    }();
+    return reference;
 }
 
 } // namespace

@@ -11,7 +11,7 @@ using namespace vellaro;
 
 ModeleExact TForm1::modeleHodochrone() const
 {
-    return modeleDepuisTable(V[static_cast<std::size_t>(Modele)]);
+    return modeleExactCourant();
 }
 
 QString TForm1::nomModeleHodochrone() const

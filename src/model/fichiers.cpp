@@ -1,6 +1,7 @@
 #include "model/fichiers.h"
 
 #include "model/modeles.h"
+#include "model/modeleterre.h"
 #include "raster/rounding.h"
 
 #include <QDir>
@@ -295,6 +296,8 @@ bool estModeleTexte(const QString& nom)
 
 ResultatFichier chargeFichierModele(const QString& nom, TableV& ligne1)
 {
+    if (estModeleTerre(nom))
+        return chargeModeleTerre(nom, ligne1);
     if (!estModeleTexte(nom))
         return litTable(nom, ligne1);
     std::int32_t n = -1;

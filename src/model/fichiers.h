@@ -59,6 +59,7 @@ bool estModeleTexte(const QString& nom);
 //   load of an existing file appends one, even when it then fails), then
 //   ligne1 := that model sampled by tableDepuisModele. A missing file, and a
 //   file with no valid point, are errors.
+// - ".tvel" or ".nd" (any case): an Earth model, see chargeModeleTerre.
 // - any other extension: litTable into ligne1.
 // On failure ligne1 is unchanged and the result carries the French message;
 // nothing else is touched apart from the model store as said above.

@@ -35,18 +35,10 @@ void TForm1::ChargerModClick()
 {
     const QString nom = choisitFichier(
         this, ChoixFichierCharger, QFileDialog::AcceptOpen,
-        {QStringLiteral("Fichier Vellaro (*.sgv)"), QStringLiteral("Fichier texte (*.txt)")});
-    if (nom.isEmpty())
-        return;
-    Modele = 1;
-    const ResultatFichier r = chargeFichierModele(nom, V[1]);
-    if (!r) {
-        afficheErreur(this, r.erreur);
-        return;
-    }
-    RetraceModele();
-    QCoreApplication::processEvents();
-    TraceRais();
+        {QStringLiteral("Fichier Vellaro (*.sgv)"), QStringLiteral("Fichier texte (*.txt)"),
+         QStringLiteral("Modèles de la Terre (*.tvel *.nd)")});
+    if (!nom.isEmpty())
+        ChargeModeleDepuis(nom);
 }
 
 void TForm1::SauveModClick()

@@ -131,7 +131,8 @@ void TstForm1::menu()
                                                    "un nouveau cercle", "Effacer les cercles"}));
     QCOMPARE(captions(Form1->MenuMod),
              (QStringList{"Choisir", "Définir un modèle", "Afficher", "Charger", "Sauvegarder"}));
-    QCOMPARE(captions(Form1->ChoisirMod), (QStringList{"Modèle usuel", "Modèle entré"}));
+    QCOMPARE(captions(Form1->ChoisirMod),
+             (QStringList{"Modèle usuel", "Modèle entré", "Modèles de la Terre"}));
     for (QAction* a :
          {Form1->legraphe, Form1->AfCercle, Form1->AfHodochrone, Form1->Cercle, Form1->DefMod}) {
         QVERIFY(a->isCheckable());

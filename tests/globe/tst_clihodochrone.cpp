@@ -1,0 +1,91 @@
+#include "lancecli.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstCliHodochrone : public QObject {
+    Q_OBJECT
+private slots:
+    void courbes();
+    void refus_data();
+    void refus();
+
+};
+
+void TstCliHodochrone::courbes()
+{
+    // Uniform 6.72 km/s, radius 6370 km: straight chords, 2 R sin(D / 2) / v.
+    SortieCli s = lanceCli({"hodochrone", "--model", "uniform"});
+    QCOMPARE(s.code, 0);
+    QStringList lignes = s.lignes;
+    QCOMPARE(lignes.size(), 182);
+    QCOMPARE(lignes[0], QStringLiteral("distance_deg,phase,time_s"));
+    QCOMPARE(lignes[1], QStringLiteral("0,P,0.00"));
+    QCOMPARE(lignes[1 + 90], QStringLiteral("90,P,1340.56"));
+    QCOMPARE(lignes[1 + 180], QStringLiteral("180,P,1895.83"));
+
+    // The program's reference table has a core: a shadow, then core phases.
+    s = lanceCli({"hodochrone"});
+    QCOMPARE(s.code, 0);
+    lignes = s.lignes;
+    QCOMPARE(lignes[1 + 110], QStringLiteral("110,-,-1"));
+    QVERIFY(lignes[1 + 180].startsWith(QStringLiteral("180,PKIKP,")));
+
+    // ak135 against its published P times (6 min 10.3 s, 10 min 8.3 s, 13 min 1.4 s).
+    s = lanceCli({"hodochrone", "--model", "modeles/ak135.tvel"});
+    QCOMPARE(s.code, 0);
+    lignes = s.lignes;
+    QCOMPARE(lignes.size(), 182);
+    const std::pair<int, double> publies[] = {{30, 370.3}, {60, 608.3}, {90, 781.4}};
+    for (const auto& [d, t] : publies) {
+        const QStringList champs = lignes[1 + d].split(',');
+        QCOMPARE(champs.size(), 3);
+        QCOMPARE(champs[1], QStringLiteral("P"));
+        QVERIFY2(std::abs(champs[2].toDouble() - t) < 0.5, qPrintable(lignes[1 + d]));
+    }
+
+    // traveltimes traces the same file through the shared loader.
+    s = lanceCli({"traveltimes", "--model", "modeles/prem.nd"});
+    QCOMPARE(s.code, 0);
+    QCOMPARE(s.lignes.size(), 182);
+}
+
+void TstCliHodochrone::refus_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("profondeur qui diminue")
+        << QByteArray("t\nt\n0 6 3\n50 7 4\n40 8 4\n") << QStringList{"--model", "@"} << 1
+        << "ligne 5";
+    QTest::newRow("fichier absent") << QByteArray() << QStringList{"--model", "absent.tvel"} << 1
+                                    << "absent.tvel";
+    QTest::newRow("option inconnue") << QByteArray() << QStringList{"--rays", "201"} << 2
+                                     << "--rays";
+}
+
+void TstCliHodochrone::refus()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString fichier = dir.filePath("casse.tvel");
+    if (!contenu.isEmpty()) {
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(contenu), contenu.size());
+        f.close();
+    }
+    args.replaceInStrings(QStringLiteral("@"), fichier);
+    const SortieCli s = lanceCli(QStringList{"hodochrone"} + args);
+    QCOMPARE(s.code, code);
+    QVERIFY(s.lignes.isEmpty());
+    QVERIFY2(s.erreur.contains(message), qPrintable(s.erreur));
+}
+
+QTEST_GUILESS_MAIN(TstCliHodochrone)
+#include "tst_clihodochrone.moc"

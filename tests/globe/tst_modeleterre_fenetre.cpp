@@ -1,0 +1,115 @@
+#include "app/application.h"
+#include "app/errorbox.h"
+#include "app/form1.h"
+#include "app/forms.h"
+#include "model/donnees.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QtTest>
+
+using namespace vellaro;
+
+class TstModeleTerreFenetre : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void menuDesModelesDeLaTerre();
+    void modeleDeLaCourbeExacte();
+    void chargerOffreLesModelesDeLaTerre();
+
+private:
+    QStringList erreurs;
+    static QAction* action(const QString& texte)
+    {
+        for (QAction* a : Form1->ModelesTerre->actions())
+            if (a->text() == texte)
+                return a;
+        return nullptr;
+    }
+};
+
+void TstModeleTerreFenetre::initTestCase()
+{
+    prepareApplication(*qApp);
+    creerFenetres();
+    setErreurHook([this](const QString& m) { erreurs << m; });
+    Form1->ScrollBar1->setValue(20); // 41 rays keep the tracings short
+    Form1->VitTrace->setValue(1000);
+}
+
+void TstModeleTerreFenetre::cleanupTestCase()
+{
+    setErreurHook({});
+    detruireFenetres();
+}
+
+void TstModeleTerreFenetre::menuDesModelesDeLaTerre()
+{
+    QCOMPARE(Form1->ModelesTerre->title(), QStringLiteral("Modèles de la Terre"));
+    QVERIFY(Form1->ChoisirMod->actions().contains(Form1->ModelesTerre->menuAction()));
+    QStringList noms;
+    for (QAction* a : Form1->ModelesTerre->actions())
+        noms << a->text();
+    QCOMPARE(noms, (QStringList{"ak135", "iasp91", "PREM"}));
+    QVERIFY(!cheminDonnees(QStringLiteral("modeles/prem.nd")).isEmpty());
+    QVERIFY(cheminDonnees(QStringLiteral("modeles/absent.nd")).isEmpty());
+
+    // One click loads the model into the entered row and traces it.
+    Form1->Modele = 0;
+    Form1->FlgRTr = false;
+    action(QStringLiteral("PREM"))->trigger();
+    QVERIFY(erreurs.isEmpty());
+    QCOMPARE(Form1->Modele, 1);
+    QCOMPARE(float(Form1->V[1][0]), 5.8f);
+    // Sample 1 at Round(637 / 25) = 25 km, just below PREM's Moho at 24.4 km (rounded to 24).
+    QVERIFY(Form1->V[1][1] > 8.1 && Form1->V[1][1] < 8.111);
+    QVERIFY(Form1->FlgRTr);
+    QCOMPARE(int(Form1->TempsParc.size()), 181);
+}
+
+void TstModeleTerreFenetre::modeleDeLaCourbeExacte()
+{
+    action(QStringLiteral("ak135"))->trigger();
+    ModeleExact m = Form1->modeleExactCourant();
+    QCOMPARE(m.rayon, 6371.0);
+    QCOMPARE(int(m.points.size()), 136);
+    QCOMPARE(m.points[4].profondeur, 35.0); // full precision, not the sampled row
+
+    // The reference row in use: its 251 samples.
+    Form1->ModusuClick();
+    m = Form1->modeleExactCourant();
+    QCOMPARE(m.rayon, 6370.0);
+    QCOMPARE(int(m.points.size()), 251);
+
+    // Back to the entered row, still the Earth model.
+    Form1->ModUtiClick();
+    QCOMPARE(int(Form1->modeleExactCourant().points.size()), 136);
+
+    // Entering a model rewrites row 1: the Earth model's points no longer apply.
+    Form1->DefModClick();
+    Form1->BOKModClick();
+    m = Form1->modeleExactCourant();
+    QCOMPARE(int(m.points.size()), 251);
+    QCOMPARE(m.points[0].vitesseP, Form1->Celer0);
+}
+
+void TstModeleTerreFenetre::chargerOffreLesModelesDeLaTerre()
+{
+    Form1->ChoixFichierCharger = [] { return QStringLiteral("modeles/iasp91.tvel"); };
+    Form1->ChargerModClick();
+    QCOMPARE(int(Form1->modeleExactCourant().points.size()), 138);
+
+    // A text model replaces it.
+    Form1->ChoixFichierCharger = [] { return QStringLiteral("exemple.txt"); };
+    Form1->ChargerModClick();
+    QCOMPARE(int(Form1->modeleExactCourant().points.size()), 251);
+    Form1->ChoixFichierCharger = {};
+    QVERIFY(erreurs.isEmpty());
+}
+
+QTEST_MAIN(TstModeleTerreFenetre)
+#include "tst_modeleterre_fenetre.moc"
