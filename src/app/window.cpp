@@ -1,5 +1,6 @@
 #include "app/window.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -12,6 +13,33 @@ void fixeZoneClient(QMainWindow* window, int width, int height)
     if (window->centralWidget())
         window->centralWidget()->setMinimumSize(width, height);
     window->resize(width, height + menu);
+}
+
+void donneRaccourci(QAction* action, const QKeySequence& touche)
+{
+    action->setShortcut(touche);
+    QString nom = action->text();
+    nom.remove(QLatin1Char('&'));
+    action->setToolTip(nom + QStringLiteral(" (") +
+                       action->shortcut().toString(QKeySequence::NativeText) +
+                       QLatin1Char(')'));
+}
+
+void fermeParClavier(QWidget* window)
+{
+    auto* fermer = new QAction(window);
+    fermer->setShortcut(Qt::CTRL | Qt::Key_W);
+    QObject::connect(fermer, &QAction::triggered, window, &QWidget::close);
+    window->addAction(fermer);
+}
+
+QSize tailleCadre(const QWidget* window, const QWidget* modele)
+{
+    const QSize cadre = window->frameGeometry().size();
+    if (cadre != window->size() || !modele)
+        return cadre;
+    const QSize marges = modele->frameGeometry().size() - modele->size();
+    return window->size() + marges;
 }
 
 void centreSurEcran(QWidget* window)

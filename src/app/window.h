@@ -1,11 +1,24 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 
 namespace vellaro {
 
 // Gives a window with a menu bar its designed client area below the menu.
 void fixeZoneClient(QMainWindow* window, int width, int height);
+
+// Gives a menu action its keyboard shortcut. An item of the menu bar itself
+// cannot show its key, so its tool tip names it.
+void donneRaccourci(QAction* action, const QKeySequence& touche);
+
+// Ctrl+W closes a window that has no "Fermer" item, as it closes those that have.
+void fermeParClavier(QWidget* window);
+
+// Frame size of a top-level window. Until its first showing the window manager
+// has not framed it, so the frame margins of `modele`, a framed window of the
+// same program, stand in for its own.
+QSize tailleCadre(const QWidget* window, const QWidget* modele);
 
 // Centres a window on the screen that shows it (or on the primary screen).
 void centreSurEcran(QWidget* window);

@@ -38,10 +38,11 @@ TInfo_b::TInfo_b(QWidget* parent)
     setCentralWidget(client);
 
     QMenuBar* menu = menuBar();
-    MPresentation = menu->addAction(QStringLiteral("Zone d'ombre et structure du globe"));
-    MRais = menu->addAction(QStringLiteral("Les rais sismiques"));
-    MMoho = menu->addAction(QStringLiteral("La recherche du Moho"));
-    MLVZ = menu->addAction(QStringLiteral("La LVZ"));
+    MPresentation = menu->addAction(QStringLiteral("&Zone d'ombre et structure du globe"));
+    MRais = menu->addAction(QStringLiteral("Les &rais sismiques"));
+    MMoho = menu->addAction(QStringLiteral("La recherche du &Moho"));
+    MLVZ = menu->addAction(QStringLiteral("La &LVZ"));
+    vellaro::fermeParClavier(this);
     int tag = 0;
     for (QAction* item : {MPresentation, MRais, MMoho, MLVZ}) {
         item->setData(tag++);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 
 using namespace vellaro;
 
@@ -41,9 +42,11 @@ void TForm1::ChargerModClick()
     Modele = 1;
     const ResultatFichier r = chargeFichierModele(nom, V[1]);
     if (!r) {
+        MarqueModele();
         afficheErreur(this, r.erreur);
         return;
     }
+    NomModeleEntre = QFileInfo(nom).fileName();
     RetraceModele();
     QCoreApplication::processEvents();
     TraceRais();

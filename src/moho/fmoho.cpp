@@ -94,7 +94,8 @@ QLineEdit* creeArrivee(QWidget* parent, const QRect& place, const QString& texte
     edit->setReadOnly(true);
     QPalette pal = edit->palette();
     for (auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(groupe, QPalette::Base, Qt::red);
+        // A darker red than pure red, against which the yellow reads.
+        pal.setColor(groupe, QPalette::Base, QColor(0xA0, 0x00, 0x00));
         pal.setColor(groupe, QPalette::Text, Qt::yellow);
     }
     edit->setPalette(pal);
@@ -242,13 +243,17 @@ void TFMoho::creeControles()
 void TFMoho::creeMenu()
 {
     QMenuBar* menu = menuBar();
-    Fermer = menu->addAction(QStringLiteral("Fermer"));
-    Copier = menu->addAction(QStringLiteral("Copier"));
+    Fermer = menu->addAction(QStringLiteral("&Fermer"));
+    vellaro::donneRaccourci(Fermer, Qt::CTRL | Qt::Key_W);
+    Copier = menu->addAction(QStringLiteral("&Copier"));
     Copier->setData(0);
-    Imprimer = menu->addAction(QStringLiteral("Imprimer"));
+    vellaro::donneRaccourci(Copier, Qt::CTRL | Qt::Key_C);
+    Imprimer = menu->addAction(QStringLiteral("&Imprimer"));
     Imprimer->setData(1);
+    vellaro::donneRaccourci(Imprimer, Qt::CTRL | Qt::Key_P);
     Imprimer->setVisible(false);
-    MInfo = menu->addAction(QStringLiteral("Information"));
+    MInfo = menu->addAction(QStringLiteral("I&nformation"));
+    vellaro::donneRaccourci(MInfo, Qt::Key_F1);
     connect(Fermer, &QAction::triggered, this, &TFMoho::FermerClick);
     connect(Copier, &QAction::triggered, this, [this] { CopierClick(Copier); });
     connect(Imprimer, &QAction::triggered, this, [this] { CopierClick(Imprimer); });
@@ -460,7 +465,7 @@ void TFMoho::MInfoClick()
     const QScreen* ecran = info->screen() ? info->screen() : QGuiApplication::primaryScreen();
     if (ecran) {
         const QRect zone = ecran->geometry();
-        const QRect cadre = info->frameGeometry();
+        const QSize cadre = vellaro::tailleCadre(info, this);
         info->move(zone.x() + (zone.width() - cadre.width()) / 2,
                    zone.y() + (zone.height() - cadre.height()) / 2);
     }
