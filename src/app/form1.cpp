@@ -173,9 +173,11 @@ void TForm1::Surface1Click()
 void TForm1::InformationsClick()
 {
     // Beside the globe, centred on the main window's height (frames included).
-    const QRect cadre = frameGeometry();
-    Info_b->move(cadre.x() + globe->x() + globe->width() + 15,
-                 cadre.y() + (cadre.height() - tailleCadre(Info_b, this).height()) / 2);
+    placeFenetre(Info_b, this, [this](const QSize& cadreInfo) {
+        const QRect cadre = frameGeometry();
+        return QPoint(cadre.x() + globe->x() + globe->width() + 15,
+                      cadre.y() + (cadre.height() - cadreInfo.height()) / 2);
+    });
     if (!Info_b->Affiche(0))
         return;
     Info_b->show();

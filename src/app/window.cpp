@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 
 namespace vellaro {
 
@@ -40,6 +41,26 @@ QSize tailleCadre(const QWidget* window, const QWidget* modele)
         return cadre;
     const QSize marges = modele->frameGeometry().size() - modele->size();
     return window->size() + marges;
+}
+
+void placeFenetre(QWidget* window, const QWidget* modele,
+                  const std::function<QPoint(const QSize&)>& coin)
+{
+    window->move(coin(tailleCadre(window, modele)));
+    if (window->frameGeometry().size() != window->size())
+        return;
+    auto* attente = new QTimer(window);
+    attente->setInterval(20);
+    QObject::connect(attente, &QTimer::timeout, window, [window, attente, coin, essais = 0]() mutable {
+        const bool encadree = window->frameGeometry().size() != window->size();
+        if (encadree && window->isVisible())
+            window->move(coin(window->frameGeometry().size()));
+        if (encadree || ++essais > 50) {
+            attente->stop();
+            attente->deleteLater();
+        }
+    });
+    attente->start();
 }
 
 void centreSurEcran(QWidget* window)

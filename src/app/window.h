@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <functional>
 
 namespace vellaro {
 
@@ -19,6 +20,12 @@ void fermeParClavier(QWidget* window);
 // has not framed it, so the frame margins of `modele`, a framed window of the
 // same program, stand in for its own.
 QSize tailleCadre(const QWidget* window, const QWidget* modele);
+
+// Moves a top-level window to coin(frame size). A window not framed yet is
+// placed with the estimate above, then placed again once the window manager
+// has framed it, so that it lands at the same place every time.
+void placeFenetre(QWidget* window, const QWidget* modele,
+                  const std::function<QPoint(const QSize&)>& coin);
 
 // Centres a window on the screen that shows it (or on the primary screen).
 void centreSurEcran(QWidget* window);

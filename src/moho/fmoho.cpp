@@ -465,9 +465,10 @@ void TFMoho::MInfoClick()
     const QScreen* ecran = info->screen() ? info->screen() : QGuiApplication::primaryScreen();
     if (ecran) {
         const QRect zone = ecran->geometry();
-        const QSize cadre = vellaro::tailleCadre(info, this);
-        info->move(zone.x() + (zone.width() - cadre.width()) / 2,
-                   zone.y() + (zone.height() - cadre.height()) / 2);
+        vellaro::placeFenetre(info, this, [zone](const QSize& cadre) {
+            return QPoint(zone.x() + (zone.width() - cadre.width()) / 2,
+                          zone.y() + (zone.height() - cadre.height()) / 2);
+        });
     }
     if (!info->Affiche(2))
         return;
