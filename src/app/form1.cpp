@@ -28,9 +28,8 @@ TForm1::TForm1(QWidget* parent)
     setWindowTitle(QStringLiteral("Vellaro"));
     creeControles();
     creeMenu();
-    const QRect normale = geometrieNormale(QRect(0, 0, 1920, 1080), {});
-    resize(normale.size());
-    move(normale.topLeft());
+    resize(1366, 706);
+    move(316, 174);
     FormCreate();
 }
 

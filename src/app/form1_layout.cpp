@@ -3,8 +3,6 @@
 #include "app/form1.h"
 #include "app/panel.h"
 
-#include "app/window.h"
-
 #include <QActionGroup>
 #include <QApplication>
 #include <QLabel>
@@ -165,7 +163,7 @@ void TForm1::creeMenu()
         return menu;
     };
     Quitter = topItem("Quitter", QStringLiteral("&Quitter"), &TForm1::QuitterClick);
-    vellaro::donneRaccourci(Quitter, Qt::CTRL | Qt::Key_Q);
+    Quitter->setShortcut(Qt::CTRL | Qt::Key_Q);
 
     Afficher = submenu(bar, "Afficher", QStringLiteral("&Afficher"));
     legraphe = item(Afficher, "legraphe", QStringLiteral("le graphe célérité-profondeur"),
@@ -197,20 +195,20 @@ void TForm1::creeMenu()
     MenuItem1 = item(MenuMod, "MenuItem1", QStringLiteral("Afficher"), &TForm1::legrapheClick,
                      true);
     ChargerMod = item(MenuMod, "ChargerMod", QStringLiteral("Charger"), &TForm1::ChargerModClick);
-    vellaro::donneRaccourci(ChargerMod, Qt::CTRL | Qt::Key_O);
+    ChargerMod->setShortcut(Qt::CTRL | Qt::Key_O);
     SauveMod = item(MenuMod, "SauveMod", QStringLiteral("Sauvegarder"), &TForm1::SauveModClick);
-    vellaro::donneRaccourci(SauveMod, Qt::CTRL | Qt::Key_S);
+    SauveMod->setShortcut(Qt::CTRL | Qt::Key_S);
 
     Copier = topItem("Copier", QStringLiteral("&Copier"), &TForm1::CopierClick);
     Copier->setData(0);
-    vellaro::donneRaccourci(Copier, Qt::CTRL | Qt::Key_C);
+    Copier->setShortcut(Qt::CTRL | Qt::Key_C);
     Imprimer = topItem("Imprimer", QStringLiteral("&Imprimer"), &TForm1::ImprimerClick);
     Imprimer->setData(1);
-    vellaro::donneRaccourci(Imprimer, Qt::CTRL | Qt::Key_P);
+    Imprimer->setShortcut(Qt::CTRL | Qt::Key_P);
     Detail = topItem("Detail", QStringLiteral("&Détail (Moho)"), &TForm1::DetailClick);
     Surface1 = topItem("Surface1", QStringLiteral("&LVZ"), &TForm1::Surface1Click);
     Informations = topItem("Informations", QStringLiteral("I&nformations"),
                            &TForm1::InformationsClick);
-    vellaro::donneRaccourci(Informations, Qt::Key_F1);
+    Informations->setShortcut(Qt::Key_F1);
     Aproposde = topItem("Aproposde", QStringLiteral("A &propos de"), &TForm1::AproposdeClick);
 }

@@ -16,16 +16,6 @@ void fixeZoneClient(QMainWindow* window, int width, int height)
     window->resize(width, height + menu);
 }
 
-void donneRaccourci(QAction* action, const QKeySequence& touche)
-{
-    action->setShortcut(touche);
-    QString nom = action->text();
-    nom.remove(QLatin1Char('&'));
-    action->setToolTip(nom + QStringLiteral(" (") +
-                       action->shortcut().toString(QKeySequence::NativeText) +
-                       QLatin1Char(')'));
-}
-
 void fermeParClavier(QWidget* window)
 {
     auto* fermer = new QAction(window);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
 
@@ -8,10 +7,6 @@ namespace vellaro {
 
 // Gives a window with a menu bar its designed client area below the menu.
 void fixeZoneClient(QMainWindow* window, int width, int height);
-
-// Gives a menu action its keyboard shortcut. An item of the menu bar itself
-// cannot show its key, so its tool tip names it.
-void donneRaccourci(QAction* action, const QKeySequence& touche);
 
 // Ctrl+W closes a window that has no "Fermer" item, as it closes those that have.
 void fermeParClavier(QWidget* window);

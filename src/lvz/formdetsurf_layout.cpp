@@ -136,14 +136,14 @@ void TFormDetSurf::creeMenu()
         return action;
     };
     MFermer = item("MFermer", QStringLiteral("&Fermer"), &TFormDetSurf::MFermerClick);
-    vellaro::donneRaccourci(MFermer, Qt::CTRL | Qt::Key_W);
+    MFermer->setShortcut(Qt::CTRL | Qt::Key_W);
     MCopier = item("MCopier", QStringLiteral("&Copier"), [this] { MCopierClick(MCopier); });
     MCopier->setData(0);
-    vellaro::donneRaccourci(MCopier, Qt::CTRL | Qt::Key_C);
+    MCopier->setShortcut(Qt::CTRL | Qt::Key_C);
     MImprimer = item("MImprimer", QStringLiteral("&Imprimer"),
                      [this] { MCopierClick(MImprimer); });
     MImprimer->setData(1);
-    vellaro::donneRaccourci(MImprimer, Qt::CTRL | Qt::Key_P);
+    MImprimer->setShortcut(Qt::CTRL | Qt::Key_P);
     MInfo = item("MInfo", QStringLiteral("I&nformation"), &TFormDetSurf::MInfoClick);
-    vellaro::donneRaccourci(MInfo, Qt::Key_F1);
+    MInfo->setShortcut(Qt::Key_F1);
 }

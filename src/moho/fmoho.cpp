@@ -244,16 +244,16 @@ void TFMoho::creeMenu()
 {
     QMenuBar* menu = menuBar();
     Fermer = menu->addAction(QStringLiteral("&Fermer"));
-    vellaro::donneRaccourci(Fermer, Qt::CTRL | Qt::Key_W);
+    Fermer->setShortcut(Qt::CTRL | Qt::Key_W);
     Copier = menu->addAction(QStringLiteral("&Copier"));
     Copier->setData(0);
-    vellaro::donneRaccourci(Copier, Qt::CTRL | Qt::Key_C);
+    Copier->setShortcut(Qt::CTRL | Qt::Key_C);
     Imprimer = menu->addAction(QStringLiteral("&Imprimer"));
     Imprimer->setData(1);
-    vellaro::donneRaccourci(Imprimer, Qt::CTRL | Qt::Key_P);
+    Imprimer->setShortcut(Qt::CTRL | Qt::Key_P);
     Imprimer->setVisible(false);
     MInfo = menu->addAction(QStringLiteral("I&nformation"));
-    vellaro::donneRaccourci(MInfo, Qt::Key_F1);
+    MInfo->setShortcut(Qt::Key_F1);
     connect(Fermer, &QAction::triggered, this, &TFMoho::FermerClick);
     connect(Copier, &QAction::triggered, this, [this] { CopierClick(Copier); });
     connect(Imprimer, &QAction::triggered, this, [this] { CopierClick(Imprimer); });
