@@ -40,6 +40,11 @@ void prepareApplication(QApplication& app)
     QPalette pal = app.palette();
     pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
     pal.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
+    // Greyed captions still read (5:1 on the face grey); a disabled box may
+    // hold a computed result, so its text stays dark.
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x66, 0x66, 0x66));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x66, 0x66, 0x66));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x20, 0x20, 0x20));
     app.setPalette(pal);
 
     // The windows were laid out for an 11-pixel sans face of Arial's widths.

@@ -4,6 +4,7 @@
 
 #include "app/forms.h"
 #include "app/panel.h"
+#include "app/window.h"
 #include "info/apropos.h"
 #include "info/info_b.h"
 #include "lvz/formdetsurf.h"
@@ -14,6 +15,9 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
 #include <numbers>
 
 using namespace vellaro;
@@ -75,6 +79,7 @@ void TForm1::FormCreate()
 
     PretATracer = true;
     Modele = 1;
+    MarqueModele();
 }
 
 void TForm1::FormActivate()
@@ -88,6 +93,39 @@ bool TForm1::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate)
         FormActivate();
     return QMainWindow::event(e);
+}
+
+QRect TForm1::geometrieNormale(const QRect& ecran, const QMargins& cadre)
+{
+    const QSize bords(cadre.left() + cadre.right(), cadre.top() + cadre.bottom());
+    const QRect voulue(316, 174, 1366, 706);
+    if (ecran.contains(QRect(voulue.topLeft(), voulue.size() + bords)))
+        return voulue;
+    QRect avecCadre(QPoint(0, 0), (voulue.size() + bords).boundedTo(ecran.size()));
+    avecCadre.moveCenter(ecran.center());
+    return QRect(avecCadre.topLeft(), avecCadre.size() - bords);
+}
+
+void TForm1::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    const auto avant = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+    if (!(avant & Qt::WindowMaximized) || windowState() != Qt::WindowNoState)
+        return;
+    // Restored from maximised: the designed size, not the screen-sized
+    // geometry the window manager may remember. Once the restore has settled.
+    QTimer::singleShot(0, this, [this] {
+        if (windowState() != Qt::WindowNoState || !screen())
+            return;
+        const QRect f = frameGeometry(), g = geometry();
+        const QMargins cadre(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                             f.bottom() - g.bottom());
+        const QRect normale = geometrieNormale(screen()->availableGeometry(), cadre);
+        resize(normale.size());
+        move(normale.topLeft());
+    });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)
@@ -134,9 +172,11 @@ void TForm1::Surface1Click()
 void TForm1::InformationsClick()
 {
     // Beside the globe, centred on the main window's height (frames included).
-    const QRect cadre = frameGeometry();
-    Info_b->move(cadre.x() + globe->x() + globe->width() + 15,
-                 cadre.y() + (cadre.height() - Info_b->frameGeometry().height()) / 2);
+    placeFenetre(Info_b, this, [this](const QSize& cadreInfo) {
+        const QRect cadre = frameGeometry();
+        return QPoint(cadre.x() + globe->x() + globe->width() + 15,
+                      cadre.y() + (cadre.height() - cadreInfo.height()) / 2);
+    });
     if (!Info_b->Affiche(0))
         return;
     Info_b->show();

@@ -136,6 +136,9 @@ public:
     // Travel time by whole degree of epicentral distance, 0..180.
     std::vector<std::int32_t> TempsParc;
 
+    // File the entered model was last loaded from; empty once the pupil enters one.
+    QString NomModeleEntre;
+
     // Set when the window is closing, so that a running drawing gives up.
     bool Fermeture = false;
 
@@ -154,6 +157,8 @@ public:
     // The model of the exact curve: the Earth model's own points while the
     // entered row in use still holds it, else the row in use as a table.
     vellaro::ModeleExact modeleExactCourant() const;
+    // Puts the menu's check mark on the model in use and names a loaded file.
+    void MarqueModele();
     // The window's picture: the globe as shown, its title band, the graph if shown.
     QImage BitmapCopie();
     // The hodochrone window follows the last tracing and the model in use.
@@ -201,7 +206,13 @@ public:
     std::function<QString()> ChoixFichierCharger;
     std::function<QString()> ChoixFichierSauver;
 
+    // Where the window goes when it is not maximised, frame position and
+    // widget size: its designed place, or centred and fitting on a smaller
+    // screen. `cadre` is the window manager's frame around the widget.
+    static QRect geometrieNormale(const QRect& ecran, const QMargins& cadre);
+
 protected:
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/panel.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,7 @@ void TForm1::creeControles()
     Panel14 = new Panel(Panel13, QRect(1, 1, 102, 24), QStringLiteral("Vitesse du tracé"),
                         Panel::Sunken);
     Panel14->setCaptionColour(Qt::yellow);
+    Panel14->setBackground(vellaro::couleurBandeau());
     VitTrace = new QSpinBox(Panel13);
     VitTrace->setGeometry(16, 32, 70, 23);
     VitTrace->setRange(1, 1000);
@@ -121,6 +123,7 @@ void TForm1::creeControles()
     InfoCercle = new Panel(Client, QRect(344, 560, 210, 50));
     Panel1 = new Panel(InfoCercle, QRect(1, 1, 63, 48), QStringLiteral("Cercle"), Panel::Sunken);
     Panel1->setCaptionColour(Qt::yellow);
+    Panel1->setBackground(vellaro::couleurBandeau());
     LProf = vellaro::creeLabel(InfoCercle, 72, 5, QStringLiteral("Profondeur :"));
     LDiam = vellaro::creeLabel(InfoCercle, 72, 26, QStringLiteral("Diamètre :"));
     InfoCercle->hide();
@@ -159,12 +162,10 @@ void TForm1::creeMenu()
         menu->setObjectName(QString::fromLatin1(name));
         return menu;
     };
-    using Handler = void (TForm1::*)();
-    constexpr Handler none = nullptr;
+    Quitter = topItem("Quitter", QStringLiteral("&Quitter"), &TForm1::QuitterClick);
+    Quitter->setShortcut(Qt::CTRL | Qt::Key_Q);
 
-    Quitter = topItem("Quitter", QStringLiteral("Quitter"), &TForm1::QuitterClick);
-
-    Afficher = submenu(bar, "Afficher", QStringLiteral("Afficher"));
+    Afficher = submenu(bar, "Afficher", QStringLiteral("&Afficher"));
     legraphe = item(Afficher, "legraphe", QStringLiteral("le graphe célérité-profondeur"),
                     &TForm1::legrapheClick, true);
     AfCercle = item(Afficher, "AfCercle", QStringLiteral("le cercle"), &TForm1::AfCercleClick,
@@ -172,7 +173,7 @@ void TForm1::creeMenu()
     AfHodochrone = item(Afficher, "AfHodochrone", QStringLiteral("l'hodochrone"),
                         &TForm1::AfHodochroneClick, true);
 
-    Tracer = submenu(bar, "Tracer", QStringLiteral("Tracer"));
+    Tracer = submenu(bar, "Tracer", QStringLiteral("&Tracer"));
     Rais = item(Tracer, "Rais", QStringLiteral("les rais sismiques"), &TForm1::RaisClick);
     Cercle = item(Tracer, "Cercle", QStringLiteral("un cercle"), &TForm1::CercleClick, true);
     MNvCercle = item(Tracer, "MNvCercle", QStringLiteral("un nouveau cercle"),
@@ -180,28 +181,41 @@ void TForm1::creeMenu()
     MEffacerCercles = item(Tracer, "MEffacerCercles", QStringLiteral("Effacer les cercles"),
                            &TForm1::MEffacerCerclesClick);
 
-    MenuMod = submenu(bar, "MenuMod", QStringLiteral("Modèle"));
+    MenuMod = submenu(bar, "MenuMod", QStringLiteral("&Modèle"));
     ChoisirMod = submenu(MenuMod, "ChoisirMod", QStringLiteral("Choisir"));
-    Modusu = item(ChoisirMod, "Modusu", QStringLiteral("Modèle usuel"), &TForm1::ModusuClick);
-    ModUti = item(ChoisirMod, "ModUti", QStringLiteral("Modèle entré"), &TForm1::ModUtiClick);
+    Modusu = item(ChoisirMod, "Modusu", QStringLiteral("Modèle usuel"), &TForm1::ModusuClick,
+                  true);
+    ModUti = item(ChoisirMod, "ModUti", QStringLiteral("Modèle entré"), &TForm1::ModUtiClick,
+                  true);
+    // One of the two always carries the mark: the model the rays are traced in.
+    auto* groupe = new QActionGroup(this);
+    groupe->addAction(Modusu);
+    groupe->addAction(ModUti);
     creeMenuModelesTerre();
     DefMod = item(MenuMod, "DefMod", QStringLiteral("Définir un modèle"), &TForm1::DefModClick,
                   true);
-    MenuItem1 = item(MenuMod, "MenuItem1", QStringLiteral("Afficher"), none);
+    // A second door to the graph, kept in step with "le graphe célérité-profondeur".
+    MenuItem1 = item(MenuMod, "MenuItem1", QStringLiteral("Afficher"), &TForm1::legrapheClick,
+                     true);
     ChargerMod = item(MenuMod, "ChargerMod", QStringLiteral("Charger"), &TForm1::ChargerModClick);
+    ChargerMod->setShortcut(Qt::CTRL | Qt::Key_O);
     SauveMod = item(MenuMod, "SauveMod", QStringLiteral("Sauvegarder"), &TForm1::SauveModClick);
+    SauveMod->setShortcut(Qt::CTRL | Qt::Key_S);
 
-    Copier = topItem("Copier", QStringLiteral("Copier"), &TForm1::CopierClick);
+    Copier = topItem("Copier", QStringLiteral("&Copier"), &TForm1::CopierClick);
     Copier->setData(0);
-    Imprimer = topItem("Imprimer", QStringLiteral("Imprimer"), &TForm1::ImprimerClick);
+    Copier->setShortcut(Qt::CTRL | Qt::Key_C);
+    Imprimer = topItem("Imprimer", QStringLiteral("&Imprimer"), &TForm1::ImprimerClick);
     Imprimer->setData(1);
-    EnregistrerImage = topItem("EnregistrerImage", QStringLiteral("Enregistrer l'image…"),
+    Imprimer->setShortcut(Qt::CTRL | Qt::Key_P);
+    EnregistrerImage = topItem("EnregistrerImage", QStringLiteral("&Enregistrer l'image…"),
                                &TForm1::EnregistrerImageClick);
-    ExporterTemps = topItem("ExporterTemps", QStringLiteral("Exporter les temps…"),
+    ExporterTemps = topItem("ExporterTemps", QStringLiteral("E&xporter les temps…"),
                             &TForm1::ExporterTempsClick);
-    Detail = topItem("Detail", QStringLiteral("Détail (Moho)"), &TForm1::DetailClick);
-    Surface1 = topItem("Surface1", QStringLiteral("LVZ"), &TForm1::Surface1Click);
-    Informations = topItem("Informations", QStringLiteral("Informations"),
+    Detail = topItem("Detail", QStringLiteral("&Détail (Moho)"), &TForm1::DetailClick);
+    Surface1 = topItem("Surface1", QStringLiteral("&LVZ"), &TForm1::Surface1Click);
+    Informations = topItem("Informations", QStringLiteral("I&nformations"),
                            &TForm1::InformationsClick);
-    Aproposde = topItem("Aproposde", QStringLiteral("A propos de"), &TForm1::AproposdeClick);
+    Informations->setShortcut(Qt::Key_F1);
+    Aproposde = topItem("Aproposde", QStringLiteral("A &propos de"), &TForm1::AproposdeClick);
 }

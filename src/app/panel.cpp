@@ -7,6 +7,11 @@ QColor couleurFace()
     return QColor(0xF0, 0xF0, 0xF0);
 }
 
+QColor couleurBandeau()
+{
+    return QColor(0x00, 0x00, 0x80);
+}
+
 Panel::Panel(QWidget* parent, const QRect& geometry, const QString& caption, Bevel bevel)
     : QFrame(parent)
     , Caption(new QLabel(caption, this))
@@ -19,9 +24,7 @@ Panel::Panel(QWidget* parent, const QRect& geometry, const QString& caption, Bev
     }
     setLineWidth(1);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, couleurFace());
-    setPalette(pal);
+    setBackground(couleurFace());
     Caption->setAlignment(Qt::AlignCenter);
     Caption->setGeometry(rect());
     Caption->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -37,6 +40,13 @@ void Panel::setCaptionColour(const QColor& colour)
     QPalette pal = Caption->palette();
     pal.setColor(QPalette::WindowText, colour);
     Caption->setPalette(pal);
+}
+
+void Panel::setBackground(const QColor& colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour);
+    setPalette(pal);
 }
 
 void Panel::setCaptionFont(const QFont& font)

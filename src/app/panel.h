@@ -20,6 +20,7 @@ public:
     void setCaption(const QString& caption);
     QString caption() const { return Caption->text(); }
     void setCaptionColour(const QColor& colour);
+    void setBackground(const QColor& colour);
     void setCaptionFont(const QFont& font);
     QLabel* captionLabel() const { return Caption; }
 
@@ -35,5 +36,9 @@ QLabel* creeLabel(QWidget* parent, int x, int y, const QString& text);
 
 // The window-face grey of labels and panels.
 QColor couleurFace();
+
+// Background of the title strips with a yellow caption: dark enough that the
+// yellow reads (about 15:1).
+QColor couleurBandeau();
 
 } // namespace vellaro

@@ -1,11 +1,26 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 namespace vellaro {
 
 // Gives a window with a menu bar its designed client area below the menu.
 void fixeZoneClient(QMainWindow* window, int width, int height);
+
+// Ctrl+W closes a window that has no "Fermer" item, as it closes those that have.
+void fermeParClavier(QWidget* window);
+
+// Frame size of a top-level window. Until its first showing the window manager
+// has not framed it, so the frame margins of `modele`, a framed window of the
+// same program, stand in for its own.
+QSize tailleCadre(const QWidget* window, const QWidget* modele);
+
+// Moves a top-level window to coin(frame size). A window not framed yet is
+// placed with the estimate above, then placed again once the window manager
+// has framed it, so that it lands at the same place every time.
+void placeFenetre(QWidget* window, const QWidget* modele,
+                  const std::function<QPoint(const QSize&)>& coin);
 
 // Centres a window on the screen that shows it (or on the primary screen).
 void centreSurEcran(QWidget* window);

@@ -8,6 +8,7 @@
 #include "model/modeleterre.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenu>
 
 using namespace vellaro;
@@ -43,9 +44,11 @@ void TForm1::ChargeModeleDepuis(const QString& nom)
     const ResultatFichier r = estTerre ? chargeModeleTerre(nom, V[1], &terre)
                                        : chargeFichierModele(nom, V[1]);
     if (!r) {
+        MarqueModele();
         afficheErreur(this, r.erreur);
         return;
     }
+    NomModeleEntre = QFileInfo(nom).fileName();
     ModeleTerreCharge.reset();
     if (estTerre) {
         ModeleTerreCharge = modeleDepuisTerre(terre);

@@ -31,6 +31,7 @@ void TForm1::TraceRais()
     DR = 5;
     if (Modele == 1 && V[1][250] == 0.0) {
         Modele = 0;
+        MarqueModele();
         if (!graphe->isHidden())
             RetraceModele();
     }

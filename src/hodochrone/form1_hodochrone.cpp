@@ -7,6 +7,8 @@
 #include "hodochrone/fhodochrone.h"
 #include "output/dialoguesortie.h"
 
+#include <QAction>
+
 using namespace vellaro;
 
 ModeleExact TForm1::modeleHodochrone() const
@@ -16,7 +18,8 @@ ModeleExact TForm1::modeleHodochrone() const
 
 QString TForm1::nomModeleHodochrone() const
 {
-    return Modele == 0 ? QStringLiteral("Modèle usuel") : QStringLiteral("Modèle entré");
+    // The same words as the menu's check mark, file name included.
+    return (Modele == 0 ? Modusu : ModUti)->text();
 }
 
 void TForm1::MajHodochrone(bool apresTrace)

@@ -57,6 +57,8 @@ TAPropos::TAPropos(QWidget* parent)
     Button1->setGeometry(152, 160, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TAPropos::Button1Click);
 
+    Button1->setDefault(true);
+    vellaro::fermeParClavier(this);
     vellaro::centreSurEcran(this);
 }
 

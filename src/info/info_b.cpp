@@ -38,11 +38,12 @@ TInfo_b::TInfo_b(QWidget* parent)
     setCentralWidget(client);
 
     QMenuBar* menu = menuBar();
-    MPresentation = menu->addAction(QStringLiteral("Zone d'ombre et structure du globe"));
-    MRais = menu->addAction(QStringLiteral("Les rais sismiques"));
-    MMoho = menu->addAction(QStringLiteral("La recherche du Moho"));
-    MLVZ = menu->addAction(QStringLiteral("La LVZ"));
-    MHodochrone = menu->addAction(QStringLiteral("L'hodochrone"));
+    MPresentation = menu->addAction(QStringLiteral("&Zone d'ombre et structure du globe"));
+    MRais = menu->addAction(QStringLiteral("Les &rais sismiques"));
+    MMoho = menu->addAction(QStringLiteral("La recherche du &Moho"));
+    MLVZ = menu->addAction(QStringLiteral("La &LVZ"));
+    MHodochrone = menu->addAction(QStringLiteral("L'&hodochrone"));
+    vellaro::fermeParClavier(this);
     int tag = 0;
     for (QAction* item : {MPresentation, MRais, MMoho, MLVZ, MHodochrone}) {
         item->setData(tag++);

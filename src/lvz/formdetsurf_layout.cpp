@@ -24,7 +24,6 @@ struct Reglage {
     QRect barre;
     QRect lecture;
     int minimum, maximum, position, grandPas;
-    const char* texte;
 };
 
 } // namespace
@@ -70,13 +69,13 @@ void TFormDetSurf::creeControles()
 
     const Reglage reglages[] = {
         {{96, 8, 280, 58}, "Variation de la célérité des ondes P (km/s)", {0, 0},
-         {0, 29, 224, 17}, {216, 24, 56, 23}, -100, 100, -60, 1, "-0,6"},
+         {0, 29, 212, 17}, {216, 24, 56, 23}, -100, 100, -60, 1},
         {{376, 8, 288, 58}, "Profondeur de la zone de discontinuité (km)", {8, 0},
-         {8, 29, 208, 17}, {216, 25, 56, 23}, 5, 300, 100, 1, "100"},
+         {8, 29, 208, 17}, {216, 25, 56, 23}, 5, 300, 100, 1},
         {{664, 8, 240, 58}, "Profondeur du foyer du séisme (km)", {8, 0},
-         {8, 29, 160, 17}, {176, 25, 56, 23}, 0, 100, 10, 1, "10"},
+         {8, 29, 160, 17}, {176, 25, 56, 23}, 0, 100, 10, 1},
         {{904, 8, 160, 58}, "Nombre de tracés", {16, 0},
-         {8, 29, 88, 17}, {104, 25, 48, 23}, 100, 2000, 800, 10, "800"},
+         {8, 29, 88, 17}, {104, 25, 48, 23}, 100, 2000, 800, 10},
     };
     Panel* panneaux[4];
     QLabel* legendes[4];
@@ -95,7 +94,7 @@ void TFormDetSurf::creeControles()
         barres[k]->setValue(r.position);
         barres[k]->setSingleStep(1);
         barres[k]->setPageStep(r.grandPas);
-        lectures[k] = new QLineEdit(QString::fromUtf8(r.texte), panneaux[k]);
+        lectures[k] = new QLineEdit(panneaux[k]);
         lectures[k]->setGeometry(r.lecture);
         lectures[k]->setReadOnly(true);
     }
@@ -103,6 +102,13 @@ void TFormDetSurf::creeControles()
     Panel3 = panneaux[1], Label2 = legendes[1], Prof = barres[1], LProf = lectures[1];
     Panel4 = panneaux[2], Label3 = legendes[2], Proffoyer = barres[2], LProffoyer = lectures[2];
     Panel5 = panneaux[3], Label4 = legendes[3], NombreTraces = barres[3], LNbTraces = lectures[3];
+
+    // The first read-outs come from the same handlers as the later ones, so
+    // that they follow the locale too.
+    deltaVChange();
+    ProfChange();
+    ProffoyerChange();
+    NombreTracesChange();
 
     EtiquetteMobile = new QLabel(Client);
     EtiquetteMobile->setGeometry(158, 37, 138, 35);
@@ -130,12 +136,17 @@ void TFormDetSurf::creeMenu()
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    MFermer = item("MFermer", QStringLiteral("Fermer"), &TFormDetSurf::MFermerClick);
-    MCopier = item("MCopier", QStringLiteral("Copier"), [this] { MCopierClick(MCopier); });
+    MFermer = item("MFermer", QStringLiteral("&Fermer"), &TFormDetSurf::MFermerClick);
+    MFermer->setShortcut(Qt::CTRL | Qt::Key_W);
+    MCopier = item("MCopier", QStringLiteral("&Copier"), [this] { MCopierClick(MCopier); });
     MCopier->setData(0);
-    MImprimer = item("MImprimer", QStringLiteral("Imprimer"), [this] { MCopierClick(MImprimer); });
+    MCopier->setShortcut(Qt::CTRL | Qt::Key_C);
+    MImprimer = item("MImprimer", QStringLiteral("&Imprimer"),
+                     [this] { MCopierClick(MImprimer); });
     MImprimer->setData(1);
-    MEnregistrer = item("MEnregistrer", QStringLiteral("Enregistrer l'image…"),
+    MImprimer->setShortcut(Qt::CTRL | Qt::Key_P);
+    MEnregistrer = item("MEnregistrer", QStringLiteral("&Enregistrer l'image…"),
                         [this] { vellaro::enregistreImage(this, BitmapCopie()); });
-    MInfo = item("MInfo", QStringLiteral("Information"), &TFormDetSurf::MInfoClick);
+    MInfo = item("MInfo", QStringLiteral("I&nformation"), &TFormDetSurf::MInfoClick);
+    MInfo->setShortcut(Qt::Key_F1);
 }

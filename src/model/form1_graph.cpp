@@ -36,7 +36,17 @@ void TForm1::RetraceModele()
     traceCourbe(graphe->bitmap(), {X0Axe, Y0Axe, EchVertGraphe, EchHorzGraphe},
                 V[static_cast<std::size_t>(Modele)], RT);
     graphe->repaintNow();
+    MarqueModele();
     MajHodochrone(false);
+}
+
+void TForm1::MarqueModele()
+{
+    Modusu->setChecked(Modele == 0);
+    ModUti->setChecked(Modele != 0);
+    ModUti->setText(NomModeleEntre.isEmpty()
+                        ? QStringLiteral("Modèle entré")
+                        : QStringLiteral("Modèle entré (%1)").arg(NomModeleEntre));
 }
 
 void TForm1::grapheMouseMove(Qt::MouseButtons, int X, int Y)
@@ -95,8 +105,10 @@ void TForm1::DefModClick()
     CY0 = Y0Axe - roundEven(EchVertGraphe * Celer0);
     Modele = 1;
     V[1][0] = Celer0;
+    NomModeleEntre.clear();  // the row is now the pupil's own
 
     legraphe->setChecked(true);
+    MenuItem1->setChecked(true);
     RetraceModele();
 }
 
@@ -113,6 +125,7 @@ void TForm1::legrapheClick()
     // graph's own state keeps the mark and the graph in step either way.
     const bool montre = graphe->isHidden();
     legraphe->setChecked(montre);
+    MenuItem1->setChecked(montre);
     graphe->setVisible(montre);
     RetraceModele();
     TextXY->hide();

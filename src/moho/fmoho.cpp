@@ -95,7 +95,8 @@ QLineEdit* creeArrivee(QWidget* parent, const QRect& place, const QString& texte
     edit->setReadOnly(true);
     QPalette pal = edit->palette();
     for (auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(groupe, QPalette::Base, Qt::red);
+        // A darker red than pure red, against which the yellow reads.
+        pal.setColor(groupe, QPalette::Base, QColor(0xA0, 0x00, 0x00));
         pal.setColor(groupe, QPalette::Text, Qt::yellow);
     }
     edit->setPalette(pal);
@@ -243,14 +244,18 @@ void TFMoho::creeControles()
 void TFMoho::creeMenu()
 {
     QMenuBar* menu = menuBar();
-    Fermer = menu->addAction(QStringLiteral("Fermer"));
-    Copier = menu->addAction(QStringLiteral("Copier"));
+    Fermer = menu->addAction(QStringLiteral("&Fermer"));
+    Fermer->setShortcut(Qt::CTRL | Qt::Key_W);
+    Copier = menu->addAction(QStringLiteral("&Copier"));
     Copier->setData(0);
-    Imprimer = menu->addAction(QStringLiteral("Imprimer"));
+    Copier->setShortcut(Qt::CTRL | Qt::Key_C);
+    Imprimer = menu->addAction(QStringLiteral("&Imprimer"));
     Imprimer->setData(1);
+    Imprimer->setShortcut(Qt::CTRL | Qt::Key_P);
     Imprimer->setVisible(false);
-    Enregistrer = menu->addAction(QStringLiteral("Enregistrer l'image…"));
-    MInfo = menu->addAction(QStringLiteral("Information"));
+    Enregistrer = menu->addAction(QStringLiteral("&Enregistrer l'image…"));
+    MInfo = menu->addAction(QStringLiteral("I&nformation"));
+    MInfo->setShortcut(Qt::Key_F1);
     connect(Fermer, &QAction::triggered, this, &TFMoho::FermerClick);
     connect(Copier, &QAction::triggered, this, [this] { CopierClick(Copier); });
     connect(Imprimer, &QAction::triggered, this, [this] { CopierClick(Imprimer); });
@@ -464,9 +469,10 @@ void TFMoho::MInfoClick()
     const QScreen* ecran = info->screen() ? info->screen() : QGuiApplication::primaryScreen();
     if (ecran) {
         const QRect zone = ecran->geometry();
-        const QRect cadre = info->frameGeometry();
-        info->move(zone.x() + (zone.width() - cadre.width()) / 2,
-                   zone.y() + (zone.height() - cadre.height()) / 2);
+        vellaro::placeFenetre(info, this, [zone](const QSize& cadre) {
+            return QPoint(zone.x() + (zone.width() - cadre.width()) / 2,
+                          zone.y() + (zone.height() - cadre.height()) / 2);
+        });
     }
     if (!info->Affiche(2))
         return;

@@ -133,7 +133,7 @@ void TFgestimp::creeControles()
     arial.setPixelSize(16);
     arial.setBold(true);
     Avertis->setCaptionFont(arial);
-    Avertis->setCaptionColour(Qt::red);
+    Avertis->setCaptionColour(QColor(0xB0, 0x00, 0x00));  // pure red reads poorly on grey
     Avertis->hide();
 
     ImagePage = new vellaro::ImageView(this);

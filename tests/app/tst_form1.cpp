@@ -115,14 +115,14 @@ void TstForm1::menu()
 {
     QStringList top;
     for (QAction* a : Form1->menuBar()->actions())
-        top << a->text();
+        top << a->iconText();  // the caption without its mnemonic
     QCOMPARE(top, (QStringList{"Quitter", "Afficher", "Tracer", "Modèle", "Copier", "Imprimer",
                                "Enregistrer l'image…", "Exporter les temps…", "Détail (Moho)",
                                "LVZ", "Informations", "A propos de"}));
     auto captions = [](QMenu* m) {
         QStringList l;
         for (QAction* a : m->actions())
-            l << a->text();
+            l << a->iconText();
         return l;
     };
     QCOMPARE(captions(Form1->Afficher),
@@ -138,7 +138,6 @@ void TstForm1::menu()
         QVERIFY(a->isCheckable());
         QVERIFY(!a->isChecked());
     }
-    QVERIFY(!Form1->Modusu->isCheckable());
     QCOMPARE(Form1->Copier->data().toInt(), 0);
     QCOMPARE(Form1->Imprimer->data().toInt(), 1);
     QCOMPARE(Form1->LNbTraces->text(), QStringLiteral("Nombre de tracés : 201"));
@@ -151,10 +150,6 @@ void TstForm1::menu()
     QCOMPARE(Form1->Panel2->caption(), QStringLiteral("Entrée d'un modèle"));
     QVERIFY(Form1->Label1->text().contains(QStringLiteral("d'évolution de la célérité des ondes P")));
     QVERIFY(Form1->Label1->text().endsWith(QStringLiteral("cliquer à gauche de l'axe.")));
-    // The "Afficher" item of the model menu does nothing.
-    const auto before = Form1->V;
-    Form1->MenuItem1->trigger();
-    QCOMPARE(Form1->V, before);
 }
 
 void TstForm1::globeAuDemarrage()

@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(w.centralWidget()->minimumSize(), QSize(676, 439));
         QCOMPARE(w.pos(), QPoint(294, 146));
         QVERIFY(w.Texte->isReadOnly());
-        QCOMPARE(w.MLVZ->text(), QStringLiteral("La LVZ"));
+        QCOMPARE(w.MLVZ->iconText(), QStringLiteral("La LVZ"));
         w.Affiche(2);
         w.show();
         QCOMPARE(w.Illustration->height(), 210);

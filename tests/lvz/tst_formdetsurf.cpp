@@ -234,7 +234,7 @@ void TstFormDetSurf::menus()
 {
     QStringList titres;
     for (QAction* a : w->menuBar()->actions())
-        titres << a->text();
+        titres << a->iconText();
     QCOMPARE(titres, (QStringList{"Fermer", "Copier", "Imprimer", "Enregistrer l'image…",
                                   "Information"}));
     QCOMPARE(w->MCopier->data().toInt(), 0);

@@ -84,7 +84,7 @@ private slots:
         QVERIFY(w.Stop->isHidden() && w.LEch->isHidden() && w.PArrivee->isHidden());
         QVERIFY(!w.Imprimer->isVisible());
         QCOMPARE(w.Imprimer->data().toInt(), 1);
-        QCOMPARE(w.Copier->text(), QStringLiteral("Copier"));
+        QCOMPARE(w.Copier->iconText(), QStringLiteral("Copier"));
     }
 
     void boiteDecimale()
