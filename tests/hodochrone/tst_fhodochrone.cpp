@@ -262,7 +262,7 @@ void TstFHodochrone::echecsSignales()
 
 void TstFHodochrone::pageDInformation()
 {
-    QCOMPARE(Info_b->MHodochrone->text(), "L'hodochrone");
+    QCOMPARE(Info_b->MHodochrone->iconText(), "L'hodochrone");
     QCOMPARE(Info_b->MHodochrone->data().toInt(), 4);
     Info_b->MHodochrone->trigger();
     const QString texte = Info_b->Texte->toPlainText();

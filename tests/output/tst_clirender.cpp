@@ -31,10 +31,10 @@ void TstCliRender::rendu_data()
     // The shaded shadow at 115°, near the time axis.
     QTest::newRow("hodochrone") << QStringList{"hodochrone"} << QSize(692, 451)
                                 << QPoint(448, 400) << 0xFFF2D2F2u;
-    // A real Earth model: its shadow too, whatever the drawing's fine details.
+    // A real Earth model: no direct P ray between about 100° and 110° (here 105°).
     QTest::newRow("hodochrone ak135")
         << QStringList{"hodochrone", "--model", "modeles/ak135.tvel", "--rays", "2001"}
-        << QSize(692, 451) << QPoint(448, 400) << 0xFFF2D2F2u;
+        << QSize(692, 451) << QPoint(414, 400) << 0xFFF2D2F2u;
 }
 
 void TstCliRender::rendu()
