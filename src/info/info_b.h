@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
 
 class QAction;
 class QPlainTextEdit;
@@ -22,9 +21,6 @@ public:
     QAction* MRais = nullptr;
     QAction* MMoho = nullptr;
     QAction* MLVZ = nullptr;
-
-    // Folders tried, in order, after the working folder when a text is not there.
-    QStringList DossiersSecours;
 
     // Loads page I (0 to 3) without showing or moving the window; false when
     // its text file could not be read (the error has been reported).
