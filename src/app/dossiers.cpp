@@ -1,0 +1,110 @@
+#include "app/dossiers.h"
+
+#include "model/donnees.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFileInfo>
+#include <QListView>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace vellaro {
+
+namespace {
+
+const QString kCleDossier = QStringLiteral("dialogues/dernierDossier");
+
+QSettings reglages()
+{
+    return QSettings(QStringLiteral("Vellaro"), QStringLiteral("vellaro"));
+}
+
+QString documents()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!docs.isEmpty() && QFileInfo(docs).isDir())
+        return docs;
+    return QDir::homePath();
+}
+
+// The side bar names a folder after its path; the shipped one deserves a caption.
+void nommeDansBarreLaterale(QFileDialog& dialogue, const QUrl& url, const QString& nom)
+{
+    const auto* barre = dialogue.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!barre || !barre->model())
+        return;
+    QAbstractItemModel* modele = barre->model();
+    for (int ligne = 0; ligne < modele->rowCount(); ++ligne) {
+        const QModelIndex index = modele->index(ligne, 0);
+        if (modele->data(index, Qt::UserRole + 1).toUrl() == url)  // the side bar's URL role
+            modele->setData(index, nom, Qt::DisplayRole);
+    }
+}
+
+} // namespace
+
+QString dossierDialogue()
+{
+    const QString dernier = reglages().value(kCleDossier).toString();
+    if (!dernier.isEmpty() && QFileInfo(dernier).isDir())
+        return dernier;
+    return documents();
+}
+
+void retientDossier(const QString& fichier)
+{
+    if (fichier.isEmpty())
+        return;
+    QSettings r = reglages();
+    r.setValue(kCleDossier, QFileInfo(fichier).absolutePath());
+    // A settings file that cannot be written only costs the next run its folder.
+    r.sync();
+}
+
+QString dossierModelesFournis()
+{
+    const QString exemple = cheminDonnees(QStringLiteral("exemple.sgv"));
+    return exemple.isEmpty() ? QString() : QFileInfo(exemple).absolutePath();
+}
+
+void prepareDialogue(QFileDialog& dialogue)
+{
+    // Qt's own dialog, so that the side bar below is the one shown.
+    dialogue.setOption(QFileDialog::DontUseNativeDialog);
+    dialogue.setDirectory(dossierDialogue());
+    QList<QUrl> urls{QUrl::fromLocalFile(QDir::homePath()), QUrl::fromLocalFile(documents())};
+    const QString fournis = dossierModelesFournis();
+    if (!fournis.isEmpty())
+        urls << QUrl::fromLocalFile(fournis);
+    dialogue.setSidebarUrls(urls);
+    if (!fournis.isEmpty())
+        nommeDansBarreLaterale(dialogue, urls.constLast(), QString::fromUtf8(kModelesFournis));
+}
+
+QString choisitFichier(QWidget* parent, const std::function<QString()>& hook,
+                       QFileDialog::AcceptMode mode, const QStringList& filtres,
+                       const QString& suffixe)
+{
+    QString nom;
+    if (hook) {
+        nom = hook();
+    } else {
+        QFileDialog dialogue(parent);
+        dialogue.setAcceptMode(mode);
+        dialogue.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                             : QFileDialog::AnyFile);
+        dialogue.setNameFilters(filtres);
+        dialogue.setDefaultSuffix(suffixe);
+        // Saving replaces a file of the same name without a question.
+        dialogue.setOption(QFileDialog::DontConfirmOverwrite);
+        prepareDialogue(dialogue);
+        if (dialogue.exec() == QDialog::Accepted && !dialogue.selectedFiles().isEmpty())
+            nom = dialogue.selectedFiles().constFirst();
+    }
+    retientDossier(nom);
+    return nom;
+}
+
+} // namespace vellaro
