@@ -104,7 +104,7 @@ package: deps $(BUILD)/build.ninja
 	@echo "Compilation de Vellaro..."
 	@cmake --build $(BUILD) --target vellaro vellaro-cli || { echo "Échec de la compilation."; exit 1; }
 	@echo "Construction du paquet Debian..."
-	@cd $(BUILD) && cpack -G DEB >/dev/null || { echo "Échec de la construction du paquet."; exit 1; }
+	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; echo "Échec de la construction du paquet."; exit 1; }
 	@echo "Paquet prêt :" $(BUILD)/vellaro_*.deb
 	@echo "Installez-le avec : sudo apt install $$(ls $(BUILD)/vellaro_*.deb | head -n 1)"
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QListView>
 #include <QSettings>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -29,18 +30,26 @@ QString documents()
     return QDir::homePath();
 }
 
-// The side bar names a folder after its path; the shipped one deserves a caption.
+// The side bar names a folder after its last component and renames it whenever
+// the folder's entry is refreshed; the shipped one keeps a caption of its own.
 void nommeDansBarreLaterale(QFileDialog& dialogue, const QUrl& url, const QString& nom)
 {
-    const auto* barre = dialogue.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* barre = dialogue.findChild<QListView*>(QStringLiteral("sidebar"));
     if (!barre || !barre->model())
         return;
     QAbstractItemModel* modele = barre->model();
-    for (int ligne = 0; ligne < modele->rowCount(); ++ligne) {
-        const QModelIndex index = modele->index(ligne, 0);
-        if (modele->data(index, Qt::UserRole + 1).toUrl() == url)  // the side bar's URL role
-            modele->setData(index, nom, Qt::DisplayRole);
-    }
+    const auto renomme = [modele, url, nom] {
+        for (int ligne = 0; ligne < modele->rowCount(); ++ligne) {
+            const QModelIndex index = modele->index(ligne, 0);
+            if (modele->data(index, Qt::UserRole + 1).toUrl() == url  // the side bar's URL role
+                && index.data().toString() != nom)
+                modele->setData(index, nom, Qt::DisplayRole);
+        }
+    };
+    renomme();
+    QObject::connect(modele, &QAbstractItemModel::dataChanged, barre, renomme);
+    if (auto* partage = dialogue.findChild<QSplitter*>(QStringLiteral("splitter")))
+        partage->setSizes({170, 430});
 }
 
 } // namespace
@@ -57,8 +66,17 @@ void retientDossier(const QString& fichier)
 {
     if (fichier.isEmpty())
         return;
+    // A model opened among the shipped ones must not send the next save into a
+    // folder that the pupil cannot write to.
+    const QFileInfo dossier(QFileInfo(fichier).absolutePath());
+    const QString fournis = dossierModelesFournis();
+    const QString chemin = dossier.canonicalFilePath();
+    if (!dossier.isWritable()
+        || (!fournis.isEmpty() && !chemin.isEmpty()
+            && (chemin == fournis || chemin.startsWith(fournis + QLatin1Char('/')))))
+        return;
     QSettings r = reglages();
-    r.setValue(kCleDossier, QFileInfo(fichier).absolutePath());
+    r.setValue(kCleDossier, dossier.absoluteFilePath());
     // A settings file that cannot be written only costs the next run its folder.
     r.sync();
 }
@@ -66,7 +84,7 @@ void retientDossier(const QString& fichier)
 QString dossierModelesFournis()
 {
     const QString exemple = cheminDonnees(QStringLiteral("exemple.sgv"));
-    return exemple.isEmpty() ? QString() : QFileInfo(exemple).absolutePath();
+    return exemple.isEmpty() ? QString() : QFileInfo(exemple).canonicalPath();
 }
 
 void prepareDialogue(QFileDialog& dialogue)

@@ -14,7 +14,8 @@ namespace vellaro {
 // Documents folder; else the home folder.
 QString dossierDialogue();
 
-// Remembers the folder of a chosen file for the next dialog, in this run and the next.
+// Remembers the folder of a chosen file for the next dialog, in this run and the
+// next; the shipped models' folder and folders the user cannot write to are not kept.
 void retientDossier(const QString& fichier);
 
 // The folder of the models shipped with the program; empty when not found.

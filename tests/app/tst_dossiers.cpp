@@ -74,6 +74,10 @@ private slots:
         f->ChargerModClick();
         f->SauveModClick();
         QCOMPARE(vellaro::dossierDialogue(), chemin("classe"));
+        // A shipped model (tests run in data/) does not become the next save's folder.
+        choix = QDir::current().absoluteFilePath("exemple.sgv");
+        f->ChargerModClick();
+        QCOMPARE(vellaro::dossierDialogue(), chemin("classe"));
         QVERIFY(erreurs.isEmpty());
 
         // Kept in the settings file, not only in memory.
@@ -104,10 +108,16 @@ private slots:
         QVERIFY(d.sidebarUrls().contains(QUrl::fromLocalFile(Documents)));
         auto* barre = d.findChild<QListView*>(QStringLiteral("sidebar"));
         QVERIFY(barre);
-        QStringList noms;
-        for (int i = 0; i < barre->model()->rowCount(); ++i)
-            noms << barre->model()->index(i, 0).data().toString();
-        QVERIFY2(noms.contains(QStringLiteral("Modèles fournis")), qPrintable(noms.join(", ")));
+        // The caption must outlive the dialog's own refresh of its folders once shown.
+        d.show();
+        const auto noms = [barre] {
+            QStringList n;
+            for (int i = 0; i < barre->model()->rowCount(); ++i)
+                n << barre->model()->index(i, 0).data().toString();
+            return n;
+        };
+        QTest::qWait(500);
+        QVERIFY2(noms().contains(QStringLiteral("Modèles fournis")), qPrintable(noms().join(", ")));
     }
 };
 
