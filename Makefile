@@ -4,7 +4,7 @@
 SRC := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 
 BUILD      ?= $(SRC)/build
-SAN_BUILD  ?= build-sanitize
+SAN_BUILD  ?= $(SRC)/build-sanitize
 BUILD_TYPE ?= RelWithDebInfo
 PREFIX     ?= /usr/local
 DESTDIR    ?=
@@ -78,7 +78,7 @@ test: build
 	@echo "Tous les tests ont réussi."
 
 $(SAN_BUILD)/build.ninja: | deps
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLARO_SANITIZE=ON
+	cmake -S $(SRC) -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLARO_SANITIZE=ON
 
 build-sanitize: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD)

@@ -1,5 +1,6 @@
 #include "app/dossiers.h"
 
+#include "app/errorbox.h"
 #include "model/donnees.h"
 
 #include <QAbstractItemModel>
@@ -52,33 +53,45 @@ void nommeDansBarreLaterale(QFileDialog& dialogue, const QUrl& url, const QStrin
         partage->setSizes({170, 430});
 }
 
+// A folder the pupil can save into: a model opened among the shipped ones must
+// not send the next save into a folder that cannot be written to.
+bool dossierPersonnel(const QString& chemin)
+{
+    const QFileInfo dossier(chemin);
+    if (chemin.isEmpty() || !dossier.isDir() || !dossier.isWritable())
+        return false;
+    const QString fournis = dossierModelesFournis();
+    const QString canonique = dossier.canonicalFilePath();
+    return fournis.isEmpty()
+           || (canonique != fournis && !canonique.startsWith(fournis + QLatin1Char('/')));
+}
+
 } // namespace
 
 QString dossierDialogue()
 {
     const QString dernier = reglages().value(kCleDossier).toString();
-    if (!dernier.isEmpty() && QFileInfo(dernier).isDir())
-        return dernier;
-    return documents();
+    return dossierPersonnel(dernier) ? dernier : documents();
 }
 
 void retientDossier(const QString& fichier)
 {
     if (fichier.isEmpty())
         return;
-    // A model opened among the shipped ones must not send the next save into a
-    // folder that the pupil cannot write to.
-    const QFileInfo dossier(QFileInfo(fichier).absolutePath());
-    const QString fournis = dossierModelesFournis();
-    const QString chemin = dossier.canonicalFilePath();
-    if (!dossier.isWritable()
-        || (!fournis.isEmpty() && !chemin.isEmpty()
-            && (chemin == fournis || chemin.startsWith(fournis + QLatin1Char('/')))))
+    const QString dossier = QFileInfo(fichier).absolutePath();
+    if (!dossierPersonnel(dossier))
         return;
     QSettings r = reglages();
-    r.setValue(kCleDossier, dossier.absoluteFilePath());
-    // A settings file that cannot be written only costs the next run its folder.
+    r.setValue(kCleDossier, dossier);
     r.sync();
+    // Said once a run: it only costs the next run its starting folder.
+    static bool dit = false;
+    if (r.status() != QSettings::NoError && !dit) {
+        dit = true;
+        afficheErreur(nullptr, QStringLiteral("Impossible d'enregistrer le dernier dossier utilisé "
+                                              "dans « %1 ».")
+                                   .arg(r.fileName()));
+    }
 }
 
 QString dossierModelesFournis()

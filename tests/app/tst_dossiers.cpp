@@ -86,6 +86,13 @@ private slots:
                  chemin("classe"));
         QVERIFY(QFile::exists(Configuration + "/Vellaro/vellaro.conf"));
 
+        // Nor does one remembered by an earlier version.
+        QSettings(QStringLiteral("Vellaro"), QStringLiteral("vellaro"))
+            .setValue("dialogues/dernierDossier", QDir::currentPath());
+        QCOMPARE(vellaro::dossierDialogue(), Documents);
+        choix = chemin("classe/copie.sgv");
+        f->ChargerModClick();
+
         // A folder removed since falls back to Documents.
         QVERIFY(QDir(chemin("classe")).removeRecursively());
         QCOMPARE(vellaro::dossierDialogue(), Documents);
