@@ -1,15 +1,25 @@
-# Vellaro: two commands, `make run` and `make test`.
+# Vellaro: two commands, `make run` and `make test`. Messages are in French.
 
-BUILD      ?= build
-SAN_BUILD  ?= build-sanitize
+# The absolute source folder, so that `make -f .../Makefile run` works from anywhere.
+SRC := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
+
+BUILD      ?= $(SRC)/build
+SAN_BUILD  ?= $(SRC)/build-sanitize
 BUILD_TYPE ?= RelWithDebInfo
+PREFIX     ?= /usr/local
+DESTDIR    ?=
+# Longest wait for the package lock, in seconds.
+APT_ATTENTE ?= 300
+APT_VERROUS := /var/lib/dpkg/lock(-frontend)?|/var/lib/apt/lists/lock|/var/cache/apt/archives/lock
 
 PACKAGES := g++ cmake ninja-build qt6-base-dev qt6-translations-l10n \
             fonts-liberation fonts-liberation2 fonts-dejavu-core \
-            xvfb xauth poppler-utils
+            xvfb xauth poppler-utils dpkg-dev desktop-file-utils appstream
 
-.PHONY: run test test-sanitize bench deps build build-sanitize clean
+.PHONY: run test test-sanitize bench deps build build-sanitize install package clean
 
+# Another program (often the automatic updates of a freshly started PC) may hold
+# the package lock: apt waits for it up to APT_ATTENTE seconds, after saying so.
 deps:
 	@missing=""; \
 	for p in $(PACKAGES); do \
@@ -20,29 +30,55 @@ deps:
 	  if [ "$$(id -u)" = 0 ]; then SUDO=""; \
 	  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then SUDO="sudo"; \
 	  else \
-	    echo "Impossible d'installer les paquets (ni root ni sudo). Lancez :"; \
+	    echo "Impossible d'installer les paquets (ni administrateur ni sudo). Faites lancer :"; \
 	    echo "  sudo apt-get update && sudo apt-get install -y$$missing"; \
 	    exit 1; \
 	  fi; \
-	  $$SUDO apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq$$missing; \
+	  attente=0; \
+	  while lslocks -n -o PATH 2>/dev/null | grep -qxE '$(APT_VERROUS)'; do \
+	    if [ $$attente = 0 ]; then \
+	      echo "Un autre programme installe des paquets (mises à jour automatiques ?)."; \
+	      echo "Vellaro attend qu'il ait fini, $(APT_ATTENTE) secondes au plus..."; \
+	    elif [ $$((attente % 30)) = 0 ]; then echo "Toujours en attente ($$attente s)..."; fi; \
+	    if [ $$attente -ge $(APT_ATTENTE) ]; then \
+	      echo "Le gestionnaire de paquets est toujours occupé : relancez la commande plus tard."; exit 1; \
+	    fi; \
+	    sleep 5; attente=$$((attente + 5)); \
+	  done; \
+	  echo "Mise à jour de la liste des paquets..."; \
+	  $$SUDO apt-get -o DPkg::Lock::Timeout=$(APT_ATTENTE) update -qq || \
+	    { echo "Échec de la mise à jour de la liste des paquets (verrou toujours pris ou réseau absent)."; exit 1; }; \
+	  echo "Installation de :$$missing"; \
+	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get -o DPkg::Lock::Timeout=$(APT_ATTENTE) \
+	    install -y -qq$$missing || \
+	    { echo "Échec de l'installation des paquets :$$missing"; exit 1; }; \
 	fi
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	@echo "Configuration de la compilation dans $(BUILD)/..."
+	@cmake -S $(SRC) -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null || \
+	  { echo "Échec de la configuration (CMake)."; exit 1; }
 
 build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD)
+	@echo "Compilation de tout Vellaro, tests compris..."
+	@cmake --build $(BUILD) || { echo "Échec de la compilation."; exit 1; }
 
-# The information texts are read from the working folder, so Vellaro runs in data/.
-run: build
-	cd data && ../$(BUILD)/vellaro
+# Only the program, so that a first start does not wait for the tests; the
+# program finds its texts wherever it is started from.
+run: deps $(BUILD)/build.ninja
+	@echo "Compilation de Vellaro..."
+	@cmake --build $(BUILD) --target vellaro vellaro-cli || { echo "Échec de la compilation."; exit 1; }
+	@echo "Démarrage de Vellaro."
+	@$(BUILD)/vellaro
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+	@echo "Lancement des tests..."
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure || \
+	  { echo "Des tests ont échoué."; exit 1; }
+	@echo "Tous les tests ont réussi."
 
 $(SAN_BUILD)/build.ninja: | deps
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLARO_SANITIZE=ON
+	cmake -S $(SRC) -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLARO_SANITIZE=ON
 
 build-sanitize: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD)
@@ -53,7 +89,24 @@ test-sanitize: build-sanitize
 	  ctest --output-on-failure
 
 bench: build
-	./$(BUILD)/bench/vellaro-bench
+	$(BUILD)/bench/vellaro-bench
+
+# sudo make install, or make install PREFIX=... DESTDIR=... for a staged copy.
+install: deps $(BUILD)/build.ninja
+	@echo "Compilation de Vellaro..."
+	@cmake --build $(BUILD) --target vellaro vellaro-cli || { echo "Échec de la compilation."; exit 1; }
+	@echo "Installation dans $(DESTDIR)$(PREFIX)..."
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null || \
+	  { echo "Échec de l'installation (droits d'écriture dans $(DESTDIR)$(PREFIX) ?)."; exit 1; }
+	@echo "Vellaro est installé dans $(DESTDIR)$(PREFIX)."
+
+package: deps $(BUILD)/build.ninja
+	@echo "Compilation de Vellaro..."
+	@cmake --build $(BUILD) --target vellaro vellaro-cli || { echo "Échec de la compilation."; exit 1; }
+	@echo "Construction du paquet Debian..."
+	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; echo "Échec de la construction du paquet."; exit 1; }
+	@echo "Paquet prêt :" $(BUILD)/vellaro_*.deb
+	@echo "Installez-le avec : sudo apt install $$(ls $(BUILD)/vellaro_*.deb | head -n 1)"
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

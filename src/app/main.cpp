@@ -8,6 +8,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Ties the windows to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.vellaro.Vellaro"));
     vellaro::prepareApplication(app);
     vellaro::creerFenetres();
     // Without a window manager "maximised" means nothing: cover the screen anyway.

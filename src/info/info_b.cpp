@@ -4,9 +4,9 @@
 #include "app/panel.h"
 #include "app/window.h"
 #include "info/illustration.h"
+#include "model/donnees.h"
 #include "raster/imageview.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -50,12 +50,6 @@ TInfo_b::TInfo_b(QWidget* parent)
         connect(item, &QAction::triggered, this, [this, item] { MonMenuClick(item); });
     }
 
-    // Started from a desktop menu, the working folder may not hold the texts.
-    const QString dossierProgramme = QCoreApplication::applicationDirPath();
-    DossiersSecours = {dossierProgramme + QStringLiteral("/data"),
-                       dossierProgramme + QStringLiteral("/../data"),
-                       dossierProgramme + QStringLiteral("/../share/vellaro")};
-
     vellaro::fixeZoneClient(this, 676, 439);
     move(294, 146);
 }
@@ -66,11 +60,13 @@ bool TInfo_b::Affiche(int I)
     Texte->clear();
 
     const QString nom = QStringLiteral("info%1.txt").arg(I);
-    QFile fichier(nom);
-    for (int k = 0; !fichier.exists() && k < DossiersSecours.size(); ++k)
-        fichier.setFileName(QDir(DossiersSecours[k]).filePath(nom));
-    if (!fichier.exists())
-        fichier.setFileName(nom);
+    // The folder is that of the whole set: a teacher's own texts in the working
+    // folder are never mixed with the shipped ones.
+    QStringList textes;
+    for (int k = 0; k <= 4; ++k)
+        textes << QStringLiteral("info%1.txt").arg(k);
+    const QString dossier = vellaro::dossierDonnees(textes);
+    QFile fichier(dossier.isEmpty() ? nom : QDir(dossier).filePath(nom));
     if (!fichier.open(QIODevice::ReadOnly | QIODevice::Text)) {
         vellaro::afficheErreur(
             this, QStringLiteral("Impossible de lire le fichier « %1 » : %2.")

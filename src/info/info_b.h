@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
 
 class QAction;
 class QPlainTextEdit;
@@ -23,9 +22,6 @@ public:
     QAction* MMoho = nullptr;
     QAction* MLVZ = nullptr;
     QAction* MHodochrone = nullptr;
-
-    // Folders tried, in order, after the working folder when a text is not there.
-    QStringList DossiersSecours;
 
     // Loads page I (0 to 4) without showing or moving the window; false when
     // its text file could not be read (the error has been reported).

@@ -4,6 +4,7 @@
 #include "app/forms.h"
 #include "info/illustration.h"
 #include "info/info_b.h"
+#include "model/donnees.h"
 #include "raster/imageview.h"
 
 #include <QAction>
@@ -29,6 +30,7 @@ private slots:
     {
         Erreurs.clear();
         QDir::setCurrent(DossierDonnees);
+        vellaro::fixeDossiersSecours(std::nullopt);
     }
 
     void pages_data()
@@ -90,8 +92,8 @@ private slots:
         QTemporaryDir dossier;
         QVERIFY(QFile::copy(DossierDonnees + "/info0.txt", dossier.filePath("info0.txt")));
         QDir::setCurrent(dossier.path());
+        vellaro::fixeDossiersSecours(QStringList{});
         TInfo_b w;
-        w.DossiersSecours.clear();
         w.Affiche(0);
         QVERIFY(!w.Affiche(1));
         QCOMPARE(Erreurs.size(), 1);
@@ -102,8 +104,14 @@ private slots:
         QVERIFY(w.Affiche(0));
         QVERIFY(!w.Texte->toPlainText().isEmpty());
 
-        // A text missing from the working folder is found in the program's own.
-        w.DossiersSecours = {DossierDonnees};
+        // The teacher's set in the working folder is never completed from the shipped one...
+        vellaro::fixeDossiersSecours(QStringList{DossierDonnees});
+        Erreurs.clear();
+        QVERIFY(!w.Affiche(3));
+        QCOMPARE(Erreurs.size(), 1);
+        // ...which serves whole when the working folder holds no text.
+        QTemporaryDir vide;
+        QDir::setCurrent(vide.path());
         Erreurs.clear();
         QVERIFY(w.Affiche(3));
         QVERIFY(w.Texte->toPlainText().startsWith(QStringLiteral("LA LVZ")));
@@ -131,7 +139,7 @@ private slots:
         info->hide();
         QTemporaryDir vide;
         QDir::setCurrent(vide.path());
-        info->DossiersSecours.clear();
+        vellaro::fixeDossiersSecours(QStringList{});
         info->move(10, 10);
         const int hauteur = info->frameGeometry().height();
         f->InformationsClick();
