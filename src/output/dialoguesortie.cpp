@@ -1,5 +1,6 @@
 #include "output/dialoguesortie.h"
 
+#include "app/dossiers.h"
 #include "app/errorbox.h"
 #include "model/fichiers.h"
 #include "output/fichierimage.h"
@@ -32,7 +33,8 @@ QString choisitSortie(QWidget* parent, const QString& titre, const QStringList& 
 {
     if (hookCourant())
         return hookCourant()(filtres);
-    QFileDialog dialogue(parent, titre, dossierSortie());
+    QFileDialog dialogue(parent, titre);
+    prepareDialogue(dialogue);
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
     dialogue.setNameFilters(filtres);
@@ -41,6 +43,7 @@ QString choisitSortie(QWidget* parent, const QString& titre, const QStringList& 
                      [&dialogue](const QString& f) { dialogue.setDefaultSuffix(suffixeDuFiltre(f)); });
     if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
         return {};
+    retientDossier(dialogue.selectedFiles().constFirst());
     return dialogue.selectedFiles().constFirst();
 }
 
@@ -55,8 +58,7 @@ bool rapporte(QWidget* parent, const ResultatFichier& r)
 
 QString dossierSortie()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documents).exists() ? documents : QDir::homePath();
+    return dossierDialogue();
 }
 
 ChoixSortieHook setChoixSortieHook(ChoixSortieHook hook)
