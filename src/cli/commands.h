@@ -6,3 +6,4 @@ int commandeTraveltimes(int argc, char* argv[]);
 int commandeMoho(int argc, char* argv[]);
 int commandeLvz(int argc, char* argv[]);
 int commandeRender(int argc, char* argv[]);
+int commandeConvert(int argc, char* argv[]);

@@ -19,8 +19,10 @@ int main(int argc, char* argv[])
             return commandeLvz(argc - 1, argv + 1);
         if (std::strcmp(name, "render") == 0)
             return commandeRender(argc - 1, argv + 1);
+        if (std::strcmp(name, "convert") == 0)
+            return commandeConvert(argc - 1, argv + 1);
         std::fprintf(stderr, "Commande inconnue : %s\n", name);
     }
-    std::fprintf(stderr, "Usage : vellaro-cli traveltimes|moho|lvz|render [options]\n");
+    std::fprintf(stderr, "Usage : vellaro-cli traveltimes|moho|lvz|render|convert [options]\n");
     return vellaro::cli::kMauvaisArguments;
 }
