@@ -364,6 +364,16 @@ ResultatFichier ecritTable(const QString& nom, const TableV& ligne)
     return {};
 }
 
+QString raisonErreurFichier(const QFileDevice& f)
+{
+    return raisonSysteme(f);
+}
+
+QString raisonCreationImpossible(const QString& nom, const QFileDevice& f)
+{
+    return raisonEcriture(nom, f);
+}
+
 bool estModeleTexte(const QString& nom)
 {
     return QFileInfo(nom).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+class QFileDevice;
+
 namespace vellaro {
 
 // Outcome of a file operation. On failure `erreur` is a French sentence that
@@ -44,6 +46,13 @@ ResultatFichier litTable(const QString& nom, TableV& ligne);
 // Table file writer, atomic: the target is replaced only once all 2008 bytes
 // are written, so a failed save leaves an existing file intact.
 ResultatFichier ecritTable(const QString& nom, const TableV& ligne);
+
+// The kind of error a file reports, in French (the system's own texts are
+// English): "le disque est plein", "accès refusé"...
+QString raisonErreurFichier(const QFileDevice& f);
+// Why `nom` could not be opened for writing by `f`, in French: a missing or
+// protected folder, a protected file...
+QString raisonCreationImpossible(const QString& nom, const QFileDevice& f);
 
 // True when the extension is ".txt" in any case; any other name is a table file.
 bool estModeleTexte(const QString& nom);
