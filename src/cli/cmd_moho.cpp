@@ -1,12 +1,11 @@
-// vellaro-cli moho: the Moho window's calculation, with its boxes' ranges,
-// clamping and two-decimal rounding.
+// vellaro-cli moho: the Moho window's calculation, with its boxes' two-decimal
+// rounding; a value outside a box's range is refused.
 
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/entrees.h"
 #include "moho/calculmoho.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,15 +17,25 @@ const std::set<std::string> vellaro::cli::kOptionsMoho = {
 
 namespace {
 
-// Reads an optional real option into `valeur`; false (message printed) when it is not a number.
-bool litOptionReelle(const Options& options, const char* nom, double& valeur)
+// The boxes of the window cannot hold a value outside their range; a value
+// typed here outside it is refused rather than silently changed.
+int horsPlage(const char* nom, const std::string& texte, double minimum, double maximum)
+{
+    const int code = valeurInvalide(nom, texte);
+    std::fprintf(stderr, "%s attend un nombre de %g à %g.\n", nom, minimum, maximum);
+    return code;
+}
+
+// Reads an optional real option into `valeur`; false (message printed) when it
+// is not a number of the box's range.
+bool litOptionReelle(const Options& options, const char* nom, moho::Plage plage, double& valeur)
 {
     const auto texte = options.get(nom);
     if (!texte)
         return true;
     const auto v = litReel(*texte);
-    if (!v || !std::isfinite(*v)) {
-        valeurInvalide(nom, *texte);
+    if (!v || !std::isfinite(*v) || *v < plage.min || *v > plage.max) {
+        horsPlage(nom, *texte, plage.min, plage.max);
         return false;
     }
     valeur = *v;
@@ -38,11 +47,11 @@ bool litOptionEntiere(const Options& options, const char* nom, int minimum, int 
 {
     const auto texte = options.get(nom);
     const auto v = litEntier(*texte);
-    if (!v) {
-        valeurInvalide(nom, *texte);
+    if (!v || *v < minimum || *v > maximum) {
+        horsPlage(nom, *texte, minimum, maximum);
         return false;
     }
-    valeur = static_cast<int>(std::clamp<long long>(*v, minimum, maximum));
+    valeur = static_cast<int>(*v);
     return true;
 }
 
@@ -73,11 +82,11 @@ int vellaro::cli::litEntreesMoho(const Options& options, moho::EntreesMoho& e)
     double direct = e.TOD, reflechi = e.TOR;
     if (!litOptionEntiere(options, "--focus", moho::kFoyerMin, moho::kFoyerMax, e.ProfFoyer)
         || !litOptionEntiere(options, "--distance", moho::kDistMin, moho::kDistMax, e.DistSismo)
-        || !litOptionReelle(options, "--mantle", manteau)
-        || !litOptionReelle(options, "--delay", deltat)
-        || !litOptionReelle(options, "--crust", croute)
-        || !litOptionReelle(options, "--direct", direct)
-        || !litOptionReelle(options, "--reflected", reflechi))
+        || !litOptionReelle(options, "--mantle", moho::kPlageManteau, manteau)
+        || !litOptionReelle(options, "--delay", moho::kPlageTemps, deltat)
+        || !litOptionReelle(options, "--crust", moho::kPlageCroute, croute)
+        || !litOptionReelle(options, "--direct", moho::kPlageTemps, direct)
+        || !litOptionReelle(options, "--reflected", moho::kPlageTemps, reflechi))
         return kMauvaisArguments;
     e.deltat = moho::valeurBoite(deltat, moho::kPlageTemps);
     e.CelerCroute = moho::valeurBoite(croute, moho::kPlageCroute);

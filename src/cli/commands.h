@@ -7,3 +7,4 @@ int commandeMoho(int argc, char* argv[]);
 int commandeLvz(int argc, char* argv[]);
 int commandeRender(int argc, char* argv[]);
 int commandeHodochrone(int argc, char* argv[]);
+int commandeConvert(int argc, char* argv[]);

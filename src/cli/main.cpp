@@ -21,8 +21,11 @@ int main(int argc, char* argv[])
             return commandeRender(argc - 1, argv + 1);
         if (std::strcmp(name, "hodochrone") == 0)
             return commandeHodochrone(argc - 1, argv + 1);
+        if (std::strcmp(name, "convert") == 0)
+            return commandeConvert(argc - 1, argv + 1);
         std::fprintf(stderr, "Commande inconnue : %s\n", name);
     }
-    std::fprintf(stderr, "Usage : vellaro-cli traveltimes|moho|lvz|render|hodochrone [options]\n");
+    std::fprintf(stderr,
+                 "Usage : vellaro-cli traveltimes|moho|lvz|render|hodochrone|convert [options]\n");
     return vellaro::cli::kMauvaisArguments;
 }

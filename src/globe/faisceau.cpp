@@ -72,6 +72,15 @@ bool FaisceauRais::visite(int i, const TableV& table, SegmentRai& segment)
     ++TotalPas;
     ++NbPas[i];
 
+    // A non-finite radius (an absurd table overflowed the step) passes neither
+    // end test, and a ray caught in a broken table may circle for ever: both
+    // end here, unclassified.
+    if (!std::isfinite(rrt) || (rrt < RT && NbPas[i] >= kMaxPas)) {
+        Abandonne[i] = true;
+        FinTrac[i] = true;
+        ++Fin;
+        return false;
+    }
     bool dessine = false;
     if (rrt < RT) {
         const int x = roundEven(rrt * Geo.Ech * std::sin(angle) + Geo.XCentreC);
@@ -81,10 +90,7 @@ bool FaisceauRais::visite(int i, const TableV& table, SegmentRai& segment)
         YPrec[i] = y;
         DeltaT[i] += DR;
         dessine = true;
-        if (NbPas[i] >= kMaxPas)
-            Abandonne[i] = true;
-    }
-    if (rrt >= RT || Abandonne[i]) {
+    } else {
         FinTrac[i] = true;
         ++Fin;
     }
@@ -103,7 +109,7 @@ std::vector<double> FaisceauRais::tempsClasses() const
 bool tableTracable(const TableV& table)
 {
     return std::all_of(table.begin(), table.end(),
-                       [](double v) { return std::isfinite(v) && v > 0; });
+                       [](double v) { return v > 0 && v <= kCeleriteMax; });
 }
 
 std::vector<std::int32_t> classeRais(const std::vector<double>& AG, const std::vector<double>& B,

@@ -58,8 +58,11 @@ private:
     std::int64_t TotalPas = 0;
 };
 
-// True when every sample is a finite positive velocity: a ray through any
-// other table would never reach the surface.
+// No rock carries P waves this fast; far larger values overflow a step.
+inline constexpr double kCeleriteMax = 1000.0;  // km/s
+
+// True when every sample is a positive velocity up to kCeleriteMax: a ray
+// through any other table would never reach the surface, or overflow.
 bool tableTracable(const TableV& table);
 
 // Travel-time table by whole degree of epicentral distance (0..180) from the

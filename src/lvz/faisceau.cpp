@@ -34,6 +34,7 @@ FaisceauLvz::FaisceauLvz(const std::vector<float>& V_, const GeometrieLvz& g, in
     NRR1.assign(n, V[0]);
     XPrec.assign(n, Foyer.XF);
     YPrec.assign(n, Foyer.YF);
+    NbPas.assign(n, 0);
     FinTrac.assign(n, false);
     Surface.assign(n, false);
 
@@ -72,7 +73,14 @@ void FaisceauLvz::visite(int i)
             IncidR[k] = std::asin(x);
     }
     RRT[k] = R1;
+    ++NbPas[k];
 
+    // NaN passes neither end test below; neither does a ray that cannot advance.
+    if (!std::isfinite(R1) || NbPas[k] >= kMaxPas) {
+        FinTrac[k] = true;
+        ++Fin;
+        return;
+    }
     if (R1 >= kRTLvz) {
         // Back at the surface: the last step is not drawn.
         FinTrac[k] = true;

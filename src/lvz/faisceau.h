@@ -22,6 +22,9 @@ public:
     static constexpr double DR2 = 1.0;     // time step, s
     static constexpr int NbCycles = 10;    // ray visits between two repaints
     static constexpr int DCCIQ = kRTLvz;   // depth index scale: the index is the depth in km
+    // A ray still inside the view after this many one-second steps can only be
+    // caught in a broken table: it ends where it is, like a ray off the view.
+    static constexpr int kMaxPas = 20000;
 
     // With a bitmap every step is drawn on it in red (it must outlive the trace);
     // without, only the rays' paths are computed.
@@ -67,7 +70,7 @@ private:
     std::optional<TraceurLignes> Traceur;
 
     std::vector<double> RRT, DZRR, IncidR, Angle, NRR1;
-    std::vector<std::int32_t> XPrec, YPrec;
+    std::vector<std::int32_t> XPrec, YPrec, NbPas;
     std::vector<bool> FinTrac, Surface;
 };
 

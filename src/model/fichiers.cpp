@@ -22,6 +22,9 @@ constexpr qint64 kTailleTable = 8 * kNbEchantillons;  // 2008 bytes
 // No data line is this long; beyond it a line's tail is dropped so that a
 // binary file without line breaks cannot exhaust memory.
 constexpr qsizetype kLigneMax = 1 << 20;
+// A real text model is a few kilobytes; a huge file is a wrong choice, and
+// reading it would hold the window for seconds.
+constexpr qint64 kTexteMax = 1 << 20;
 
 bool chiffre(QChar c)
 {
@@ -38,17 +41,60 @@ QString guillemets(const QString& nom)
     return QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(nom));
 }
 
+// The system's own texts are English ("Permission denied"); the pupil reads
+// French, so only the kind of error is passed on.
+QString raisonSysteme(const QFileDevice& f)
+{
+    switch (f.error()) {
+    case QFileDevice::ResourceError:
+        return QStringLiteral("le disque est plein");
+    case QFileDevice::ReadError:
+        return QStringLiteral("erreur de lecture du disque");
+    case QFileDevice::WriteError:
+        return QStringLiteral("erreur d'écriture sur le disque");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("accès refusé");
+    case QFileDevice::RenameError:
+        return QStringLiteral("l'ancien fichier n'a pas pu être remplacé");
+    case QFileDevice::TimeOutError:
+        return QStringLiteral("le disque ne répond pas");
+    default:
+        return QStringLiteral("erreur du système (code %1)").arg(static_cast<int>(f.error()));
+    }
+}
+
+// True when some folder on the way to `nom` exists but cannot be entered or
+// listed: the file may well exist, the system only hides it.
+bool cheminInterdit(const QString& nom)
+{
+    QFileInfo dossier(QFileInfo(nom).absolutePath());
+    while (!dossier.exists() && !dossier.isRoot() && dossier.absoluteFilePath() != dossier.absolutePath())
+        dossier.setFile(dossier.absolutePath());
+    return dossier.exists() && (!dossier.isExecutable() || !dossier.isReadable());
+}
+
+// French reason why `nom` cannot be read, checked before opening it: a FIFO or
+// a device would block the window or never end; empty when reading may go on.
+QString refusLecture(const QString& nom)
+{
+    const QFileInfo info(nom);  // follows links, so /dev/zero behind a link is seen
+    if (!info.exists())
+        return cheminInterdit(nom) ? QStringLiteral("accès refusé")
+                                   : QStringLiteral("ce fichier n'existe pas");
+    if (info.isDir())
+        return QStringLiteral("c'est un dossier");
+    if (!info.isFile())
+        return QStringLiteral("ce n'est pas un fichier ordinaire (tube, périphérique…)");
+    if (!info.isReadable())
+        return QStringLiteral("accès refusé");
+    return {};
+}
+
 // French reason for a file that could not be opened.
 QString raisonOuverture(const QString& nom, const QFileDevice& f)
 {
-    const QFileInfo info(nom);
-    if (info.isDir())
-        return QStringLiteral("c'est un dossier");
-    if (!info.exists())
-        return QStringLiteral("ce fichier n'existe pas");
-    if (!info.isReadable())
-        return QStringLiteral("accès refusé");
-    return QStringLiteral("erreur du système (%1)").arg(f.errorString());
+    const QString refus = refusLecture(nom);
+    return refus.isEmpty() ? raisonSysteme(f) : refus;
 }
 
 QString raisonEcriture(const QString& nom, const QFileDevice& f)
@@ -56,49 +102,60 @@ QString raisonEcriture(const QString& nom, const QFileDevice& f)
     const QFileInfo info(nom);
     if (info.isDir())
         return QStringLiteral("c'est un dossier");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("ce n'est pas un fichier ordinaire (tube, périphérique…)");
     if (!info.absoluteDir().exists())
-        return QStringLiteral("le dossier n'existe pas");
+        return cheminInterdit(nom) ? QStringLiteral("accès refusé")
+                                   : QStringLiteral("le dossier n'existe pas");
     if (info.exists() && !info.isWritable())
         return QStringLiteral("le fichier est protégé en écriture");
-    return QStringLiteral("erreur du système (%1)").arg(f.errorString());
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        return QStringLiteral("le dossier est protégé en écriture");
+    return raisonSysteme(f);
+}
+
+ResultatFichier refusChargement(const QString& nom, const QString& raison)
+{
+    return echec(QStringLiteral("Impossible de charger le fichier %1 : %2.")
+                     .arg(guillemets(nom), raison));
 }
 
 // Calls `ligne` for each line, ended by LF, CR or CR LF, as Latin-1 text (only
 // ASCII matters to the reader). Stops early when `ligne` returns false.
-// Returns false on a read error.
-bool parcourtLignes(QFile& f, const std::function<bool(const QByteArray&)>& ligne)
+void parcourtLignes(const QByteArray& texte, const std::function<bool(const QByteArray&)>& ligne)
 {
     QByteArray courante;
     bool apresCR = false;
     bool tronquee = false;
-    char tampon[65536];
-    for (;;) {
-        const qint64 lus = f.read(tampon, sizeof tampon);
-        if (lus < 0)
-            return false;
-        if (lus == 0)
-            break;
-        for (qint64 i = 0; i < lus; ++i) {
-            const char c = tampon[i];
-            if (c == '\n' && apresCR) {
-                apresCR = false;
-                continue;
-            }
-            apresCR = c == '\r';
-            if (c == '\n' || c == '\r') {
-                if (!ligne(courante))
-                    return true;
-                courante.clear();
-                tronquee = false;
-            } else if (!tronquee) {
-                courante.append(c);
-                tronquee = courante.size() >= kLigneMax;
-            }
+    for (const char c : texte) {
+        if (c == '\n' && apresCR) {
+            apresCR = false;
+            continue;
+        }
+        apresCR = c == '\r';
+        if (c == '\n' || c == '\r') {
+            if (!ligne(courante))
+                return;
+            courante.clear();
+            tronquee = false;
+        } else if (!tronquee) {
+            courante.append(c);
+            tronquee = courante.size() >= kLigneMax;
         }
     }
     if (!courante.isEmpty())
         ligne(courante);
-    return true;
+}
+
+// Text in an encoding whose every other byte is zero reads as garbage or as
+// nothing; refusing it with its name tells the teacher what to change.
+QString encodageRefuse(const QByteArray& debut)
+{
+    if (debut.startsWith(QByteArray("\xFF\xFE\0\0", 4)) || debut.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
+        return QStringLiteral("UTF-32");
+    if (debut.startsWith("\xFF\xFE") || debut.startsWith("\xFE\xFF"))
+        return QStringLiteral("UTF-16");
+    return {};
 }
 
 // Strips blanks and control characters (codes up to 0x20) at both ends.
@@ -174,9 +231,13 @@ TCeler TraduitChaine(const QString& Chaine, bool* ProfTropGrande)
 
 ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero)
 {
-    if (!QFileInfo::exists(NomFichier))
-        return echec(QStringLiteral("Impossible de charger le fichier %1 : ce fichier n'existe pas.")
-                         .arg(guillemets(NomFichier)));
+    // Refusals that leave everything as it was, the model store included.
+    if (const QString refus = refusLecture(NomFichier); !refus.isEmpty())
+        return refusChargement(NomFichier, refus);
+    if (QFileInfo(NomFichier).size() > kTexteMax)
+        return refusChargement(NomFichier,
+                               QStringLiteral("il dépasse 1 Mio, bien plus qu'un modèle (quelques "
+                                              "kilo-octets) ; ce n'est sans doute pas un modèle"));
     if (Numero < 0 || static_cast<std::size_t>(Numero) >= Modeles.size()) {
         Numero = static_cast<std::int32_t>(Modeles.size());
         Modeles.emplace_back();
@@ -185,11 +246,25 @@ ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero)
     if (!f.open(QIODevice::ReadOnly))
         return echec(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.")
                          .arg(guillemets(NomFichier), raisonOuverture(NomFichier, f)));
+    // One more byte than allowed shows a file that grew since it was measured.
+    QByteArray texte = f.read(kTexteMax + 1);
+    if (f.error() != QFileDevice::NoError)
+        return echec(QStringLiteral("Erreur de lecture du fichier %1 : %2.")
+                         .arg(guillemets(NomFichier), raisonSysteme(f)));
+    if (texte.size() > kTexteMax)
+        return refusChargement(NomFichier, QStringLiteral("il dépasse 1 Mio"));
+    if (const QString encodage = encodageRefuse(texte); !encodage.isEmpty())
+        return refusChargement(NomFichier,
+                               QStringLiteral("il est encodé en %1 ; enregistrez-le en UTF-8 ou "
+                                              "en ANSI").arg(encodage));
+    // A UTF-8 byte-order mark would hide the first line's leading digit.
+    if (texte.startsWith("\xEF\xBB\xBF"))
+        texte.remove(0, 3);
 
     ModeleCeler& modele = Modeles[static_cast<std::size_t>(Numero)];
     int numeroLigne = 0;
     int ligneTropGrande = 0;
-    const bool lu = parcourtLignes(f, [&](const QByteArray& brute) {
+    parcourtLignes(texte, [&](const QByteArray& brute) {
         ++numeroLigne;
         const QByteArray ligne = elague(brute);
         if (ligne.isEmpty() || ligne[0] < '0' || ligne[0] > '9')
@@ -204,9 +279,6 @@ ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero)
             modele.push_back(P);
         return true;
     });
-    if (!lu)
-        return echec(QStringLiteral("Erreur de lecture du fichier %1 : %2.")
-                         .arg(guillemets(NomFichier), f.errorString()));
     if (ligneTropGrande > 0)
         return echec(QStringLiteral("Impossible de charger le fichier %1 : la profondeur de la "
                                     "ligne %2 dépasse 2147483647 km.")
@@ -226,6 +298,9 @@ TableV tableDepuisModele(std::int32_t numero)
 
 ResultatFichier litTable(const QString& nom, TableV& ligne)
 {
+    if (const QString refus = refusLecture(nom); !refus.isEmpty())
+        return echec(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.")
+                         .arg(guillemets(nom), refus));
     QFile f(nom);
     if (!f.open(QIODevice::ReadOnly))
         return echec(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.")
@@ -238,7 +313,7 @@ ResultatFichier litTable(const QString& nom, TableV& ligne)
         const qint64 lus = f.read(tampon, kTailleTable - octets.size());
         if (lus < 0)
             return echec(QStringLiteral("Erreur de lecture du fichier %1 : %2.")
-                             .arg(guillemets(nom), f.errorString()));
+                             .arg(guillemets(nom), raisonSysteme(f)));
         if (lus == 0)
             break;
         octets.append(tampon, lus);
@@ -261,20 +336,26 @@ ResultatFichier litTable(const QString& nom, TableV& ligne)
 ResultatFichier ecritFichierAtomique(const QString& nom, const QByteArray& octets)
 {
     QSaveFile f(nom);
-    if (!f.open(QIODevice::WriteOnly))
+    // A writable file in a folder that is not: no temporary file can be made
+    // beside it, so it is written in place, as the pupil expects. A failure
+    // there cannot keep the old content, and is reported like any other.
+    f.setDirectWriteFallback(true);
+    auto refus = [&](const QString& raison) {
         return echec(QStringLiteral("Impossible d'enregistrer le fichier %1 : %2.")
-                         .arg(guillemets(nom), raisonEcriture(nom, f)));
-    if (f.write(octets) != octets.size()) {
-        const QString raison = f.errorString();
-        f.cancelWriting();
-        return echec(QStringLiteral("Impossible d'enregistrer le fichier %1 : erreur d'écriture "
-                                    "(%2).")
                          .arg(guillemets(nom), raison));
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        return refus(raisonEcriture(nom, f));
+    // A buffered write succeeds until the buffer reaches the disk: only
+    // flush() shows a full disk, and commit() would rename the short file over
+    // the old one regardless.
+    if (f.write(octets) != octets.size() || !f.flush()) {
+        const QString raison = raisonSysteme(f);
+        f.cancelWriting();  // the temporary file goes with f
+        return refus(raison);
     }
     if (!f.commit())
-        return echec(QStringLiteral("Impossible d'enregistrer le fichier %1 : l'écriture n'a pu "
-                                    "être achevée (%2).")
-                         .arg(guillemets(nom), f.errorString()));
+        return refus(raisonSysteme(f));
     return {};
 }
 
@@ -287,6 +368,16 @@ ResultatFichier ecritTable(const QString& nom, const TableV& ligne)
             octets[8 * i + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
     }
     return ecritFichierAtomique(nom, octets);
+}
+
+QString raisonErreurFichier(const QFileDevice& f)
+{
+    return raisonSysteme(f);
+}
+
+QString raisonCreationImpossible(const QString& nom, const QFileDevice& f)
+{
+    return raisonEcriture(nom, f);
 }
 
 bool estModeleTexte(const QString& nom)

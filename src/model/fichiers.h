@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 
+class QFileDevice;
+
 namespace vellaro {
 
 // Outcome of a file operation. On failure `erreur` is a French sentence that
@@ -28,15 +30,19 @@ TCeler TraduitChaine(const QString& Chaine, bool* ProfTropGrande = nullptr);
 
 // Appends the points of a text file to model Numero of Modeles; a Numero that
 // names no model appends a new one and receives its index. On success
-// NumModeleCourant := Numero. A missing file changes nothing and is reported.
-// A read error or a depth beyond 32 bits stops the load: the points read so
-// far stay in the model, NumModeleCourant is unchanged.
+// NumModeleCourant := Numero. Refused before anything changes, with the reason:
+// a missing file, a folder, anything but a regular file (a pipe or a device
+// would block or never end), a file or folder closed to us, a file over 1 MiB,
+// UTF-16 or UTF-32 text. A UTF-8 byte-order mark is skipped. A read error or a
+// depth beyond 32 bits stops the load: the points read so far stay in the
+// model, NumModeleCourant is unchanged.
 ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero);
 
 // Row sampled from point model `numero`: sample i at depth Round(i * 637 / 25) km.
 TableV tableDepuisModele(std::int32_t numero);
 
-// Table file reader: a short file repeats its last value (a final fragment of
+// Table file reader (the same refusals as ChargeModele but the size and
+// encoding ones): a short file repeats its last value (a final fragment of
 // under 8 bytes replaces the low-order bytes only), an empty one gives zeros,
 // bytes past 2008 are ignored; values are not checked. `ligne` changes only on
 // success.
@@ -47,8 +53,18 @@ ResultatFichier litTable(const QString& nom, TableV& ligne);
 ResultatFichier ecritFichierAtomique(const QString& nom, const QByteArray& octets);
 
 // Table file writer, atomic: the target is replaced only once all 2008 bytes
-// are written, so a failed save leaves an existing file intact.
+// have reached the disk, so a failed save (a full disk) leaves an existing
+// file intact. A writable file in a folder closed to writing is written in
+// place, since no temporary file can be made beside it; a failure there is
+// reported but cannot keep the old content.
 ResultatFichier ecritTable(const QString& nom, const TableV& ligne);
+
+// The kind of error a file reports, in French (the system's own texts are
+// English): "le disque est plein", "accès refusé"...
+QString raisonErreurFichier(const QFileDevice& f);
+// Why `nom` could not be opened for writing by `f`, in French: a missing or
+// protected folder, a protected file...
+QString raisonCreationImpossible(const QString& nom, const QFileDevice& f);
 
 // True when the extension is ".txt" in any case; any other name is a table file.
 bool estModeleTexte(const QString& nom);

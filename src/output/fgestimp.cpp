@@ -8,13 +8,11 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -43,11 +41,6 @@ QLabel* texte(QWidget* parent, int x, int y, const QString& t)
     label->move(x, y);
     label->adjustSize();
     return label;
-}
-
-bool aUneImprimante()
-{
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 } // namespace
@@ -172,11 +165,7 @@ void TFgestimp::FormCreate()
     Page = vellaro::MiseEnPage{};
     Ajustement = false;
     MonBitmap = QImage();
-    Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    Printer->setPageSize(QPageSize(QPageSize::A4));
-    Printer->setPageOrientation(QPageLayout::Portrait);
-    if (aUneImprimante() && !Printer->printerName().isEmpty())
-        LabImprimante->setText(Printer->printerName());
+    rafraichitImprimante();
 }
 
 bool TFgestimp::event(QEvent* e)
@@ -198,6 +187,7 @@ void TFgestimp::Imprime(const QImage& LeBitmap)
     if (MonBitmap.width() * MonBitmap.height() == 0)
         return;
     Page.CoefHautSLarg = static_cast<double>(MonBitmap.height()) / MonBitmap.width();
+    rafraichitImprimante();
     Bverifier->show();
     TraceCadre();
     exec();
@@ -213,9 +203,8 @@ void TFgestimp::BConfigClick()
     else
         Paysage->setChecked(true);
     orientationClick();
-    LabImprimante->setText(Printer->outputFormat() == QPrinter::PdfFormat
-                               ? QStringLiteral("Fichier PDF")
-                               : Printer->printerName());
+    ImprimanteChoisie = true;
+    LabImprimante->setText(libelleImprimante());
 }
 
 void TFgestimp::orientationClick()
@@ -325,46 +314,3 @@ void TFgestimp::OKClick()
         accept();
 }
 
-bool TFgestimp::preparePdf()
-{
-    QString nom = ChoixFichierPdf
-                      ? ChoixFichierPdf()
-                      : QFileDialog::getSaveFileName(this, QStringLiteral("Imprimer dans un fichier PDF"),
-                                                     QString(), QStringLiteral("Fichier PDF (*.pdf)"));
-    if (nom.isEmpty())
-        return false;
-    if (!nom.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        nom += QStringLiteral(".pdf");
-    Printer->setOutputFormat(QPrinter::PdfFormat);
-    Printer->setOutputFileName(nom);
-    return true;
-}
-
-bool TFgestimp::LanceImpression()
-{
-    Printer->setPageOrientation(Portrait->isChecked() ? QPageLayout::Portrait
-                                                      : QPageLayout::Landscape);
-    // Without a printer the page goes to a PDF file chosen by the pupil.
-    if (!aUneImprimante() && !preparePdf())
-        return false;
-    const double Coeff = Printer->pageRect(QPrinter::DevicePixel).width() / Page.LargeurPage;
-    const int NCop = Nombrecopies->value();
-    if (imprimgris->isChecked())
-        vellaro::convertitEnGris(MonBitmap);
-    Printer->setCopyCount(NCop);
-    const QImage temporaire = MonBitmap.convertToFormat(QImage::Format_RGB32);
-    QPainter painter;
-    if (!painter.begin(Printer.get())) {
-        const QString cible = Printer->outputFormat() == QPrinter::PdfFormat
-                                  ? QStringLiteral("le fichier « %1 »").arg(Printer->outputFileName())
-                                  : QStringLiteral("l'imprimante « %1 »").arg(Printer->printerName());
-        vellaro::afficheErreur(this, QStringLiteral("L'impression a échoué : %1 n'a pas pu "
-                                                    "commencer le document.").arg(cible));
-        return false;
-    }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const QRect& r : vellaro::rectanglesImpression(Page, Coeff))
-        painter.drawImage(r, temporaire);
-    painter.end();
-    return true;
-}

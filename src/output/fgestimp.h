@@ -71,6 +71,11 @@ public:
     // Where a machine without a printer writes its page; asks the pupil unless
     // a test has set it. An empty name cancels the printing.
     std::function<QString()> ChoixFichierPdf;
+    // Sends every page to a PDF file even when a printer exists; tests set it
+    // so that they never print on paper.
+    bool ForcePdf = false;
+    // The pupil picked the printer in the set-up dialog: keep it while it exists.
+    bool ImprimanteChoisie = false;
 
     void FormCreate();
     void FormActivate();
@@ -84,8 +89,12 @@ public:
     void BverifierClick();
     void OKClick();
     void TraceCadre();
-    // Prints the page; false (after an error box) when nothing could be printed.
+    // Prints the page; false when nothing was printed: cancelled, or failed
+    // after a French error box naming the reason.
     bool LanceImpression();
+    // Looks the default printer up again (one may have come or gone since the
+    // window was last open) unless the pupil picked one, and shows its name.
+    void rafraichitImprimante();
 
 protected:
     bool event(QEvent* event) override;
@@ -93,5 +102,10 @@ protected:
 private:
     void creeControles();
     void ecritMarge(QSpinBox* box, int valeur);
-    bool preparePdf();
+    bool versPdf() const;
+    QString libelleImprimante() const;
+    QString nomFichierPdf();
+    bool imprimePdf(const QImage& image, int NCop);
+    bool imprimeSurImprimante(const QImage& image, int NCop);
+    bool echecImpression(const QString& raison);
 };

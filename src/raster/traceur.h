@@ -25,11 +25,12 @@ public:
 private:
     void point(int x, int y, QRgb couleur, int couverture);
 
-    uchar* Bits;
-    qsizetype Pas;
-    int Largeur;
-    int Hauteur;
-    int XMin, YMin, XMax, YMax;
+    uchar* Bits = nullptr;
+    qsizetype Pas = 0;
+    int Largeur = 0;
+    int Hauteur = 0;
+    // An empty zone (min above max) until a pixel is drawn.
+    int XMin = 1, YMin = 1, XMax = 0, YMax = 0;
 };
 
 } // namespace vellaro

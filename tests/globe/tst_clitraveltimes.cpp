@@ -14,7 +14,8 @@ private:
     {
         QProcess p;
         p.start(QStringLiteral(VELLARO_CLI), args);
-        p.waitForFinished(60000);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+            return -1;  // a hang or a crash is never an exit code
         if (lignes)
             *lignes = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         if (erreur)
@@ -47,6 +48,21 @@ void TstCliTraveltimes::table()
     f.close();
     QCOMPARE(lance({"traveltimes", "--model", vide}, &lignes), 0);
     QCOMPARE(lignes[1 + 45], QStringLiteral("45,515"));
+
+    // Samples of 3e303 km/s overflowed the step and traced for ever: no rock is
+    // faster than 1000 km/s, so such a table is refused.
+    for (double v : {3e303, 1000.5}) {
+        const QString enorme = dir.filePath("enorme.sgv");
+        QFile g(enorme);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 251; ++i)
+            QCOMPARE(g.write(reinterpret_cast<const char*>(&v), 8), 8);  // little-endian machine
+        QVERIFY(g.flush());
+        g.close();
+        QString erreur;
+        QCOMPARE(lance({"traveltimes", "--model", enorme}, &lignes, &erreur), 1);
+        QVERIFY2(erreur.contains(QStringLiteral("célérité impossible")), qPrintable(erreur));
+    }
 }
 
 void TstCliTraveltimes::refus_data()

@@ -19,6 +19,12 @@ private slots:
     void tablesImpossibles_data();
     void tablesImpossibles();
     void raiPrisonnierAbandonne();
+    void celeriteDemesureeTermine_data();
+    void celeriteDemesureeTermine();
+    void pasGeometrique_data();
+    void pasGeometrique();
+    void reflexionTotale();
+    void invariantDeSnell();
 
 private:
     static FaisceauRais faisceau(const TableV& t, int n)
@@ -127,6 +133,9 @@ void TstFaisceau::tablesImpossibles_data()
     QTest::newRow("negative") << -1.0 << false;
     QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false;
     QTest::newRow("infinie") << std::numeric_limits<double>::infinity() << false;
+    QTest::newRow("1000 km/s") << 1000.0 << true;
+    QTest::newRow("au-dela de 1000 km/s") << 1000.5 << false;
+    QTest::newRow("3e303") << 3e303 << false;
 }
 
 void TstFaisceau::tablesImpossibles()
@@ -153,6 +162,137 @@ void TstFaisceau::raiPrisonnierAbandonne()
     QVERIFY(std::isnan(f.tempsClasses()[1]));
     const auto temps = classeRais(f.Angle, f.tempsClasses(), 3, std::numbers::pi / 4);
     QVERIFY(std::all_of(temps.begin(), temps.end(), [](int v) { return v == -1; }));
+}
+
+void TstFaisceau::celeriteDemesureeTermine_data()
+{
+    QTest::addColumn<double>("valeur");
+    QTest::newRow("3e303") << 3e303;
+    QTest::newRow("1e306") << 1e306;
+    QTest::newRow("max") << std::numeric_limits<double>::max();
+}
+
+void TstFaisceau::celeriteDemesureeTermine()
+{
+    // Samples this large overflow the law of cosines: the radius becomes NaN,
+    // which passes neither end test. Every ray must still end, the broken ones
+    // unclassified.
+    QFETCH(double, valeur);
+    const TableV t = uniforme(valeur);
+    FaisceauRais f = faisceau(t, 41);
+    SegmentRai s;
+    std::int64_t visites = 0;
+    while (!f.termine() && visites < 41LL * 2 * FaisceauRais::kMaxPas)
+        for (int i = 0; i < 41; ++i, ++visites)
+            f.visite(i, t, s);
+    QVERIFY(f.termine());
+    QVERIFY(std::any_of(f.Abandonne.begin(), f.Abandonne.end(), [](bool b) { return b; }));
+    const auto temps = classeRais(f.Angle, f.tempsClasses(), 41, std::numbers::pi / 4);
+    QVERIFY(std::all_of(temps.begin(), temps.end(), [](int v) { return v >= -1 && v < 100000; }));
+}
+
+void TstFaisceau::pasGeometrique_data()
+{
+    QTest::addColumn<double>("rayon");
+    QTest::addColumn<double>("incidence");
+    QTest::addColumn<double>("longueur");
+    QTest::addColumn<double>("tolerance");  // radians
+    QTest::newRow("descendant") << 6000.0 << 0.4 << 33.6 << 1e-9;
+    QTest::newRow("montant") << 3000.0 << 2.5 << 33.6 << 1e-9;
+    QTest::newRow("vers les angles decroissants") << 5000.0 << -0.9 << 50.0 << 1e-9;
+    // Passing within a segment of the centre: the antipode branch puts the end
+    // on the far side. The law of sines cannot tell on which side of the
+    // diameter it lies, so the end is mirrored across it, by 2 x (0.01 +
+    // asin(0.1 / 23.6)) = 0.028 rad here; the radius stays exact.
+    QTest::newRow("par le centre") << 10.0 << 0.01 << 33.6 << 0.03;
+    QTest::newRow("par le centre, autre cote") << 20.0 << -0.005 << 33.6 << 0.03;
+}
+
+void TstFaisceau::pasGeometrique()
+{
+    // One step in a uniform table against plain vector geometry: the end
+    // point, its polar angle and the incidence there.
+    QFETCH(double, rayon);
+    QFETCH(double, incidence);
+    QFETCH(double, longueur);
+    QFETCH(double, tolerance);
+    const double v = longueur / 5;
+    const TableV t = uniforme(v);
+    FaisceauRais f = faisceau(t, 3);
+    const double A = 0.7;
+    f.RRT[1] = rayon;
+    f.IncidR[1] = incidence;
+    f.Angle[1] = A;
+    SegmentRai s;
+    f.visite(1, t, s);
+
+    const double erx = std::sin(A), ery = std::cos(A);  // outward radial
+    const double etx = std::cos(A), ety = -std::sin(A); // increasing polar angle
+    const double dx = -std::cos(incidence) * erx + std::sin(incidence) * etx;
+    const double dy = -std::cos(incidence) * ery + std::sin(incidence) * ety;
+    const double x = rayon * erx + longueur * dx, y = rayon * ery + longueur * dy;
+    const double r = std::hypot(x, y);
+    const double angle = std::atan2(x, y);
+    const double e2x = x / r, e2y = y / r;
+    const double incid = std::atan2(dx * e2y - dy * e2x, -(dx * e2x + dy * e2y));
+    auto memeAngle = [&](double a, double b) {
+        return std::abs(std::remainder(a - b, 2 * std::numbers::pi)) < tolerance;
+    };
+    QVERIFY(qAbs(f.RRT[1] - r) < 1e-9 * rayon);
+    QVERIFY2(memeAngle(f.Angle[1], angle), qPrintable(QString::number(f.Angle[1] - angle)));
+    QVERIFY2(memeAngle(f.IncidR[1], incid), qPrintable(QString::number(f.IncidR[1] - incid)));
+    QCOMPARE(f.DeltaT[1], 5.0);
+}
+
+void TstFaisceau::reflexionTotale()
+{
+    // 6 km/s down to sample 10, 20 km/s below: a ray at 0.6 rad meets
+    // sin(i) x 20/6 > 1 and turns back, the sine of its incidence kept.
+    TableV t = uniforme(6.0);
+    for (int k = 11; k <= 250; ++k)
+        t[k] = 20.0;
+    FaisceauRais f = faisceau(t, 3);
+    f.RRT[1] = 6370 - 250;  // sample 10 (254.8 km) is the nearest
+    f.IncidR[1] = 0.6;
+    f.DZRR[1] = 30;
+    SegmentRai s;
+    f.visite(1, t, s);
+    QVERIFY(f.IncidR[1] > std::numbers::pi / 2);  // now heading outwards
+    QVERIFY(std::sin(f.IncidR[1]) > std::sin(0.6));  // law of sines: larger at smaller radius
+    QCOMPARE(f.NRR1[1], 20.0);
+    // It never goes deeper and comes back up.
+    while (!f.FinTrac[1]) {
+        f.visite(1, t, s);
+        QVERIFY(f.RRT[1] > 6370 - 300);
+    }
+    QVERIFY(!f.Abandonne[1]);
+}
+
+void TstFaisceau::invariantDeSnell()
+{
+    // In a layered sphere r sin(i) / v is constant along a ray: straight
+    // segments keep r sin(i), refraction keeps sin(i) / v. Checked on the way
+    // down, before the first turn (a total reflection swaps the velocity).
+    const TableV t = tableReference(119);
+    FaisceauRais f = faisceau(t, 201);
+    SegmentRai s;
+    for (int i : {40, 60, 80, 95}) {
+        const double p = std::abs(6370 * std::sin(f.IncidR[i]) / t[0]);
+        int refractions = 0;
+        double v = f.NRR1[i];
+        while (!f.FinTrac[i] && std::abs(f.IncidR[i]) < std::numbers::pi / 2) {
+            f.visite(i, t, s);
+            if (f.NRR1[i] != v) {
+                ++refractions;
+                v = f.NRR1[i];
+            }
+            if (std::abs(f.IncidR[i]) < std::numbers::pi / 2) {
+                const double q = std::abs(f.RRT[i] * std::sin(f.IncidR[i]) / f.NRR1[i]);
+                QVERIFY2(std::abs(q - p) < 1e-9 * p, qPrintable(QString("rai %1").arg(i)));
+            }
+        }
+        QVERIFY2(refractions > 3, qPrintable(QString("rai %1").arg(i)));
+    }
 }
 
 QTEST_MAIN(TstFaisceau)

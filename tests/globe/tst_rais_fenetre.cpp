@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -25,6 +26,8 @@ private slots:
     void nbCycles();
     void barreDeDefilement();
     void traceComplet();
+    void memeTableQueLaLigneDeCommande_data();
+    void memeTableQueLaLigneDeCommande();
     void demandePendantUnTrace();
     void celeriteImpossible();
     void repliSurLeModeleUsuel();
@@ -90,11 +93,11 @@ void TstRaisFenetre::nbCycles()
 void TstRaisFenetre::barreDeDefilement()
 {
     Form1->BRetracer->hide();
+    const int cycles = Form1->NbCycles;
     Form1->ScrollBar1->setValue(21);
     QCOMPARE(Form1->NbTrace, 43);
     QCOMPARE(Form1->LNbTraces->text(), QStringLiteral("Nombre de tracés : 43"));
     QVERIFY(!Form1->BRetracer->isHidden());
-    const int cycles = Form1->NbCycles;
     QCOMPARE(Form1->NbCycles, cycles);  // the scroll bar alone neither traces nor recomputes
     QVERIFY(!Form1->FlgRTr);
     Form1->ScrollBar1->setValue(20);
@@ -117,9 +120,53 @@ void TstRaisFenetre::traceComplet()
     QCOMPARE(b.pixel(413, 87), 0xFFFF0000u);       // the focus
     QCOMPARE(b.pixel(250, 5), 0xFF00AAFFu);        // rays stay inside the Earth
     QCOMPARE(b.pixel(0, 0), 0xFF0000FFu);
-    // The homogeneous model: the near-vertical ray is a chord of 1895 s.
+    // The homogeneous model makes straight chords. With 41 rays, ray 20 leaves
+    // at -pi/2 + 20 pi/41 = -0.0383 rad: a chord of 2 x 6370 x cos(0.0383) =
+    // 12731 km holds 378 whole steps of 33.6 km, 1890 s, and lands at
+    // 180 - 2 x 2.19 = 175.6 degrees. Ray 19 (-0.1149 rad): 12656 km, 376 steps,
+    // 1880 s at 166.8 degrees.
+    QCOMPARE(Form1->NbTrace, 41);
+    QCOMPARE(Form1->TempsParc[176], 1890);
+    QCOMPARE(Form1->TempsParc[167], 1880);
     QVERIFY(std::count_if(Form1->TempsParc.begin(), Form1->TempsParc.end(),
                           [](int t) { return t > 0; }) > 10);
+}
+
+void TstRaisFenetre::memeTableQueLaLigneDeCommande_data()
+{
+    QTest::addColumn<int>("modele");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("position");  // of the scroll bar: 2 x position + 1 rays
+    QTest::newRow("entré, 41 rais") << 1 << "uniform" << 20;
+    QTest::newRow("usuel, 41 rais") << 0 << "reference" << 20;
+    QTest::newRow("usuel, 201 rais") << 0 << "reference" << 100;
+}
+
+void TstRaisFenetre::memeTableQueLaLigneDeCommande()
+{
+    // The window and the command line drive the same engine: their tables agree.
+    QFETCH(int, modele);
+    QFETCH(QString, option);
+    QFETCH(int, position);
+    Form1->ScrollBar1->setValue(position);
+    Form1->Modele = modele;
+    Form1->RaisClick();
+    QVERIFY(Form1->PretATracer);
+    const int rais = 2 * position + 1;
+    QCOMPARE(Form1->NbTrace, rais);
+
+    QProcess cli;
+    cli.start(QStringLiteral(VELLARO_CLI),
+              {"traveltimes", "--model", option, "--rays", QString::number(rais)});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 0);
+    const QStringList lignes = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lignes.size(), 182);
+    QCOMPARE(int(Form1->TempsParc.size()), 181);
+    for (int d = 0; d <= 180; ++d)
+        QCOMPARE(lignes[d + 1], QStringLiteral("%1,%2").arg(d).arg(Form1->TempsParc[d]));
+    Form1->ScrollBar1->setValue(20);
 }
 
 void TstRaisFenetre::demandePendantUnTrace()

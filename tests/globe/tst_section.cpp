@@ -43,10 +43,10 @@ void TstSection::traceSphere()
     QCOMPARE(bitmap.pixel(499, 499), 0xFF0000FFu);
     QCOMPARE(bitmap.pixel(250, 25), 0xFF000000u);  // just inside the Earth
     QCOMPARE(bitmap.pixel(250, 18), 0xFF00AAFFu);  // just outside it
-    // The focus pixel on the surface at 45 degrees.
-    const double a0 = std::numbers::pi / 4;
-    QCOMPARE(g.XCentreC + roundEven(6370 * g.Ech * std::sin(a0)), 413);
-    QCOMPARE(g.YCentreC - roundEven(6370 * g.Ech * std::cos(a0)), 87);
+    // The surface passes by the focus pixel (413, 87), 230.5 pixels from the
+    // centre on the 45-degree line: the Earth 3 pixels inwards, the sky 3 out.
+    QCOMPARE(bitmap.pixel(411, 89), 0xFF000000u);
+    QCOMPARE(bitmap.pixel(416, 84), 0xFF00AAFFu);
 }
 
 void TstSection::pointsCercle_data()

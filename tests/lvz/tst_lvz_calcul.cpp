@@ -7,6 +7,7 @@
 #include "raster/draw.h"
 
 #include <QtTest>
+#include <limits>
 #include <numbers>
 
 using namespace vellaro;
@@ -48,6 +49,8 @@ private slots:
     void foyer_data();
     void foyer();
     void rai0();
+    void tableCasseeTermine_data();
+    void tableCasseeTermine();
     void zoneOmbre_data();
     void zoneOmbre();
     void lecture_data();
@@ -200,6 +203,27 @@ void TstLvzCalcul::rai0()
         const int x = qRound(g.XCentreC - (g.YCentreC - y) * std::tan(-A0));
         QVERIFY2(estRouge(b.pixel(x, y)), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
     }
+}
+
+void TstLvzCalcul::tableCasseeTermine_data()
+{
+    QTest::addColumn<float>("valeur");
+    QTest::newRow("nulle") << 0.0f;  // a ray that cannot advance
+    QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("enorme") << std::numeric_limits<float>::max();
+}
+
+void TstLvzCalcul::tableCasseeTermine()
+{
+    // The window only builds sound tables; the engine must end on any other.
+    QFETCH(float, valeur);
+    auto V = calculeProfilLvz(-60, 100);
+    std::fill(V.begin() + 50, V.begin() + 150, valeur);
+    FaisceauLvz f(V, geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe), 10, 100, nullptr);
+    for (std::int64_t visites = 0; !f.termine() && visites < 100LL * 2 * FaisceauLvz::kMaxPas;
+         ++visites)
+        f.visite(static_cast<int>(visites % 100));
+    QVERIFY(f.termine());
 }
 
 // The zone's shadow: hardly a ray between 1200 and 1500 km with the start

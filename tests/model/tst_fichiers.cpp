@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vellaro;
 
@@ -157,6 +159,8 @@ void TstFichiers::modeleTexte_data()
     QTest::newRow("CRLF sans fin de ligne")
         << QByteArray("0 6.0 3.5\r\n100 8.0 4.5\r\n6370 10.0 5.0");
     QTest::newRow("CR seuls") << QByteArray("0 6.0 3.5\r100 8.0 4.5\r6370 10.0 5.0\r");
+    // Saved "as UTF-8" by some editors: the mark must not hide the first line.
+    QTest::newRow("marque d'ordre UTF-8") << QByteArray("\xEF\xBB\xBF") + kTroisLignes;
     QTest::newRow("en-tete, lignes vides, blancs")
         << QByteArray("Profondeur Vp Vs\n\n  0\t6,0\t3,5  \n\n# note\n100 8.0 4.5\n\n"
                       "6370 10.0 5.0\n\n\n");
@@ -287,7 +291,9 @@ void TstFichiers::tableCourteOuLongue()
 void TstFichiers::erreursDeChargement_data()
 {
     QTest::addColumn<QString>("nom");
-    QTest::addColumn<QByteArray>("contenu");  // "<dir>" makes a folder, "<absent>" nothing
+    // "<dir>" makes a folder, "<absent>" nothing, "<fifo>" a named pipe,
+    // "<zero>" a link to /dev/zero, "<interdit>" a file in a folder closed to us.
+    QTest::addColumn<QByteArray>("contenu");
     QTest::addColumn<QString>("raison");
     QTest::newRow("texte absent") << "absent.txt" << QByteArray("<absent>") << "n'existe pas";
     QTest::newRow("table absente") << "absente.sgv" << QByteArray("<absent>") << "n'existe pas";
@@ -299,6 +305,21 @@ void TstFichiers::erreursDeChargement_data()
     QTest::newRow("aucun point") << "vide.txt" << QByteArray("Profondeur Vp Vs\n200\n")
                                  << "aucun point";
     QTest::newRow("fichier vide") << "rien.txt" << QByteArray() << "aucun point";
+    // Reading these would block the window, or never end.
+    QTest::newRow("tube .txt") << "tube.txt" << QByteArray("<fifo>") << "pas un fichier ordinaire";
+    QTest::newRow("tube .sgv") << "tube.sgv" << QByteArray("<fifo>") << "pas un fichier ordinaire";
+    QTest::newRow("/dev/zero .txt") << "zero.txt" << QByteArray("<zero>") << "pas un fichier ordinaire";
+    QTest::newRow("/dev/zero .sgv") << "zero.sgv" << QByteArray("<zero>") << "pas un fichier ordinaire";
+    QTest::newRow("plus de 1 Mio")
+        << "gros.txt" << QByteArray("0 6.0\n").append(QByteArray(1 << 20, ' ')) << "1 Mio";
+    // What a QString holds, on a little-endian machine, behind its mark.
+    const QString utf16 = QStringLiteral("\uFEFF0 6.0\n100 8.0\n");
+    QTest::newRow("UTF-16 LE") << "utf16.txt"
+                               << QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size())
+                               << "UTF-16";
+    QTest::newRow("UTF-16 BE") << "utf16be.txt" << QByteArray("\xFE\xFF\0000\0 \0006") << "UTF-16";
+    QTest::newRow("dossier interdit .txt") << "interdit.txt" << QByteArray("<interdit>")
+                                           << "accès refusé";
 }
 
 void TstFichiers::erreursDeChargement()
@@ -306,16 +327,35 @@ void TstFichiers::erreursDeChargement()
     QFETCH(QString, nom);
     QFETCH(QByteArray, contenu);
     QFETCH(QString, raison);
-    const QString fichier = chemin(nom);
-    if (contenu == "<dir>")
+    QString fichier = chemin(nom);
+    const QString ferme = chemin(QStringLiteral("ferme"));
+    const auto rouvre = qScopeGuard([&] {
+        QFile::setPermissions(ferme, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (contenu == "<dir>") {
         QVERIFY(QDir().mkpath(fichier));
-    else if (contenu != "<absent>")
+    } else if (contenu == "<fifo>") {
+        QCOMPARE(::mkfifo(QFile::encodeName(fichier).constData(), 0600), 0);
+    } else if (contenu == "<zero>") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), fichier));
+    } else if (contenu == "<interdit>") {
+        // The superuser enters any folder; the command-line test covers it.
+        if (::geteuid() == 0)
+            QSKIP("root enters every folder");
+        QVERIFY(QDir().mkpath(ferme));
+        fichier = ferme + QStringLiteral("/") + nom;
+        ecrit(fichier, kTroisLignes);
+        QVERIFY(QFile::setPermissions(ferme, {}));
+    } else if (contenu != "<absent>") {
         ecrit(fichier, contenu);
+    }
     TableV ligne = rempli(1.5);
     const ResultatFichier r = chargeFichierModele(fichier, ligne);
     QVERIFY(!r.ok);
     QVERIFY2(r.erreur.contains(nom) && r.erreur.contains(raison), qPrintable(r.erreur));
     QCOMPARE(ligne, rempli(1.5));
+    QVERIFY2(!r.erreur.contains(QStringLiteral("denied")) && !r.erreur.contains(QStringLiteral("No ")),
+             qPrintable(r.erreur));
     // An empty model is still a completed read; a failed read leaves the number.
     QCOMPARE(NumModeleCourant, raison == QStringLiteral("aucun point") ? 2 : 0);
 }
@@ -349,8 +389,8 @@ void TstFichiers::robustesseLecteurTexte_data()
     for (char& c : binaire)
         c = static_cast<char>(gen.bounded(256));
     QTest::newRow("binaire") << binaire;
-    QTest::newRow("ligne de 3 Mo") << QByteArray("0 6.5 3.5").append(QByteArray(3 << 20, ' '))
-                                                            .append("8.0\n100 7.0\n");
+    QTest::newRow("ligne de 900 ko") << QByteArray("0 6.5 3.5").append(QByteArray(900000, ' '))
+                                                              .append("8.0\n100 7.0\n");
     QTest::newRow("separateurs seuls") << QByteArray("1").append(QByteArray(100000, ';')) + "\n";
     QTest::newRow("octets nuls") << QByteArray("0\0 6.5\n\0\0\n100 7\0.0\n", 19);
 }

@@ -22,7 +22,7 @@ private slots:
             << "profondeur_moho_km=32.41\ntemps_direct_s=3.73\ntemps_reflechi_s=9.73\n"
                "celerite_croute_kms=6.00\n"
             << "";
-        QTest::newRow("bornes") << QStringList{"moho", "--focus", "0", "--distance", "5000",
+        QTest::newRow("bornes") << QStringList{"moho", "--focus", "0", "--distance", "1000",
                                                "--delay", "6", "--crust", "6"}
                                 << 0
                                 << "profondeur_moho_km=135.37\ntemps_direct_s=100.00\n"
@@ -45,6 +45,22 @@ private slots:
         QTest::newRow("sans distance") << QStringList{"moho", "--focus", "0", "--delay", "6",
                                                       "--crust", "6"}
                                        << 2 << "" << "Usage";
+        // Outside a box's range: refused with the range, never clamped.
+        QTest::newRow("distance trop grande")
+            << QStringList{"moho", "--focus", "0", "--distance", "5000", "--delay", "6", "--crust", "6"}
+            << 2 << "" << "--distance attend un nombre de 1 à 1000";
+        QTest::newRow("foyer négatif")
+            << QStringList{"moho", "--focus", "-1", "--distance", "20", "--delay", "6", "--crust", "6"}
+            << 2 << "" << "--focus attend un nombre de 0 à 20";
+        QTest::newRow("décalage négatif") << (base + QStringList{"--delay", "-2", "--crust", "6"})
+                                          << 2 << "" << "--delay attend un nombre de 0 à 100";
+        QTest::newRow("célérité négative") << (base + QStringList{"--delay", "6", "--crust", "-6"})
+                                           << 2 << "" << "--crust attend un nombre de 2 à 8";
+        QTest::newRow("manteau trop lent")
+            << (base + QStringList{"--delay", "6", "--crust", "6", "--mantle", "7"}) << 2 << ""
+            << "--mantle attend un nombre de 7.5 à 9";
+        QTest::newRow("temps direct négatif")
+            << (base + QStringList{"--direct", "-1", "--reflected", "5"}) << 2 << "" << "--direct";
         QTest::newRow("nombre illisible")
             << (base + QStringList{"--delay", "six", "--crust", "6"}) << 2 << "" << "six";
     }
@@ -57,6 +73,7 @@ private slots:
         QProcess cli;
         cli.start(QStringLiteral(VELLARO_CLI), arguments);
         QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
         QCOMPARE(cli.exitCode(), code);
         QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), sortie);
         const QString stderrTexte = QString::fromUtf8(cli.readAllStandardError());

@@ -51,6 +51,7 @@ void TstCliRender::rendu()
     QProcess p;
     p.start(QStringLiteral(VELLARO_CLI), QStringList{"render"} + args + QStringList{"--out", png});
     QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     const QImage image(png);
     QCOMPARE(image.size(), taille);
@@ -80,6 +81,7 @@ void TstCliRender::refus()
     p.setWorkingDirectory(dir.path());
     p.start(QStringLiteral(VELLARO_CLI), args);
     QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), code);
     QVERIFY(!QFile::exists(dir.filePath("x.png")));
 }

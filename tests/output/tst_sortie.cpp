@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace vellaro;
 
@@ -36,6 +37,7 @@ private slots:
     void verificationDansLaFenetre();
     void changementsDeMiseEnPage();
     void impressionPdf();
+    void impressionDisquePlein();
 
 private:
     QStringList erreurs;
@@ -201,13 +203,18 @@ void TstSortie::changementsDeMiseEnPage()
     f.Paysage->click();
     QCOMPARE(f.Page.LargeurPage, 297);
     QCOMPARE(f.ImagePage->geometry(), QRect(368, 40, 183, 130));
-    QCOMPARE(f.Page.MargeGaucheMM == 10 || f.Page.MargeHautMM == 10, true);
+    // 2 x 3 copies of ratio 0.75 across 297 x 210 mm: (297 - 20 - 2 x 5) div 3
+    // = 89 mm wide, nearest(66.75) = 67 mm high; two rows and a gap take 139 of
+    // 190 mm, so the width limits and the rows are centred down the sheet:
+    // Dif = 210 - 20 - 134 - 5 = 51, top and bottom 10 + 25; sides stay at 10.
+    QCOMPARE(f.taillim->text(), QStringLiteral("89 x 67"));
+    QCOMPARE(f.Page.MargeGaucheMM, 10);
+    QCOMPARE(f.Page.MargeDroiteMM, 10);
+    QCOMPARE(f.Page.MargeHautMM, 35);
+    QCOMPARE(f.Page.MargeBasMM, 35);
     f.Portrait->click();
     QCOMPARE(f.ImagePage->geometry(), QRect(392, 16, 130, 183));
     // Centring takes the truncated mean of the two boxes.
-    f.margehaut->setValue(10);
-    f.margebas->setValue(31);
-    f.TraceCadre();
     f.margehaut->setValue(10);
     f.margebas->setValue(31);
     f.centrevertClick();
@@ -217,6 +224,31 @@ void TstSortie::changementsDeMiseEnPage()
     QVERIFY(!f.Bverifier->isHidden());
 }
 
+namespace {
+
+// The pages of a PDF at 20 dpi (A4: 165 x 234 pixels).
+QList<QImage> pagesPdf(const QString& pdf, const QString& dossier)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {"-r", "20", "-png", pdf, dossier + "/p"});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    QList<QImage> pages;
+    for (const QString& nom : QDir(dossier).entryList({"p*.png"}, QDir::Files, QDir::Name)) {
+        pages << QImage(dossier + "/" + nom);
+        QFile::remove(dossier + "/" + nom);
+    }
+    return pages;
+}
+
+QByteArray contenu(const QString& nom)
+{
+    QFile f(nom);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
 void TstSortie::impressionPdf()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
@@ -224,6 +256,7 @@ void TstSortie::impressionPdf()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page"));
     TFgestimp f;
+    f.ForcePdf = true;  // never paper, whatever printer this machine has
     f.ChoixFichierPdf = [&] { return pdf; };
     QImage image(808, 200, QImage::Format_ARGB32_Premultiplied);
     image.fill(qRgb(255, 0, 0));
@@ -231,38 +264,115 @@ void TstSortie::impressionPdf()
     f.Page.CoefHautSLarg = 200.0 / 808;
     f.nblig->setValue(2);  // two copies down the page, margins reset, checked
     f.imprimgris->setChecked(true);
+    f.Nombrecopies->setValue(3);
     erreurs.clear();
     QVERIFY(f.LanceImpression());
     QVERIFY(erreurs.isEmpty());
-    QVERIFY(QFile::exists(pdf + ".pdf"));
-    QCOMPARE(qGray(f.MonBitmap.pixel(0, 0)), (61 * 255) / 256);  // printed in grey
+    // Grey went on a copy: the window's picture is still red.
+    QCOMPARE(f.MonBitmap.pixel(0, 0), qRgb(255, 0, 0));
 
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {"-r", "20", "-png", pdf + ".pdf", dir.filePath("p")});
-    QVERIFY(p.waitForFinished(30000));
-    const QStringList pages = QDir(dir.path()).entryList({"p*.png"});
-    QCOMPARE(pages.size(), 1);
-    const QImage page(dir.filePath(pages.first()));
-    // A4 at 20 dpi: 165 x 234 pixels.
-    QVERIFY(qAbs(page.width() - 165) <= 1 && qAbs(page.height() - 234) <= 1);
-    const double ppmm = page.width() / 210.0;
-    auto at = [&](double xmm, double ymm) { return page.pixel(int(xmm * ppmm), int(ymm * ppmm)); };
-    // Both copies lie in their rectangles (margins from the printable area's
-    // origin, so allow a few millimetres), grey, on a white page.
-    const auto& m = f.Page;
-    for (int row = 0; row < 2; ++row) {
-        const double top = m.MargeHautMM + row * (m.HautDocMM + m.EspaceMM);
-        const QRgb c = at(m.MargeGaucheMM + m.LargDocMM / 2.0, top + m.HautDocMM / 2.0);
-        QVERIFY2(qGray(c) < 150 && qAbs(qRed(c) - qBlue(c)) < 20, qPrintable(QString::number(row)));
+    // Three copies asked: a PDF has no copy count, so three pages.
+    const QList<QImage> pages = pagesPdf(pdf + ".pdf", dir.path());
+    QCOMPARE(pages.size(), 3);
+    for (const QImage& page : pages) {
+        QVERIFY(qAbs(page.width() - 165) <= 1 && qAbs(page.height() - 234) <= 1);
+        const double ppmm = page.width() / 210.0;
+        auto at = [&](double xmm, double ymm) { return page.pixel(int(xmm * ppmm), int(ymm * ppmm)); };
+        // Both copies lie in their rectangles (margins from the printable
+        // area's origin, so allow a few millimetres), grey, on a white page.
+        const auto& m = f.Page;
+        for (int row = 0; row < 2; ++row) {
+            const double top = m.MargeHautMM + row * (m.HautDocMM + m.EspaceMM);
+            const QRgb c = at(m.MargeGaucheMM + m.LargDocMM / 2.0, top + m.HautDocMM / 2.0);
+            // Red 255 in grey: 61 x 255 div 256 = 60.
+            QVERIFY2(qAbs(qGray(c) - 60) < 20 && qAbs(qRed(c) - qBlue(c)) < 20,
+                     qPrintable(QString::number(row)));
+        }
+        QCOMPARE(qGray(at(105, 3)), 255);
+        QCOMPARE(qGray(at(105, 294)), 255);
     }
-    QCOMPARE(qGray(at(105, 3)), 255);
-    QCOMPARE(qGray(at(105, 294)), 255);
 
-    // A file that cannot be written: a French error box, nothing printed.
+    // A colour retry prints in colour.
+    f.imprimgris->setChecked(false);
+    f.Nombrecopies->setValue(1);
+    QVERIFY(f.LanceImpression());
+    const QList<QImage> couleur = pagesPdf(pdf + ".pdf", dir.path());
+    QCOMPARE(couleur.size(), 1);
+    const QRgb c = couleur[0].pixel(couleur[0].width() / 2, int((f.Page.MargeHautMM + f.Page.HautDocMM / 2.0)
+                                                              * couleur[0].width() / 210.0));
+    QVERIFY2(qRed(c) > 200 && qGreen(c) < 60, qPrintable(QString::number(c, 16)));
+
+    // A file that cannot be written: a French error box, nothing printed; the
+    // next print works.
     f.ChoixFichierPdf = [] { return QStringLiteral("/nonexistent/dir/page.pdf"); };
     QVERIFY(!f.LanceImpression());
     QCOMPARE(erreurs.size(), 1);
-    QVERIFY(erreurs.first().startsWith(QStringLiteral("L'impression a échoué")));
+    QVERIFY2(erreurs.first().startsWith(QStringLiteral("L'impression a échoué : le fichier "
+                                                       "« /nonexistent/dir/page.pdf » n'a pas pu "
+                                                       "être créé : le dossier n'existe pas")),
+             qPrintable(erreurs.first()));
+    f.ChoixFichierPdf = [&] { return pdf; };
+    QVERIFY(f.LanceImpression());
+    QCOMPARE(pagesPdf(pdf + ".pdf", dir.path()).size(), 1);
+    // Cancelling the file choice prints nothing and reports nothing.
+    f.ChoixFichierPdf = [] { return QString(); };
+    QVERIFY(!f.LanceImpression());
+    QCOMPARE(erreurs.size(), 1);
+}
+
+void TstSortie::impressionDisquePlein()
+{
+    // The page goes to a full 64 KB tmpfs. The test runs again in a child, in a
+    // private mount namespace (as root, or mapped to root where user
+    // namespaces are allowed), so that the mount dies with it.
+    const QByteArray disque = qgetenv("VELLARO_DISQUE_PLEIN");
+    if (disque.isEmpty()) {
+        if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+            QSKIP("unshare is not installed");
+        QTemporaryDir dir;
+        const QString script = QStringLiteral(
+            "mount -t tmpfs -o size=64k vellaro \"$1\" || exit 77\n"
+            "echo ancien > \"$1/page.pdf\"\n"
+            "cat /dev/zero > \"$1/plein\" 2>/dev/null\n"
+            "VELLARO_DISQUE_PLEIN=\"$1\" VELLARO_AILLEURS=\"$2\" \"$3\" impressionDisquePlein\n");
+        QStringList args{"-m", "--propagation", "private"};
+        if (::geteuid() != 0)
+            args.prepend(QStringLiteral("-r"));
+        QVERIFY(QDir().mkpath(dir.filePath("disque")));
+        args << "sh" << "-c" << script << "sh" << dir.filePath("disque") << dir.path()
+             << QCoreApplication::applicationFilePath();
+        QProcess p;
+        p.start(QStringLiteral("unshare"), args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        const QString sortie = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        if (p.exitCode() == 77 || !sortie.contains(QStringLiteral("impressionDisquePlein")))
+            QSKIP(qPrintable(QStringLiteral("no private tmpfs here: ") + sortie));
+        QVERIFY2(p.exitCode() == 0 && sortie.contains(QStringLiteral("PASS   : TstSortie::impressionDisquePlein()")),
+                 qPrintable(sortie));
+        return;
+    }
+    const QString plein = QString::fromLocal8Bit(disque) + QStringLiteral("/page.pdf");
+    const QString ailleurs = QString::fromLocal8Bit(qgetenv("VELLARO_AILLEURS")) + QStringLiteral("/page.pdf");
+    TFgestimp f;
+    f.ForcePdf = true;
+    f.ChoixFichierPdf = [&] { return plein; };
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(qRgb(0, 0, 255));
+    f.MonBitmap = image;
+    f.Page.CoefHautSLarg = 0.75;
+    f.TraceCadre();
+    erreurs.clear();
+    QVERIFY(!f.LanceImpression());
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY2(erreurs.first().contains(QStringLiteral("le disque est plein")), qPrintable(erreurs.first()));
+    QCOMPARE(contenu(plein), QByteArray("ancien\n"));
+    // Elsewhere, the next print works.
+    f.ChoixFichierPdf = [&] { return ailleurs; };
+    QVERIFY(f.LanceImpression());
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY(contenu(ailleurs).startsWith("%PDF"));
+    QVERIFY(contenu(ailleurs).trimmed().endsWith("%%EOF"));
 }
 
 QTEST_MAIN(TstSortie)

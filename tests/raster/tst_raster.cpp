@@ -1,5 +1,6 @@
 #include "raster/draw.h"
 #include "raster/imageview.h"
+#include "raster/rounding.h"
 #include "raster/traceur.h"
 
 #include <QSignalSpy>
@@ -16,6 +17,8 @@ private slots:
     void ligneAvecOuSansDernierPixel();
     void texteCoinHautGauche();
     void traceurDirect();
+    void arrondiBorne_data();
+    void arrondiBorne();
 };
 
 void TstRaster::calquesComposesAvecAlpha()
@@ -132,6 +135,35 @@ void TstRaster::traceurDirect()
     // A wild end point (a NaN rounded to an integer) draws across, no further.
     t.ligne(5, 5, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0xFFFF0000, true);
     QVERIFY(QRect(0, 0, 20, 10).contains(t.prendZoneModifiee()));
+}
+
+void TstRaster::arrondiBorne_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<int>("attendu");
+    QTest::addColumn<qint64>("attendu64");
+    constexpr int imax = std::numeric_limits<int>::max(), imin = std::numeric_limits<int>::min();
+    constexpr qint64 lmax = std::numeric_limits<qint64>::max(), lmin = std::numeric_limits<qint64>::min();
+    QTest::newRow("moitié vers le pair bas") << 2.5 << 2 << qint64(2);
+    QTest::newRow("moitié vers le pair haut") << 3.5 << 4 << qint64(4);
+    QTest::newRow("moitié négative") << -2.5 << -2 << qint64(-2);
+    QTest::newRow("plus grand entier") << 2147483647.4 << imax << qint64(imax);
+    QTest::newRow("juste au-delà") << 2147483647.6 << imax << qint64(2147483648LL);
+    QTest::newRow("plus petit entier") << -2147483648.4 << imin << qint64(imin);
+    QTest::newRow("1e30") << 1e30 << imax << lmax;
+    QTest::newRow("-1e30") << -1e30 << imin << lmin;
+    QTest::newRow("infini") << std::numeric_limits<double>::infinity() << imax << lmax;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 0 << qint64(0);
+}
+
+void TstRaster::arrondiBorne()
+{
+    // Out-of-range conversions are undefined behaviour: they clamp instead.
+    QFETCH(double, x);
+    QFETCH(int, attendu);
+    QFETCH(qint64, attendu64);
+    QCOMPARE(vellaro::roundEven(x), attendu);
+    QCOMPARE(qint64(vellaro::roundEven64(x)), attendu64);
 }
 
 QTEST_MAIN(TstRaster)

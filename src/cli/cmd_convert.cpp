@@ -1,0 +1,52 @@
+// vellaro-cli convert: "Charger" then "Sauvegarder", through the window's own
+// functions, so that teachers can convert models in batches and the checks can
+// reach the writer.
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "model/fichiers.h"
+#include "model/modeles.h"
+#include "model/reference.h"
+
+#include <cstdio>
+
+using namespace vellaro;
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "Usage : vellaro-cli convert --model FICHIER --out SORTIE.sgv\n");
+    return cli::kMauvaisArguments;
+}
+
+int refus(const ResultatFichier& r)
+{
+    std::fprintf(stderr, "%s\n", r.erreur.toLocal8Bit().constData());
+    return cli::kRefuse;
+}
+
+} // namespace
+
+int commandeConvert(int argc, char* argv[])
+{
+    const auto options = cli::litOptions(argc, argv, {"--model", "--out"});
+    if (!options)
+        return usage();
+    const auto modele = options->get("--model");
+    const auto sortie = options->get("--out");
+    if (!modele || !sortie || modele->empty() || sortie->empty())
+        return usage();
+
+    // The window's start-up state: the model store, and the entered row that a
+    // load replaces.
+    TableV reference{};
+    TableV entre{};
+    chargeModeleUsuel(Modeles, reference, entre, 119, 6.72);
+    if (const ResultatFichier r = chargeFichierModele(QString::fromLocal8Bit(modele->c_str()), entre);
+        !r)
+        return refus(r);
+    if (const ResultatFichier r = ecritTable(QString::fromLocal8Bit(sortie->c_str()), entre); !r)
+        return refus(r);
+    return cli::kOk;
+}
