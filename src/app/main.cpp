@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/form1.h"
 #include "app/forms.h"
+#include "raster/cadence.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    vellaro::nettoieEtatAvx();
     vellaro::prepareApplication(app);
     vellaro::creerFenetres();
     // Without a window manager "maximised" means nothing: cover the screen anyway.
