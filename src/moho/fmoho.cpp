@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpinBox>
 #include <algorithm>
 #include <climits>
@@ -264,8 +265,13 @@ void TFMoho::FormCreate()
     NbTrace = 20;
     NbCycles = 1;
     Libre = true;
-    // Escape stops an animation as the button does; a hidden button ignores it.
-    Stop->setShortcut(Qt::Key_Escape);
+    // Escape stops a running animation as the button does, at once (a button's
+    // own shortcut would click it only after its animation delay).
+    auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(echap, &QShortcut::activated, this, [this] {
+        if (!Stop->isHidden())
+            StopClick();
+    });
 }
 
 void TFMoho::TraceFond()

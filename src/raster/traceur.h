@@ -23,8 +23,6 @@ public:
     QRect prendZoneModifiee();
 
 private:
-    void point(int x, int y, QRgb couleur, int couverture);
-
     uchar* Bits;
     qsizetype Pas;
     int Largeur;
