@@ -34,12 +34,18 @@ inline void melange(QRgb* p, QRgb c, int a)
         *p = c;
         return;
     }
-    // Premultiplied destination, opaque source: every channel blends alike.
+    // Premultiplied destination, opaque source: every channel blends alike,
+    // rounded to nearest. Two channels share each multiply, 16 bits apart;
+    // (y + (y >> 8)) >> 8 with y = x + 128 is round(x / 255) for every x up to 255².
     const QRgb d = *p;
-    const int b = 255 - a;
-    auto mix = [a, b](int s, int t) { return (s * a + t * b + 127) / 255; };
-    *p = qRgba(mix(qRed(c), qRed(d)), mix(qGreen(c), qGreen(d)), mix(qBlue(c), qBlue(d)),
-               mix(255, qAlpha(d)));
+    const std::uint32_t b = 255 - static_cast<std::uint32_t>(a);
+    auto paire = [a, b](std::uint32_t s, std::uint32_t t) {
+        const std::uint32_t y = s * static_cast<std::uint32_t>(a) + t * b + 0x00800080u;
+        return ((y + ((y >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    const std::uint32_t rb = paire(c & 0x00FF00FFu, d & 0x00FF00FFu);
+    const std::uint32_t ag = paire(((c >> 8) & 0xFFu) | 0x00FF0000u, (d >> 8) & 0x00FF00FFu);
+    *p = rb | (ag << 8);
 }
 
 } // namespace
