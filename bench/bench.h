@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // One measured drawing: nanoseconds per ray step with and without drawing.
@@ -17,6 +18,14 @@ std::int64_t maintenantNs();
 long memoireCreteKo();
 void afficheMesure(const MesureBench& m);
 
+// Median ns per step with and without drawing over at least `essais` runs of each,
+// alternated so that a change in the machine's load hits both alike.
+// `unTrace(dessin, pas)` returns the run's duration in ns and its step count.
+void mesureAlternee(MesureBench& m, int essais,
+                    const std::function<std::int64_t(bool dessin, std::int64_t& pas)>& unTrace);
+
 // The benchmarks, one per long drawing.
 void benchFaisceauPrincipal();
 void benchFaisceauLvz();
+// Wall time of whole paced drawings driven through the windows, offscreen.
+void benchAnimations();

@@ -25,21 +25,6 @@ std::int64_t unFaisceau(const TableV& table, int NbTrace, QImage* bitmap)
     return f.pasEffectues();
 }
 
-double nsParPas(const TableV& table, int NbTrace, bool dessin, std::int64_t& pas)
-{
-    QImage bitmap;
-    traceSphere(bitmap, 500, 500, 20, 6370);
-    double meilleur = 0;
-    for (int essai = 0; essai < 3; ++essai) {
-        const std::int64_t t0 = maintenantNs();
-        pas = unFaisceau(table, NbTrace, dessin ? &bitmap : nullptr);
-        const double ns = double(maintenantNs() - t0) / double(pas);
-        if (essai == 0 || ns < meilleur)
-            meilleur = ns;
-    }
-    return meilleur;
-}
-
 } // namespace
 
 void benchFaisceauPrincipal()
@@ -48,8 +33,13 @@ void benchFaisceauPrincipal()
     for (int NbTrace : {201, 2001}) {
         MesureBench m;
         m.nom = "main fan, " + std::to_string(NbTrace) + " rays";
-        m.nsParPasSansTrace = nsParPas(table, NbTrace, false, m.pas);
-        m.nsParPasAvecTrace = nsParPas(table, NbTrace, true, m.pas);
+        QImage bitmap;
+        traceSphere(bitmap, 500, 500, 20, 6370);
+        mesureAlternee(m, 5, [&](bool dessin, std::int64_t& pas) {
+            const std::int64_t t0 = maintenantNs();
+            pas = unFaisceau(table, NbTrace, dessin ? &bitmap : nullptr);
+            return maintenantNs() - t0;
+        });
         afficheMesure(m);
     }
 }

@@ -1,18 +1,23 @@
-// vellaro-bench: cost of the long drawings, with and without their drawing.
-// Aim: drawing a fan costs at most as much again as computing it (ratio <= 2).
+// vellaro-bench: cost of the long drawings, with and without their drawing,
+// and the wall time of whole paced drawings as a pupil watches them.
+// Aims: the window process computes as fast as the command line, drawing costs
+// at most 1.6 times computing, and each animation lasts a watchable time.
 
 #include "bench.h"
 #include "bench_exact.h"
+#include "raster/cadence.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    // Text rendering in the pictures needs the font database.
+    // Inside a GUI application, as the windows run; offscreen, nothing shows.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    vellaro::nettoieEtatAvx();
     benchFaisceauPrincipal();
     benchFaisceauLvz();
+    benchAnimations();
     benchCourbeExacte();
     return 0;
 }

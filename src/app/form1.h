@@ -73,6 +73,7 @@ public:
     QAction* Cercle = nullptr;
     QAction* MNvCercle = nullptr;
     QAction* MEffacerCercles = nullptr;
+    QAction* MArreter = nullptr;  // stops a running tracing (Escape)
     QMenu* MenuMod = nullptr;
     QMenu* ChoisirMod = nullptr;
     QAction* Modusu = nullptr;
@@ -108,6 +109,7 @@ public:
     double Z0 = 0.0;
     double A0 = 0.0;
     bool PretATracer = true;
+    bool ArretDemande = false;  // the pupil asked to stop the running tracing
     bool FlgRTr = false;
     std::int32_t NbCercles = 0;
     std::vector<std::int32_t> RCercles;
@@ -179,6 +181,7 @@ public:
     void CercleClick();
     void MNvCercleClick();
     void MEffacerCerclesClick();
+    void MArreterClick();
     void ModusuClick();
     void ModUtiClick();
     void DefModClick();

@@ -180,6 +180,10 @@ void TForm1::creeMenu()
                      &TForm1::MNvCercleClick);
     MEffacerCercles = item(Tracer, "MEffacerCercles", QStringLiteral("Effacer les cercles"),
                            &TForm1::MEffacerCerclesClick);
+    MArreter = item(Tracer, "MArreter", QStringLiteral("Arrêter le tracé"),
+                    &TForm1::MArreterClick);
+    MArreter->setShortcut(Qt::Key_Escape);
+    MArreter->setEnabled(false);
 
     MenuMod = submenu(bar, "MenuMod", QStringLiteral("&Modèle"));
     ChoisirMod = submenu(MenuMod, "ChoisirMod", QStringLiteral("Choisir"));

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/form1.h"
 #include "app/forms.h"
+#include "raster/cadence.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Ties the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("fr.vellaro.Vellaro"));
+    vellaro::nettoieEtatAvx();
     vellaro::prepareApplication(app);
     vellaro::creerFenetres();
     // Without a window manager "maximised" means nothing: cover the screen anyway.

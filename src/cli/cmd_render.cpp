@@ -12,6 +12,7 @@
 #include "lvz/formdetsurf.h"
 #include "moho/boitedecimale.h"
 #include "moho/fmoho.h"
+#include "raster/cadence.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,6 +132,9 @@ int commandeRender(int argc, char* argv[])
     int qargc = 1;
     char* qargv[] = {argv[0], nullptr};
     QApplication app(qargc, qargv);
+    nettoieEtatAvx();
+    // A picture saved to a file has no one watching it grow.
+    Cadence::sansAttente(true);
     prepareApplication(app);
     creerFenetres();
     // The windows' error boxes become messages on stderr and a refusal.

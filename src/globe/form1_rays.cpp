@@ -3,14 +3,15 @@
 #include "app/errorbox.h"
 #include "app/form1.h"
 #include "globe/faisceau.h"
+#include "raster/cadence.h"
 #include "raster/traceur.h"
 #include "raster/rounding.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <limits>
 
 using namespace vellaro;
 
@@ -19,13 +20,16 @@ void TForm1::TraceRais()
     if (!PretATracer)
         return;
     PretATracer = false;
+    ArretDemande = false;
     ScrollBar1->setEnabled(false);
+    MArreter->setEnabled(true);
     auto pret = [this] {
         PretATracer = true;
         ScrollBar1->setEnabled(true);
+        MArreter->setEnabled(false);
     };
-    QCoreApplication::processEvents();
-    if (Fermeture)
+    laisseCourirEvenements();
+    if (Fermeture || ArretDemande)
         return pret();
 
     DR = 5;
@@ -50,23 +54,36 @@ void TForm1::TraceRais()
 
     int CCycle = 0;
     TraceurLignes traceur(globe->bitmap());
+    Cadence cadence;
     SegmentRai s;
     while (!faisceau.termine()) {
         for (int i = 0; i < NbTrace; ++i) {
             if (faisceau.visite(i, V[static_cast<std::size_t>(Modele)], s))
                 traceur.ligne(s.x1, s.y1, s.x2, s.y2, 0xFFFF0000, true);
             if (++CCycle >= NbCycles) {
+                // One repaint per display frame at most: NbCycles then sets
+                // how much wave travel each frame shows.
+                cadence.attendImage(globe->isVisible());
                 globe->repaintNow(traceur.prendZoneModifiee());
-                QCoreApplication::processEvents();
+                laisseCourirEvenements();
                 if (Fermeture)
                     return pret();
+                if (ArretDemande)
+                    break;
                 CCycle = 0;
             }
         }
+        if (ArretDemande)
+            break;
     }
     globe->update();
 
-    ClasseRais(faisceau.Angle, faisceau.tempsClasses());
+    // A stopped tracing classifies only the rays that reached the surface.
+    std::vector<double> temps = faisceau.tempsClasses();
+    for (int i = 0; i < NbTrace; ++i)
+        if (!faisceau.FinTrac[static_cast<std::size_t>(i)])
+            temps[static_cast<std::size_t>(i)] = std::numeric_limits<double>::quiet_NaN();
+    ClasseRais(faisceau.Angle, temps);
     MajHodochrone(true);
     pret();
 }
@@ -80,6 +97,12 @@ void TForm1::ClasseRais(std::vector<double> AG, std::vector<double> B)
 void TForm1::RaisClick()
 {
     TraceRais();
+}
+
+void TForm1::MArreterClick()
+{
+    if (!PretATracer)
+        ArretDemande = true;
 }
 
 void TForm1::ScrollBar1Change()
@@ -96,7 +119,7 @@ void TForm1::BRetracerClick()
         return;
     BRetracer->hide();
     VitTraceChange();
-    QCoreApplication::processEvents();
+    laisseCourirEvenements();
     TraceRais();
 }
 

@@ -9,9 +9,10 @@
 #include "lvz/profil.h"
 #include "output/instantane.h"
 #include "output/sortie.h"
+#include "raster/cadence.h"
 #include "raster/formatnombre.h"
 
-#include <QCoreApplication>
+#include <QShortcut>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -34,6 +35,8 @@ void TFormDetSurf::FormCreate()
     RT = kRTLvz;
     CalculeV();
     TraceGlobe();
+    auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(echap, &QShortcut::activated, this, &TFormDetSurf::ArreteTrace);
 }
 
 void TFormDetSurf::CalculeV()
@@ -82,8 +85,9 @@ void TFormDetSurf::TraceRais()
         return;
     PretATracer = false;
     TraceEnCours = true;
-    QCoreApplication::processEvents();
-    bool arret = programmeSeFerme();
+    ArretDemande = false;
+    laisseCourirEvenements();
+    bool arret = programmeSeFerme() || ArretDemande;
 
     if (!arret) {
         CalculeV();
@@ -95,16 +99,23 @@ void TFormDetSurf::TraceRais()
         Z0 = faisceau.Z0;
 
         int CCycle = 0;
+        Cadence cadence;
         while (!faisceau.termine() && !arret) {
             for (int i = 0; i < faisceau.nombreRais() && !arret; ++i) {
                 faisceau.visite(i);
                 if (++CCycle == FaisceauLvz::NbCycles) {
                     SurfGlobe->repaintNow(faisceau.prendZoneModifiee());
-                    QCoreApplication::processEvents();
+                    laisseCourirEvenements();
                     CCycle = 0;
                     // Closing the main window ends the program: stop drawing at once.
-                    arret = programmeSeFerme();
+                    arret = programmeSeFerme() || ArretDemande;
                 }
+            }
+            // One pass per display frame at most: the wavefront advances one
+            // second of travel per frame, whatever the processor.
+            if (!arret) {
+                cadence.attendImage(SurfGlobe->isVisible());
+                arret = programmeSeFerme() || ArretDemande;
             }
             SurfGlobe->repaintNow(faisceau.prendZoneModifiee());
         }
@@ -115,6 +126,12 @@ void TFormDetSurf::TraceRais()
     }
     TraceEnCours = false;
     PretATracer = true;
+}
+
+void TFormDetSurf::ArreteTrace()
+{
+    if (TraceEnCours)
+        ArretDemande = true;
 }
 
 void TFormDetSurf::CalculeAngleDistProf(int X, int Y, float& AngleDeg,

@@ -96,6 +96,8 @@ public:
     // The client area below the menu, 1190 x 386 as designed.
     QImage BitmapCopie();
     void MInfoClick();
+    // Escape: the running trace stops where it is, its picture kept.
+    void ArreteTrace();
 
     // True from the start of a trace to its end, whoever sets PretATracer.
     bool traceEnCours() const { return TraceEnCours; }
@@ -109,5 +111,6 @@ private:
     vellaro::GeometrieLvz geometrie() const;
 
     bool TraceEnCours = false;
+    bool ArretDemande = false;
     bool DejaMontre = false;
 };

@@ -12,11 +12,11 @@
 #include "output/dialoguesortie.h"
 #include "output/instantane.h"
 #include "output/sortie.h"
+#include "raster/cadence.h"
 #include "raster/draw.h"
 #include "raster/imageview.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpinBox>
 #include <algorithm>
 #include <climits>
@@ -273,6 +274,13 @@ void TFMoho::FormCreate()
     NbTrace = 20;
     NbCycles = 1;
     Libre = true;
+    // Escape stops a running animation as the button does, at once (a button's
+    // own shortcut would click it only after its animation delay).
+    auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(echap, &QShortcut::activated, this, [this] {
+        if (!Stop->isHidden())
+            StopClick();
+    });
 }
 
 void TFMoho::TraceFond()
@@ -385,6 +393,21 @@ void TFMoho::placeEtiquettes(int YF)
     PCroute->move(PCroute->x(), hautCroute);
 }
 
+namespace {
+
+// Ray slots between two repaints. A repaint comes at most once per display
+// frame, and an animation makes about 17,600 slots: a repaint every slot would
+// crawl for five minutes. The speed box therefore adds to a base of 29 slots
+// (about a pass and a third per frame, some 10 s for the whole animation), so
+// that every value from 0 to 1000 stays visibly different.
+int casesParImage(int NbCycles)
+{
+    constexpr int kBase = 29;
+    return std::clamp(NbCycles, 1, INT_MAX - kBase) + kBase;
+}
+
+} // namespace
+
 void TFMoho::TraceRais()
 {
     if (ProfM > 0.0) {
@@ -406,10 +429,10 @@ void TFMoho::TraceRais()
         YEV = (LEchV->height() - LSE) / 2 + LEchV->y();
         BarresEchelle = true;
         Client->update();
-        QCoreApplication::processEvents();
+        vellaro::laisseCourirEvenements();
         LEch->show();
         LEchV->show();
-        QCoreApplication::processEvents();
+        vellaro::laisseCourirEvenements();
 
         moho::traceMarquesMoho(bitmap, Niv0, g.YF, XSismo);
         placeEtiquettes(g.YF);
@@ -418,15 +441,17 @@ void TFMoho::TraceRais()
         ArretDemande = false;
         int CCycle = 0;
         moho::AnimationMoho animation(bitmap, g, Niv0, NbTrace, AngleBut, CC, CM);
+        vellaro::Cadence cadence;
         while (!fermeture() && !animation.termine()) {
             const bool finPasse = animation.avance();
             if (animation.directeArrivee() && PArrivee->isHidden())
                 PArrivee->show();
             if (animation.reflechieArrivee() && PArriveeR->isHidden())
                 PArriveeR->show();
-            if (++CCycle >= NbCycles) {
+            if (++CCycle >= casesParImage(NbCycles)) {
+                cadence.attendImage(coupe->isVisible());
                 coupe->repaintNow();
-                QCoreApplication::processEvents();
+                vellaro::laisseCourirEvenements();
                 CCycle = 0;
             }
             if (finPasse && ArretDemande)

@@ -26,35 +26,56 @@ QRect TraceurLignes::prendZoneModifiee()
     return zone;
 }
 
-void TraceurLignes::point(int x, int y, QRgb c, int a)
+namespace {
+
+inline void melange(QRgb* p, QRgb c, int a)
 {
-    if (x < 0 || y < 0 || x >= Largeur || y >= Hauteur || a <= 0)
-        return;
-    XMin = std::min(XMin, x);
-    XMax = std::max(XMax, x);
-    YMin = std::min(YMin, y);
-    YMax = std::max(YMax, y);
-    auto* p = reinterpret_cast<QRgb*>(Bits + y * Pas) + x;
     if (a >= 255) {
         *p = c;
         return;
     }
-    // Premultiplied destination, opaque source: every channel blends alike.
+    // Premultiplied destination, opaque source: every channel blends alike,
+    // rounded to nearest. Two channels share each multiply, 16 bits apart;
+    // (y + (y >> 8)) >> 8 with y = x + 128 is round(x / 255) for every x up to 255².
     const QRgb d = *p;
-    const int b = 255 - a;
-    auto mix = [a, b](int s, int t) { return (s * a + t * b + 127) / 255; };
-    *p = qRgba(mix(qRed(c), qRed(d)), mix(qGreen(c), qGreen(d)), mix(qBlue(c), qBlue(d)),
-               mix(255, qAlpha(d)));
+    const std::uint32_t b = 255 - static_cast<std::uint32_t>(a);
+    auto paire = [a, b](std::uint32_t s, std::uint32_t t) {
+        const std::uint32_t y = s * static_cast<std::uint32_t>(a) + t * b + 0x00800080u;
+        return ((y + ((y >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    const std::uint32_t rb = paire(c & 0x00FF00FFu, d & 0x00FF00FFu);
+    const std::uint32_t ag = paire(((c >> 8) & 0xFFu) | 0x00FF0000u, (d >> 8) & 0x00FF00FFu);
+    *p = rb | (ag << 8);
 }
+
+} // namespace
 
 void TraceurLignes::ligne(int x1, int y1, int x2, int y2, QRgb c, bool lastPixel)
 {
+    // The repaint zone grows in locals: the members could alias the pixels
+    // written, which would force a memory round trip for every pixel.
+    int xMin = XMin, xMax = XMax, yMin = YMin, yMax = YMax;
+    auto plot = [&](int x, int y, int a) __attribute__((always_inline)) {
+        if (x < 0 || y < 0 || x >= Largeur || y >= Hauteur || a <= 0)
+            return;
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+        yMin = std::min(yMin, y);
+        yMax = std::max(yMax, y);
+        melange(reinterpret_cast<QRgb*>(Bits + y * Pas) + x, c, a);
+    };
+    auto fin = [&] {
+        XMin = xMin;
+        XMax = xMax;
+        YMin = yMin;
+        YMax = yMax;
+    };
     const std::int64_t dx = std::int64_t(x2) - x1;
     const std::int64_t dy = std::int64_t(y2) - y1;
     if (dx == 0 && dy == 0) {
         if (lastPixel)
-            point(x1, y1, c, 255);
-        return;
+            plot(x1, y1, 255);
+        return fin();
     }
     const bool raide = std::llabs(dy) > std::llabs(dx);
     // Walk along the major axis from the start; the end pixel is the last step.
@@ -77,18 +98,19 @@ void TraceurLignes::ligne(int x1, int y1, int x2, int y2, QRgb c, bool lastPixel
         const double mineur = (raide ? x1 : y1) + pente * static_cast<double>(k);
         if (mineur < -1.0 || mineur > (raide ? Largeur : Hauteur))
             continue;
-        const double base = std::floor(mineur);
-        const int frac = static_cast<int>((mineur - base) * 255 + 0.5);
-        const int m = static_cast<int>(base);
+        // mineur >= -1, so truncation after the shift is the floor.
+        const int m = static_cast<int>(mineur + 1.0) - 1;
+        const int frac = static_cast<int>((mineur - m) * 255 + 0.5);
         const int majeur = static_cast<int>(debutMajeur + pasMajeur * k);
         if (raide) {
-            point(m, majeur, c, 255 - frac);
-            point(m + 1, majeur, c, frac);
+            plot(m, majeur, 255 - frac);
+            plot(m + 1, majeur, frac);
         } else {
-            point(majeur, m, c, 255 - frac);
-            point(majeur, m + 1, c, frac);
+            plot(majeur, m, 255 - frac);
+            plot(majeur, m + 1, frac);
         }
     }
+    fin();
 }
 
 } // namespace vellaro

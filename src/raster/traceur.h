@@ -23,8 +23,6 @@ public:
     QRect prendZoneModifiee();
 
 private:
-    void point(int x, int y, QRgb couleur, int couverture);
-
     uchar* Bits = nullptr;
     qsizetype Pas = 0;
     int Largeur = 0;

@@ -128,7 +128,8 @@ void TstForm1::menu()
     QCOMPARE(captions(Form1->Afficher),
              (QStringList{"le graphe célérité-profondeur", "le cercle", "l'hodochrone"}));
     QCOMPARE(captions(Form1->Tracer), (QStringList{"les rais sismiques", "un cercle",
-                                                   "un nouveau cercle", "Effacer les cercles"}));
+                                                   "un nouveau cercle", "Effacer les cercles",
+                                                   "Arrêter le tracé"}));
     QCOMPARE(captions(Form1->MenuMod),
              (QStringList{"Choisir", "Définir un modèle", "Afficher", "Charger", "Sauvegarder"}));
     QCOMPARE(captions(Form1->ChoisirMod),

@@ -6,6 +6,7 @@
 #include "app/panel.h"
 #include "info/info_b.h"
 #include "lvz/formdetsurf.h"
+#include "raster/cadence.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,6 +63,7 @@ void TstFormDetSurf::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     prepareApplication(*qApp);
+    Cadence::sansAttente(true);  // the pace has its own test
     creerFenetres();
     w = FormDetSurf;
 }

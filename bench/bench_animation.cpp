@@ -1,0 +1,71 @@
+#include "bench.h"
+
+#include "app/application.h"
+#include "app/form1.h"
+#include "app/forms.h"
+#include "lvz/formdetsurf.h"
+#include "moho/fmoho.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <cstdio>
+
+using namespace vellaro;
+
+namespace {
+
+template <typename F>
+void chronometre(const char* nom, F&& trace)
+{
+    const std::int64_t debut = maintenantNs();
+    trace();
+    std::printf("animation %s: %.2f s\n", nom, double(maintenantNs() - debut) / 1e9);
+    std::fflush(stdout);
+}
+
+void animationPrincipale(int NbTrace, int vitesse)
+{
+    const std::string nom = "main, " + std::to_string(NbTrace) + " rays, speed "
+                            + std::to_string(vitesse);
+    Form1->Modele = 0;
+    Form1->ScrollBar1->setValue((NbTrace - 1) / 2);
+    Form1->VitTrace->setValue(vitesse);
+    Form1->VitTraceChange();
+    chronometre(nom.c_str(), [] { Form1->RaisClick(); });
+}
+
+void animationMoho(int vitesse)
+{
+    const std::string nom = "moho, speed " + std::to_string(vitesse);
+    FMoho->VitTrace->setValue(vitesse);
+    chronometre(nom.c_str(), [] { FMoho->OKClick(); });
+}
+
+} // namespace
+
+void benchAnimations()
+{
+    // The windows as a pupil has them: shown (offscreen), start-up settings.
+    prepareApplication(*qApp);
+    creerFenetres();
+    Form1->show();
+    animationPrincipale(201, 1);
+    animationPrincipale(201, 5);
+    animationPrincipale(2001, 5);
+    animationPrincipale(201, 50);
+    animationPrincipale(201, 1000);
+    Form1->hide();
+
+    FMoho->show();
+    animationMoho(0);
+    animationMoho(100);
+    animationMoho(1000);
+    FMoho->hide();
+
+    FormDetSurf->show();
+    FormDetSurf->NombreTraces->setValue(800);
+    chronometre("lvz, 800 rays", [] { FormDetSurf->BTracerClick(); });
+    FormDetSurf->hide();
+    detruireFenetres();
+}

@@ -1,0 +1,310 @@
+// The pace of the three long drawings, on a fake clock, and Escape stopping them.
+
+#include "app/application.h"
+#include "app/form1.h"
+#include "app/forms.h"
+#include "lvz/formdetsurf.h"
+#include "moho/animationmoho.h"
+#include "moho/fmoho.h"
+#include "raster/cadence.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+using namespace vellaro;
+
+namespace {
+
+constexpr std::int64_t kSeconde = 1'000'000'000;
+
+// A clock that only moves while a drawing waits; computing takes no time on it.
+std::int64_t maintenant = 0;
+
+void horlogeFactice()
+{
+    Cadence::remplace([] { return maintenant; },
+                      [](std::int64_t ns) {
+                          laisseCourirEvenements();
+                          maintenant += std::min<std::int64_t>(ns, kSeconde / 1000);
+                      });
+}
+
+// Fake seconds taken by `trace`.
+double duree(const std::function<void()>& trace)
+{
+    const std::int64_t debut = maintenant;
+    trace();
+    return double(maintenant - debut) / kSeconde;
+}
+
+// Runs `action` once from the first event pause in which `pret` holds.
+void desQue(QObject* contexte, std::function<bool()> pret, std::function<void()> action)
+{
+    auto* minuterie = new QTimer(contexte);
+    QObject::connect(minuterie, &QTimer::timeout, contexte, [=] {
+        if (!pret())
+            return;
+        minuterie->stop();
+        minuterie->deleteLater();
+        action();
+    });
+    minuterie->start(0);
+}
+
+void active(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+int rouges(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == 0xFFFF0000u;
+    return n;
+}
+
+// Records the fake time of every paint of a view.
+class Peintures : public QObject {
+public:
+    std::vector<std::int64_t> instants;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            instants.push_back(maintenant);
+        return false;
+    }
+};
+
+} // namespace
+
+class TstCadence : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void attendUneImage();
+    void sansVueNiAttente();
+    void rythmePrincipal_data();
+    void rythmePrincipal();
+    void vitessesPrincipales();
+    void repeintsEspaces();
+    void echapPrincipal();
+    void rythmeMoho();
+    void echapMoho();
+    void rythmeLvz();
+    void echapLvz();
+
+private:
+    double tracePrincipal(int NbTrace, int vitesse);
+    double animationMoho(int vitesse);
+};
+
+void TstCadence::initTestCase()
+{
+    prepareApplication(*qApp);
+    horlogeFactice();
+    creerFenetres();
+    Form1->Modele = 0;
+}
+
+void TstCadence::cleanupTestCase()
+{
+    detruireFenetres();
+    Cadence::remplace({}, {});
+}
+
+// Waits just long enough: up to one frame after the previous image, no more.
+void TstCadence::attendUneImage()
+{
+    maintenant = 0;
+    Cadence c;
+    c.attendImage();
+    QCOMPARE(maintenant, Cadence::kImageNs);
+    maintenant += Cadence::kImageNs / 4;  // a quarter frame of computing
+    c.attendImage();
+    QCOMPARE(maintenant, 2 * Cadence::kImageNs);
+    maintenant += 3 * Cadence::kImageNs;  // computing slower than the display
+    c.attendImage();
+    QCOMPARE(maintenant, 5 * Cadence::kImageNs);
+}
+
+void TstCadence::sansVueNiAttente()
+{
+    maintenant = 0;
+    Cadence hors;
+    hors.attendImage(false);
+    QCOMPARE(maintenant, 0);
+    Cadence::sansAttente(true);
+    Cadence libre;
+    Cadence::sansAttente(false);
+    libre.attendImage();
+    QCOMPARE(maintenant, 0);
+}
+
+double TstCadence::tracePrincipal(int NbTrace, int vitesse)
+{
+    Form1->show();
+    Form1->ScrollBar1->setValue((NbTrace - 1) / 2);
+    Form1->VitTrace->setValue(vitesse);
+    Form1->VitTraceChange();
+    return duree([] { Form1->RaisClick(); });
+}
+
+// About 2 repaints per pass at speed 5 whatever the number of rays: the reference
+// model's slowest rays need about 250 steps, so some 500 frames, 8 s.
+void TstCadence::rythmePrincipal_data()
+{
+    QTest::addColumn<int>("rais");
+    QTest::newRow("41") << 41;
+    QTest::newRow("201") << 201;
+    QTest::newRow("2001") << 2001;
+}
+
+void TstCadence::rythmePrincipal()
+{
+    QFETCH(int, rais);
+    const double t = tracePrincipal(rais, 5);
+    QVERIFY2(t > 4 && t < 15, qPrintable(QString::number(t)));
+    QVERIFY(Form1->PretATracer);
+}
+
+void TstCadence::vitessesPrincipales()
+{
+    const double t1 = tracePrincipal(41, 1);
+    const double t5 = tracePrincipal(41, 5);
+    const double t50 = tracePrincipal(41, 50);
+    const double t1000 = tracePrincipal(41, 1000);
+    QVERIFY2(t1 >= 3 * t5, qPrintable(QStringLiteral("%1 %2").arg(t1).arg(t5)));
+    QVERIFY2(t50 * 4 <= t5, qPrintable(QStringLiteral("%1 %2").arg(t50).arg(t5)));
+    QVERIFY(t1000 <= t5);
+    QVERIFY(t1000 < 1);
+}
+
+// Every repaint of the rays comes at least one frame after the previous one.
+void TstCadence::repeintsEspaces()
+{
+    Form1->show();
+    Form1->ScrollBar1->setValue(20);
+    Form1->VitTrace->setValue(1);
+    Form1->VitTraceChange();
+    laisseCourirEvenements();
+    Peintures p;
+    // Pending paints of the fresh section run at the tracing's first pause.
+    desQue(Form1, [] { return !Form1->PretATracer; },
+           [&] { Form1->globe->installEventFilter(&p); });
+    Form1->RaisClick();
+    Form1->globe->removeEventFilter(&p);
+    QVERIFY(p.instants.size() > 100);
+    for (std::size_t i = 1; i < p.instants.size(); ++i)
+        QVERIFY2(p.instants[i] - p.instants[i - 1] >= Cadence::kImageNs,
+                 qPrintable(QString::number(i)));
+}
+
+// Escape stops the tracing where it is; only the rays already back at the
+// surface are classified, and the window is ready for the next one.
+void TstCadence::echapPrincipal()
+{
+    active(Form1);
+    Form1->ScrollBar1->setValue(20);
+    Form1->VitTrace->setValue(5);
+    Form1->VitTraceChange();
+    bool actifPendant = false;
+    // A few pauses in: past the first one, which comes before the section is redrawn.
+    desQue(Form1, [n = 0]() mutable { return !Form1->PretATracer && ++n > 5; }, [&] {
+        actifPendant = Form1->MArreter->isEnabled();
+        QTest::keyClick(Form1, Qt::Key_Escape);
+    });
+    const double t = duree([] { Form1->RaisClick(); });
+    QVERIFY(actifPendant);
+    QVERIFY(t < 0.1);
+    QVERIFY(Form1->PretATracer);
+    QVERIFY(!Form1->MArreter->isEnabled());
+    QVERIFY(Form1->ScrollBar1->isEnabled());
+    // Stopped within the first pass: no classified ray has come back up yet.
+    QVERIFY(std::all_of(Form1->TempsParc.begin(), Form1->TempsParc.end(),
+                        [](int temps) { return temps == -1; }));
+    QCOMPARE(Form1->globe->bitmap().pixel(413, 87), 0xFFFF0000u);  // drawn so far
+    QVERIFY(rouges(Form1->globe->bitmap()) < 200);
+
+    Form1->VitTrace->setValue(1000);
+    Form1->VitTraceChange();
+    Form1->RaisClick();
+    QVERIFY(std::count_if(Form1->TempsParc.begin(), Form1->TempsParc.end(),
+                          [](int temps) { return temps > 0; }) > 10);
+    QVERIFY(rouges(Form1->globe->bitmap()) > 500);
+}
+
+double TstCadence::animationMoho(int vitesse)
+{
+    FMoho->show();
+    FMoho->VitTrace->setValue(vitesse);
+    return duree([] { FMoho->OKClick(); });
+}
+
+// Some 17,600 ray slots: at 30 a frame by default, about 10 s; never minutes.
+void TstCadence::rythmeMoho()
+{
+    const double t0 = animationMoho(0);
+    const double tNeg = animationMoho(-50);
+    const double t100 = animationMoho(100);
+    const double t1000 = animationMoho(1000);
+    QVERIFY2(t0 > 4 && t0 < 20, qPrintable(QString::number(t0)));
+    QVERIFY(tNeg <= t0);
+    QVERIFY2(t100 < t0 / 3, qPrintable(QString::number(t100)));
+    QVERIFY2(t1000 < 2 && t1000 < t100, qPrintable(QString::number(t1000)));
+    QVERIFY(FMoho->OK->isEnabled());
+}
+
+void TstCadence::echapMoho()
+{
+    active(FMoho);
+    FMoho->VitTrace->setValue(0);
+    desQue(FMoho, [] { return !FMoho->Stop->isHidden(); },
+           [] { QTest::keyClick(FMoho, Qt::Key_Escape); });
+    FMoho->OKClick();
+    QVERIFY(FMoho->OK->isEnabled());
+    QVERIFY(FMoho->Stop->isHidden());
+    // Stopped after a pass or two: the direct ray along row 20 is a few pixels long.
+    QCOMPARE(FMoho->coupe->bitmap().pixel(400, 20), moho::kCroute);
+}
+
+// One pass per frame: the LVZ fan lasts its number of passes in frames.
+void TstCadence::rythmeLvz()
+{
+    FormDetSurf->show();
+    FormDetSurf->NombreTraces->setValue(800);
+    const double t = duree([] { FormDetSurf->BTracerClick(); });
+    QVERIFY2(t > 1 && t < 10, qPrintable(QString::number(t)));
+}
+
+void TstCadence::echapLvz()
+{
+    active(FormDetSurf);
+    FormDetSurf->NombreTraces->setValue(800);
+    desQue(FormDetSurf, [n = 0]() mutable { return FormDetSurf->traceEnCours() && ++n > 20; },
+           [] { QTest::keyClick(FormDetSurf, Qt::Key_Escape); });
+    const double t = duree([] { FormDetSurf->BTracerClick(); });
+    QVERIFY(t < 0.1);
+    QVERIFY(FormDetSurf->PretATracer);
+    QVERIFY(!FormDetSurf->traceEnCours());
+    // The picture stays as drawn: no focus symbol, which comes only at the end.
+    const QRgb legende = FormDetSurf->SurfGlobe->bitmap().pixel(10, 10);
+    QVERIFY(!(qRed(legende) > 150 && qGreen(legende) > 150 && qBlue(legende) < 100));
+    FormDetSurf->BTracerClick();  // ready again: a whole trace runs
+    const QRgb apres = FormDetSurf->SurfGlobe->bitmap().pixel(10, 10);
+    QVERIFY(qRed(apres) > 150 && qGreen(apres) > 150 && qBlue(apres) < 100);
+}
+
+QTEST_MAIN(TstCadence)
+#include "tst_cadence.moc"
