@@ -1,10 +1,10 @@
 #include "bench.h"
 
 #include "app/application.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "lvz/formdetsurf.h"
-#include "moho/fmoho.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/lvz/formdetsurf.h"
+#include "ui/moho/fmoho.h"
 
 #include <QApplication>
 #include <QScrollBar>

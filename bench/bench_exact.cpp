@@ -1,9 +1,9 @@
 #include "bench_exact.h"
 
 #include "bench.h"
-#include "globe/courbeexacte.h"
-#include "model/donnees.h"
-#include "model/modeleterre.h"
+#include "core/globe/courbeexacte.h"
+#include "core/model/donnees.h"
+#include "core/model/modeleterre.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "bench.h"
 
-#include "globe/faisceau.h"
-#include "model/reference.h"
-#include "raster/traceur.h"
+#include "core/globe/faisceaurais.h"
+#include "core/model/reference.h"
+#include "core/raster/traceur.h"
 
 #include <numbers>
 

@@ -1,8 +1,8 @@
 #include "bench.h"
 
-#include "lvz/faisceau.h"
-#include "lvz/profil.h"
-#include "lvz/surface.h"
+#include "core/lvz/faisceaulvz.h"
+#include "core/lvz/profil.h"
+#include "core/lvz/surface.h"
 
 #include <algorithm>
 

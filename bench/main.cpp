@@ -5,7 +5,7 @@
 
 #include "bench.h"
 #include "bench_exact.h"
-#include "raster/cadence.h"
+#include "ui/widgets/cadence.h"
 
 #include <QApplication>
 

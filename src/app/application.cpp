@@ -1,14 +1,14 @@
 #include "app/application.h"
 
-#include "app/form1.h"
-#include "app/forms.h"
-#include "hodochrone/fhodochrone.h"
-#include "info/apropos.h"
-#include "info/info_b.h"
-#include "lvz/formdetsurf.h"
-#include "moho/fmoho.h"
-#include "output/fgestimp.h"
-#include "raster/draw.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/hodochrone/fhodochrone.h"
+#include "ui/info/apropos.h"
+#include "ui/info/info_b.h"
+#include "ui/lvz/formdetsurf.h"
+#include "ui/moho/fmoho.h"
+#include "ui/output/fgestimp.h"
+#include "core/raster/draw.h"
 
 #include <QAction>
 #include <QApplication>

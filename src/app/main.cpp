@@ -1,7 +1,7 @@
 #include "app/application.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "raster/cadence.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/widgets/cadence.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -4,9 +4,9 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
-#include "model/fichiers.h"
-#include "model/modeles.h"
-#include "model/reference.h"
+#include "core/model/fichiers.h"
+#include "core/model/modeles.h"
+#include "core/model/reference.h"
 
 #include <cstdio>
 

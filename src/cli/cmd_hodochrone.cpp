@@ -1,10 +1,10 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/entrees.h"
-#include "globe/courbeexacte.h"
-#include "model/modeles.h"
-#include "model/modeleterre.h"
-#include "model/reference.h"
+#include "core/globe/courbeexacte.h"
+#include "core/model/modeles.h"
+#include "core/model/modeleterre.h"
+#include "core/model/reference.h"
 
 #include <cstdio>
 

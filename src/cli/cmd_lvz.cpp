@@ -1,9 +1,9 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/entrees.h"
-#include "lvz/faisceau.h"
-#include "lvz/profil.h"
-#include "raster/rounding.h"
+#include "core/lvz/faisceaulvz.h"
+#include "core/lvz/profil.h"
+#include "core/raster/rounding.h"
 
 #include <cstdio>
 #include <string>

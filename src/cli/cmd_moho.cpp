@@ -4,7 +4,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/entrees.h"
-#include "moho/calculmoho.h"
+#include "core/moho/calculmoho.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,17 +2,17 @@
 // the picture that "Copier" would put on the clipboard saved as PNG.
 
 #include "app/application.h"
-#include "app/errorbox.h"
-#include "app/form1.h"
-#include "app/forms.h"
+#include "ui/widgets/errorbox.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/entrees.h"
-#include "hodochrone/fhodochrone.h"
-#include "lvz/formdetsurf.h"
-#include "moho/boitedecimale.h"
-#include "moho/fmoho.h"
-#include "raster/cadence.h"
+#include "ui/hodochrone/fhodochrone.h"
+#include "ui/lvz/formdetsurf.h"
+#include "ui/widgets/boitedecimale.h"
+#include "ui/moho/fmoho.h"
+#include "ui/widgets/cadence.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/entrees.h"
-#include "globe/faisceau.h"
-#include "model/fichiers.h"
-#include "model/modeles.h"
-#include "model/reference.h"
+#include "core/globe/faisceaurais.h"
+#include "core/model/fichiers.h"
+#include "core/model/modeles.h"
+#include "core/model/reference.h"
 
 #include <cstdio>
 

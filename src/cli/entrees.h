@@ -3,8 +3,8 @@
 // Options shared by a command and by `render`, which sets up a window with them.
 
 #include "cli/args.h"
-#include "model/celer.h"
-#include "moho/calculmoho.h"
+#include "core/model/celer.h"
+#include "core/moho/calculmoho.h"
 
 #include <set>
 #include <string>

@@ -1,7 +1,7 @@
-#include "app/dossiers.h"
-#include "app/errorbox.h"
-#include "app/form1.h"
-#include "app/forms.h"
+#include "ui/widgets/dossiers.h"
+#include "ui/widgets/errorbox.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
 #include "app/application.h"
 
 #include <QDir>

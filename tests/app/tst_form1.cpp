@@ -1,10 +1,10 @@
 #include "app/application.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "app/panel.h"
-#include "info/apropos.h"
-#include "lvz/formdetsurf.h"
-#include "model/modeles.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/widgets/panel.h"
+#include "ui/info/apropos.h"
+#include "ui/lvz/formdetsurf.h"
+#include "core/model/modeles.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,15 +2,15 @@
 // shown in the menu, keyboard shortcuts, and the main window's restored size.
 
 #include "app/application.h"
-#include "app/errorbox.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "app/panel.h"
-#include "info/apropos.h"
-#include "info/info_b.h"
-#include "lvz/formdetsurf.h"
-#include "moho/boitedecimale.h"
-#include "moho/fmoho.h"
+#include "ui/widgets/errorbox.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/widgets/panel.h"
+#include "ui/info/apropos.h"
+#include "ui/info/info_b.h"
+#include "ui/lvz/formdetsurf.h"
+#include "ui/widgets/boitedecimale.h"
+#include "ui/moho/fmoho.h"
 
 #include <QAction>
 #include <QCheckBox>

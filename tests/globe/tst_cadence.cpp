@@ -1,12 +1,12 @@
 // The pace of the three long drawings, on a fake clock, and Escape stopping them.
 
 #include "app/application.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "lvz/formdetsurf.h"
-#include "moho/animationmoho.h"
-#include "moho/fmoho.h"
-#include "raster/cadence.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/lvz/formdetsurf.h"
+#include "core/moho/animationmoho.h"
+#include "ui/moho/fmoho.h"
+#include "ui/widgets/cadence.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "globe/courbeexacte.h"
-#include "model/modeleterre.h"
-#include "model/reference.h"
+#include "core/globe/courbeexacte.h"
+#include "core/model/modeleterre.h"
+#include "core/model/reference.h"
 
 #include <QTest>
 

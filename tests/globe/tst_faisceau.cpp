@@ -1,5 +1,5 @@
-#include "globe/faisceau.h"
-#include "model/reference.h"
+#include "core/globe/faisceaurais.h"
+#include "core/model/reference.h"
 
 #include <QtTest>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "app/application.h"
-#include "app/errorbox.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "app/panel.h"
+#include "ui/widgets/errorbox.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/widgets/panel.h"
 
 #include <QAction>
 #include <QLabel>

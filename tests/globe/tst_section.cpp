@@ -1,7 +1,7 @@
-#include "globe/cercle.h"
-#include "globe/section.h"
-#include "raster/draw.h"
-#include "raster/rounding.h"
+#include "core/raster/cercle.h"
+#include "core/globe/section.h"
+#include "core/raster/draw.h"
+#include "core/raster/rounding.h"
 
 #include <QtTest>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "app/application.h"
-#include "app/errorbox.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "hodochrone/fhodochrone.h"
-#include "info/info_b.h"
-#include "lvz/formdetsurf.h"
-#include "moho/fmoho.h"
-#include "output/dialoguesortie.h"
+#include "ui/widgets/errorbox.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/hodochrone/fhodochrone.h"
+#include "ui/info/info_b.h"
+#include "ui/lvz/formdetsurf.h"
+#include "ui/moho/fmoho.h"
+#include "ui/output/dialoguesortie.h"
 
 #include <QAction>
 #include <QClipboard>

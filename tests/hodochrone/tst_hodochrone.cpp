@@ -1,4 +1,4 @@
-#include "hodochrone/hodochrone.h"
+#include "core/hodochrone/hodochrone.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 #include "app/application.h"
-#include "app/errorbox.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "info/illustration.h"
-#include "info/info_b.h"
-#include "model/donnees.h"
-#include "raster/imageview.h"
+#include "ui/widgets/errorbox.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "core/info/illustration.h"
+#include "ui/info/info_b.h"
+#include "core/model/donnees.h"
+#include "ui/widgets/imageview.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The LVZ window: controls, read-outs, tracing and its guards.
 
 #include "app/application.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "app/panel.h"
-#include "info/info_b.h"
-#include "lvz/formdetsurf.h"
-#include "raster/cadence.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/widgets/panel.h"
+#include "ui/info/info_b.h"
+#include "ui/lvz/formdetsurf.h"
+#include "ui/widgets/cadence.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The LVZ window's computation: profile table and drawing, view geometry,
 // ray fan and mouse read-out values.
 
-#include "lvz/faisceau.h"
-#include "lvz/profil.h"
-#include "lvz/surface.h"
-#include "raster/draw.h"
+#include "core/lvz/faisceaulvz.h"
+#include "core/lvz/profil.h"
+#include "core/lvz/surface.h"
+#include "core/raster/draw.h"
 
 #include <QtTest>
 #include <limits>

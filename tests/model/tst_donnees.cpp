@@ -1,4 +1,4 @@
-#include "model/donnees.h"
+#include "core/model/donnees.h"
 
 #include <QDir>
 #include <QFile>

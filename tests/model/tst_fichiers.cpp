@@ -2,12 +2,12 @@
 // "Charger" / "Sauvegarder" commands of the main window.
 
 #include "app/application.h"
-#include "app/errorbox.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "model/fichiers.h"
-#include "model/modeles.h"
-#include "model/reference.h"
+#include "ui/widgets/errorbox.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "core/model/fichiers.h"
+#include "core/model/modeles.h"
+#include "core/model/reference.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 // by clicks in the main window.
 
 #include "app/application.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "app/panel.h"
-#include "model/graphe.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/widgets/panel.h"
+#include "core/model/graphe.h"
 
 #include <QAction>
 #include <QLabel>

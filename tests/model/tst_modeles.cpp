@@ -1,5 +1,5 @@
-#include "model/modeles.h"
-#include "model/reference.h"
+#include "core/model/modeles.h"
+#include "core/model/reference.h"
 
 #include <QtTest>
 

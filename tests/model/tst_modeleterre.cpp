@@ -1,9 +1,9 @@
-#include "globe/courbeexacte.h"
-#include "globe/faisceau.h"
-#include "model/fichiers.h"
-#include "model/modeles.h"
-#include "model/modeleterre.h"
-#include "model/reference.h"
+#include "core/globe/courbeexacte.h"
+#include "core/globe/faisceaurais.h"
+#include "core/model/fichiers.h"
+#include "core/model/modeles.h"
+#include "core/model/modeleterre.h"
+#include "core/model/reference.h"
 
 #include <QFile>
 #include <QTemporaryDir>

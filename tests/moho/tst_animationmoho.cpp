@@ -1,6 +1,6 @@
-#include "moho/animationmoho.h"
-#include "moho/calculmoho.h"
-#include "raster/draw.h"
+#include "core/moho/animationmoho.h"
+#include "core/moho/calculmoho.h"
+#include "core/raster/draw.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "moho/calculmoho.h"
+#include "core/moho/calculmoho.h"
 
 #include <QTest>
 #include <cmath>

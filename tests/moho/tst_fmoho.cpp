@@ -1,13 +1,13 @@
 #include "app/application.h"
-#include "app/errorbox.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "app/panel.h"
-#include "info/info_b.h"
-#include "moho/animationmoho.h"
-#include "moho/boitedecimale.h"
-#include "moho/fmoho.h"
-#include "raster/imageview.h"
+#include "ui/widgets/errorbox.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/widgets/panel.h"
+#include "ui/info/info_b.h"
+#include "core/moho/animationmoho.h"
+#include "ui/widgets/boitedecimale.h"
+#include "ui/moho/fmoho.h"
+#include "ui/widgets/imageview.h"
 
 #include <QAction>
 #include <QCheckBox>

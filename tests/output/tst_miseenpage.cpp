@@ -1,4 +1,4 @@
-#include "output/miseenpage.h"
+#include "core/output/miseenpage.h"
 
 #include <QtTest>
 

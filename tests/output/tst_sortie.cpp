@@ -1,12 +1,12 @@
 #include "app/application.h"
-#include "app/errorbox.h"
-#include "app/form1.h"
-#include "app/forms.h"
-#include "app/panel.h"
-#include "lvz/formdetsurf.h"
-#include "moho/fmoho.h"
-#include "output/fgestimp.h"
-#include "raster/imageview.h"
+#include "ui/widgets/errorbox.h"
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/widgets/panel.h"
+#include "ui/lvz/formdetsurf.h"
+#include "ui/moho/fmoho.h"
+#include "ui/output/fgestimp.h"
+#include "ui/widgets/imageview.h"
 
 #include <QAction>
 #include <QCheckBox>

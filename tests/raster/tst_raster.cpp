@@ -1,7 +1,7 @@
-#include "raster/draw.h"
-#include "raster/imageview.h"
-#include "raster/rounding.h"
-#include "raster/traceur.h"
+#include "core/raster/draw.h"
+#include "ui/widgets/imageview.h"
+#include "core/raster/rounding.h"
+#include "core/raster/traceur.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,0 +1,88 @@
+#pragma once
+
+// Exact first-arrival travel times of P waves in a spherically symmetric
+// Earth, by ray theory: the ray parameter p = r sin(i) / v is constant along
+// a ray, and distance and time are integrals over radius.
+
+#include "core/model/celer.h"
+#include "core/model/modeleterre.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace vellaro {
+
+// One point of a velocity model at full precision. Points go by increasing
+// depth; two consecutive points at the same depth are a velocity jump, and
+// the velocity is linear in depth between points.
+struct PointTerre {
+    double profondeur = 0; // km
+    double vitesseP = 0;   // km/s
+};
+
+struct ModeleExact {
+    std::vector<PointTerre> points;
+    double rayon = 6370; // km, the planet's radius (depth of the last point)
+};
+
+// Named by the deepest shell the ray reached.
+enum class Phase { Aucune, P, PKP, PKIKP };
+
+struct ArriveeExacte {
+    double temps = -1; // s; -1 where no geometric ray arrives
+    Phase phase = Phase::Aucune;
+};
+
+// One arrival per whole degree of epicentral distance, 0 to 180.
+using CourbeExacte = std::array<ArriveeExacte, 181>;
+
+// Surface focus, surface receiver, earliest arrival over all branches.
+CourbeExacte calculeCourbeExacte(const ModeleExact& modele);
+
+// A sampled table (251 samples from the surface to the centre) joined by
+// straight lines, radius 6370 km.
+ModeleExact modeleDepuisTable(const TableV& table);
+
+// The full-precision points of an Earth model file; radius its last depth.
+ModeleExact modeleDepuisTerre(const ModeleTerre& terre);
+
+// "P", "PKP", "PKIKP" or "-".
+QString nomPhase(Phase phase);
+
+// Depths (km) that bound the core shells, for naming phases; -1 where the
+// model has none. The outer core starts below the point pair (a jump, or one
+// straight segment of a sampled table) with the largest relative velocity drop
+// deeper than a quarter of the radius, provided the velocity falls there by at
+// least 20 %: the core-mantle boundary of any Earth-like model, while strong
+// low-velocity zones of the upper mantle stay mantle. The
+// inner core lies below it, where the velocity rises most over at most 150 km
+// (a jump, or a few samples of a table), provided it rises by at least 4 %; it
+// starts at the top of the pair where the velocity passes half that rise. A ray that turns deeper than `noyauExterne`
+// is PKP, one that turns deeper than `noyauInterne` is PKIKP; a ray reflected at
+// the inner-core boundary did not enter it and stays PKP.
+struct LimitesNoyau {
+    double noyauExterne = -1;
+    double noyauInterne = -1;
+};
+LimitesNoyau limitesNoyau(const ModeleExact& modele);
+
+// One ray of parameter p = r sin(i) / v (s/rad) from a surface focus back to
+// the surface. `distance` is the angle travelled (radians, not folded onto
+// 0..pi), `profondeur` the depth of the turning point. `valide` is false when
+// p exceeds the surface's r / v or the model cannot be used.
+struct RaiExact {
+    bool valide = false;
+    double distance = 0;
+    double temps = 0;
+    double profondeur = 0;
+    Phase phase = Phase::Aucune;
+};
+RaiExact traceRaiExact(const ModeleExact& modele, double p);
+
+// True when the model has a point, non-decreasing depths and finite,
+// strictly positive velocities; calculeCourbeExacte gives no arrival otherwise.
+bool modeleExactUtilisable(const ModeleExact& modele);
+
+} // namespace vellaro

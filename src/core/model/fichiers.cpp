@@ -1,0 +1,407 @@
+#include "core/model/fichiers.h"
+
+#include "core/model/modeles.h"
+#include "core/model/modeleterre.h"
+#include "core/raster/rounding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace vellaro {
+
+namespace {
+
+constexpr qint64 kTailleTable = 8 * kNbEchantillons;  // 2008 bytes
+// No data line is this long; beyond it a line's tail is dropped so that a
+// binary file without line breaks cannot exhaust memory.
+constexpr qsizetype kLigneMax = 1 << 20;
+// A real text model is a few kilobytes; a huge file is a wrong choice, and
+// reading it would hold the window for seconds.
+constexpr qint64 kTexteMax = 1 << 20;
+
+bool chiffre(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+ResultatFichier echec(const QString& message)
+{
+    return {false, message};
+}
+
+QString guillemets(const QString& nom)
+{
+    return QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(nom));
+}
+
+// The system's own texts are English ("Permission denied"); the pupil reads
+// French, so only the kind of error is passed on.
+QString raisonSysteme(const QFileDevice& f)
+{
+    switch (f.error()) {
+    case QFileDevice::ResourceError:
+        return QStringLiteral("le disque est plein");
+    case QFileDevice::ReadError:
+        return QStringLiteral("erreur de lecture du disque");
+    case QFileDevice::WriteError:
+        return QStringLiteral("erreur d'écriture sur le disque");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("accès refusé");
+    case QFileDevice::RenameError:
+        return QStringLiteral("l'ancien fichier n'a pas pu être remplacé");
+    case QFileDevice::TimeOutError:
+        return QStringLiteral("le disque ne répond pas");
+    default:
+        return QStringLiteral("erreur du système (code %1)").arg(static_cast<int>(f.error()));
+    }
+}
+
+// True when some folder on the way to `nom` exists but cannot be entered or
+// listed: the file may well exist, the system only hides it.
+bool cheminInterdit(const QString& nom)
+{
+    QFileInfo dossier(QFileInfo(nom).absolutePath());
+    while (!dossier.exists() && !dossier.isRoot() && dossier.absoluteFilePath() != dossier.absolutePath())
+        dossier.setFile(dossier.absolutePath());
+    return dossier.exists() && (!dossier.isExecutable() || !dossier.isReadable());
+}
+
+// French reason why `nom` cannot be read, checked before opening it: a FIFO or
+// a device would block the window or never end; empty when reading may go on.
+QString refusLecture(const QString& nom)
+{
+    const QFileInfo info(nom);  // follows links, so /dev/zero behind a link is seen
+    if (!info.exists())
+        return cheminInterdit(nom) ? QStringLiteral("accès refusé")
+                                   : QStringLiteral("ce fichier n'existe pas");
+    if (info.isDir())
+        return QStringLiteral("c'est un dossier");
+    if (!info.isFile())
+        return QStringLiteral("ce n'est pas un fichier ordinaire (tube, périphérique…)");
+    if (!info.isReadable())
+        return QStringLiteral("accès refusé");
+    return {};
+}
+
+// French reason for a file that could not be opened.
+QString raisonOuverture(const QString& nom, const QFileDevice& f)
+{
+    const QString refus = refusLecture(nom);
+    return refus.isEmpty() ? raisonSysteme(f) : refus;
+}
+
+QString raisonEcriture(const QString& nom, const QFileDevice& f)
+{
+    const QFileInfo info(nom);
+    if (info.isDir())
+        return QStringLiteral("c'est un dossier");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("ce n'est pas un fichier ordinaire (tube, périphérique…)");
+    if (!info.absoluteDir().exists())
+        return cheminInterdit(nom) ? QStringLiteral("accès refusé")
+                                   : QStringLiteral("le dossier n'existe pas");
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("le fichier est protégé en écriture");
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        return QStringLiteral("le dossier est protégé en écriture");
+    return raisonSysteme(f);
+}
+
+ResultatFichier refusChargement(const QString& nom, const QString& raison)
+{
+    return echec(QStringLiteral("Impossible de charger le fichier %1 : %2.")
+                     .arg(guillemets(nom), raison));
+}
+
+// Calls `ligne` for each line, ended by LF, CR or CR LF, as Latin-1 text (only
+// ASCII matters to the reader). Stops early when `ligne` returns false.
+void parcourtLignes(const QByteArray& texte, const std::function<bool(const QByteArray&)>& ligne)
+{
+    QByteArray courante;
+    bool apresCR = false;
+    bool tronquee = false;
+    for (const char c : texte) {
+        if (c == '\n' && apresCR) {
+            apresCR = false;
+            continue;
+        }
+        apresCR = c == '\r';
+        if (c == '\n' || c == '\r') {
+            if (!ligne(courante))
+                return;
+            courante.clear();
+            tronquee = false;
+        } else if (!tronquee) {
+            courante.append(c);
+            tronquee = courante.size() >= kLigneMax;
+        }
+    }
+    if (!courante.isEmpty())
+        ligne(courante);
+}
+
+// Text in an encoding whose every other byte is zero reads as garbage or as
+// nothing; refusing it with its name tells the teacher what to change.
+QString encodageRefuse(const QByteArray& debut)
+{
+    if (debut.startsWith(QByteArray("\xFF\xFE\0\0", 4)) || debut.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
+        return QStringLiteral("UTF-32");
+    if (debut.startsWith("\xFF\xFE") || debut.startsWith("\xFE\xFF"))
+        return QStringLiteral("UTF-16");
+    return {};
+}
+
+// Strips blanks and control characters (codes up to 0x20) at both ends.
+QByteArray elague(const QByteArray& s)
+{
+    qsizetype debut = 0;
+    qsizetype fin = s.size();
+    while (debut < fin && static_cast<unsigned char>(s[debut]) <= 0x20)
+        ++debut;
+    while (fin > debut && static_cast<unsigned char>(s[fin - 1]) <= 0x20)
+        --fin;
+    return s.mid(debut, fin - debut);
+}
+
+} // namespace
+
+TCeler TraduitChaine(const QString& Chaine, bool* ProfTropGrande)
+{
+    TCeler resultat;
+    if (ProfTropGrande)
+        *ProfTropGrande = false;
+
+    QLocale locale;
+    // A grouping character inside a field must not glue two numbers together.
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    const QString D = locale.decimalPoint();
+    const QChar N = D == QStringLiteral(",") ? u'.' : u',';
+
+    const qsizetype n = Chaine.size();
+    qsizetype p = 0;
+    std::int64_t prof = 0;
+    bool trop = false;
+    while (p < n && chiffre(Chaine[p])) {
+        if (!trop) {
+            prof = prof * 10 + (Chaine[p].unicode() - u'0');
+            trop = prof > std::numeric_limits<std::int32_t>::max();
+        }
+        ++p;
+    }
+    if (p == 0)
+        return resultat;
+    if (trop) {
+        if (ProfTropGrande)
+            *ProfTropGrande = true;
+        return resultat;
+    }
+
+    auto sauteNonChiffres = [&] {
+        while (p < n && !chiffre(Chaine[p]))
+            ++p;
+    };
+    auto champ = [&]() -> float {
+        const qsizetype debut = p;
+        while (p < n && (Chaine[p] == u',' || Chaine[p].unicode() >= 0x2E))
+            ++p;
+        QString texte = Chaine.mid(debut, p - debut);
+        texte.replace(N, D);
+        bool ok = false;
+        const double x = locale.toDouble(texte, &ok);
+        // A value beyond a 32-bit float does not convert either.
+        if (!ok || !std::isfinite(static_cast<float>(x)))
+            return -1.0f;
+        return static_cast<float>(x);
+    };
+
+    sauteNonChiffres();
+    resultat.VitP = champ();
+    sauteNonChiffres();
+    resultat.VitS = champ();
+    resultat.Prof = resultat.VitP == -1.0f ? -1 : static_cast<std::int32_t>(prof);
+    return resultat;
+}
+
+ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero)
+{
+    // Refusals that leave everything as it was, the model store included.
+    if (const QString refus = refusLecture(NomFichier); !refus.isEmpty())
+        return refusChargement(NomFichier, refus);
+    if (QFileInfo(NomFichier).size() > kTexteMax)
+        return refusChargement(NomFichier,
+                               QStringLiteral("il dépasse 1 Mio, bien plus qu'un modèle (quelques "
+                                              "kilo-octets) ; ce n'est sans doute pas un modèle"));
+    if (Numero < 0 || static_cast<std::size_t>(Numero) >= Modeles.size()) {
+        Numero = static_cast<std::int32_t>(Modeles.size());
+        Modeles.emplace_back();
+    }
+    QFile f(NomFichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return echec(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.")
+                         .arg(guillemets(NomFichier), raisonOuverture(NomFichier, f)));
+    // One more byte than allowed shows a file that grew since it was measured.
+    QByteArray texte = f.read(kTexteMax + 1);
+    if (f.error() != QFileDevice::NoError)
+        return echec(QStringLiteral("Erreur de lecture du fichier %1 : %2.")
+                         .arg(guillemets(NomFichier), raisonSysteme(f)));
+    if (texte.size() > kTexteMax)
+        return refusChargement(NomFichier, QStringLiteral("il dépasse 1 Mio"));
+    if (const QString encodage = encodageRefuse(texte); !encodage.isEmpty())
+        return refusChargement(NomFichier,
+                               QStringLiteral("il est encodé en %1 ; enregistrez-le en UTF-8 ou "
+                                              "en ANSI").arg(encodage));
+    // A UTF-8 byte-order mark would hide the first line's leading digit.
+    if (texte.startsWith("\xEF\xBB\xBF"))
+        texte.remove(0, 3);
+
+    ModeleCeler& modele = Modeles[static_cast<std::size_t>(Numero)];
+    int numeroLigne = 0;
+    int ligneTropGrande = 0;
+    parcourtLignes(texte, [&](const QByteArray& brute) {
+        ++numeroLigne;
+        const QByteArray ligne = elague(brute);
+        if (ligne.isEmpty() || ligne[0] < '0' || ligne[0] > '9')
+            return true;
+        bool trop = false;
+        const TCeler P = TraduitChaine(QString::fromLatin1(ligne), &trop);
+        if (trop) {
+            ligneTropGrande = numeroLigne;
+            return false;
+        }
+        if (P.Prof >= 0)
+            modele.push_back(P);
+        return true;
+    });
+    if (ligneTropGrande > 0)
+        return echec(QStringLiteral("Impossible de charger le fichier %1 : la profondeur de la "
+                                    "ligne %2 dépasse 2147483647 km.")
+                         .arg(guillemets(NomFichier))
+                         .arg(ligneTropGrande));
+    NumModeleCourant = Numero;
+    return {};
+}
+
+TableV tableDepuisModele(std::int32_t numero)
+{
+    TableV ligne{};
+    for (int i = 0; i < kNbEchantillons; ++i)
+        ligne[i] = VitesseP(numero, roundEven(i * 637.0 / 25.0));
+    return ligne;
+}
+
+ResultatFichier litTable(const QString& nom, TableV& ligne)
+{
+    if (const QString refus = refusLecture(nom); !refus.isEmpty())
+        return echec(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.")
+                         .arg(guillemets(nom), refus));
+    QFile f(nom);
+    if (!f.open(QIODevice::ReadOnly))
+        return echec(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.")
+                         .arg(guillemets(nom), raisonOuverture(nom, f)));
+    QByteArray octets;
+    octets.reserve(kTailleTable);
+    // read() may return less than asked before the end (pipes, network files).
+    while (octets.size() < kTailleTable) {
+        char tampon[kTailleTable];
+        const qint64 lus = f.read(tampon, kTailleTable - octets.size());
+        if (lus < 0)
+            return echec(QStringLiteral("Erreur de lecture du fichier %1 : %2.")
+                             .arg(guillemets(nom), raisonSysteme(f)));
+        if (lus == 0)
+            break;
+        octets.append(tampon, lus);
+    }
+
+    TableV lue{};
+    std::uint64_t bits = 0;
+    for (int i = 0; i < kNbEchantillons; ++i) {
+        const qsizetype debut = 8 * i;
+        for (int b = 0; b < 8 && debut + b < octets.size(); ++b) {
+            const std::uint64_t octet = static_cast<unsigned char>(octets[debut + b]);
+            bits = (bits & ~(std::uint64_t{0xFF} << (8 * b))) | (octet << (8 * b));
+        }
+        lue[i] = std::bit_cast<double>(bits);
+    }
+    ligne = lue;
+    return {};
+}
+
+ResultatFichier ecritFichierAtomique(const QString& nom, const QByteArray& octets)
+{
+    QSaveFile f(nom);
+    // A writable file in a folder that is not: no temporary file can be made
+    // beside it, so it is written in place, as the pupil expects. A failure
+    // there cannot keep the old content, and is reported like any other.
+    f.setDirectWriteFallback(true);
+    auto refus = [&](const QString& raison) {
+        return echec(QStringLiteral("Impossible d'enregistrer le fichier %1 : %2.")
+                         .arg(guillemets(nom), raison));
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        return refus(raisonEcriture(nom, f));
+    // A buffered write succeeds until the buffer reaches the disk: only
+    // flush() shows a full disk, and commit() would rename the short file over
+    // the old one regardless.
+    if (f.write(octets) != octets.size() || !f.flush()) {
+        const QString raison = raisonSysteme(f);
+        f.cancelWriting();  // the temporary file goes with f
+        return refus(raison);
+    }
+    if (!f.commit())
+        return refus(raisonSysteme(f));
+    return {};
+}
+
+ResultatFichier ecritTable(const QString& nom, const TableV& ligne)
+{
+    QByteArray octets(kTailleTable, '\0');
+    for (int i = 0; i < kNbEchantillons; ++i) {
+        const auto bits = std::bit_cast<std::uint64_t>(ligne[i]);
+        for (int b = 0; b < 8; ++b)
+            octets[8 * i + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
+    }
+    return ecritFichierAtomique(nom, octets);
+}
+
+QString raisonErreurFichier(const QFileDevice& f)
+{
+    return raisonSysteme(f);
+}
+
+QString raisonCreationImpossible(const QString& nom, const QFileDevice& f)
+{
+    return raisonEcriture(nom, f);
+}
+
+bool estModeleTexte(const QString& nom)
+{
+    return QFileInfo(nom).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
+}
+
+ResultatFichier chargeFichierModele(const QString& nom, TableV& ligne1)
+{
+    if (estModeleTerre(nom))
+        return chargeModeleTerre(nom, ligne1);
+    if (!estModeleTexte(nom))
+        return litTable(nom, ligne1);
+    std::int32_t n = -1;
+    ResultatFichier r = ChargeModele(nom, n);
+    if (!r)
+        return r;
+    if (Modeles[static_cast<std::size_t>(n)].empty())
+        return echec(QStringLiteral("Le fichier %1 ne contient aucun point de modèle valide : "
+                                    "chaque ligne de données doit donner une profondeur (km) "
+                                    "et une célérité P (km/s).")
+                         .arg(guillemets(nom)));
+    ligne1 = tableDepuisModele(n);
+    return {};
+}
+
+} // namespace vellaro

@@ -1,0 +1,51 @@
+#pragma once
+
+// Drawing helpers over QPainter with the conventions of the program's pictures:
+// integer pixel coordinates name pixel centres, colours are #AARRGGBB values,
+// font sizes are points at 96 dots per inch whatever the screen.
+
+#include "core/raster/fixedpoint.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRgb>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+namespace vellaro {
+
+// The pixel format of every bitmap the program draws on.
+constexpr QImage::Format kBitmapFormat = QImage::Format_ARGB32_Premultiplied;
+
+QImage makeBitmap(int width, int height, QRgb fill);
+
+// Starts a painter on a bitmap with antialiasing on.
+void beginPainter(QPainter& painter, QImage& bitmap);
+
+// A font given in points, turned into pixels at 96 dpi so that pictures do not
+// depend on the screen the program runs on.
+QFont rasterFont(const QString& family, int pointSize, bool bold = false);
+// The program's sans face, for bitmaps and windows alike.
+QString defaultFamily();
+
+// One-pixel antialiased segment between pixel centres. With lastPixel the end
+// pixel is covered too; without it consecutive segments abut without overlap.
+void drawLineAA(QPainter& painter, double x1, double y1, double x2, double y2, QRgb colour,
+                bool lastPixel);
+// One-pixel aliased segment, end pixel left out (for pixel-exact curves).
+void drawLine(QPainter& painter, int x1, int y1, int x2, int y2, QRgb colour);
+
+// Antialiased text with its top-left corner at (x, y).
+void drawTextAA(QPainter& painter, int x, int y, const QString& text, const QFont& font,
+                QRgb colour);
+QSize textSize(const QFont& font, const QString& text);
+
+// Antialiased polygon fill (even-odd rule) and polyline stroke of width 1 with
+// mitre joins and butt ends, from 16.16 fixed-point points.
+void fillPolygon(QPainter& painter, const std::vector<FixedPoint>& points, QRgb colour);
+void strokePolyline(QPainter& painter, const std::vector<FixedPoint>& points, QRgb colour,
+                    bool closed);
+
+} // namespace vellaro

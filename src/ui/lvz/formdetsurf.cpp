@@ -1,0 +1,224 @@
+// The LVZ window's procedures: profile, surface view, ray fan and read-out.
+
+#include "ui/lvz/formdetsurf.h"
+
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "ui/info/info_b.h"
+#include "core/lvz/faisceaulvz.h"
+#include "core/lvz/profil.h"
+#include "ui/output/instantane_fenetre.h"
+#include "ui/output/sortie.h"
+#include "ui/widgets/cadence.h"
+#include "core/texte/formatnombre.h"
+
+#include <QShortcut>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollBar>
+
+using namespace vellaro;
+
+namespace {
+
+bool programmeSeFerme()
+{
+    return Form1 && Form1->Fermeture;
+}
+
+} // namespace
+
+void TFormDetSurf::FormCreate()
+{
+    PretATracer = true;
+    RT = kRTLvz;
+    CalculeV();
+    TraceGlobe();
+    auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(echap, &QShortcut::activated, this, &TFormDetSurf::ArreteTrace);
+}
+
+void TFormDetSurf::CalculeV()
+{
+    ProfMax = kProfMaxLvz;
+    V = calculeProfilLvz(deltaV->value(), Prof->value());
+    traceProfilLvz(VarieVit->bitmap(), VarieVit->width(), VarieVit->height(), V);
+    VarieVit->repaintNow();
+}
+
+void TFormDetSurf::TraceGlobe()
+{
+    const GeometrieLvz g = geometrieLvz(SurfGlobe->width(), SurfGlobe->height());
+    MargeGG = g.MargeGG;
+    LargG = g.LargG;
+    Zoom = g.Zoom;
+    Ang2 = g.Ang2;
+    XCentreC = g.XCentreC;
+    YCentreC = g.YCentreC;
+    R2 = g.R2;
+    traceGlobeLvz(SurfGlobe->bitmap(), g);
+    SurfGlobe->repaintNow();
+}
+
+GeometrieLvz TFormDetSurf::geometrie() const
+{
+    GeometrieLvz g;
+    g.Largeur = SurfGlobe->bitmap().width();
+    g.Hauteur = SurfGlobe->bitmap().height();
+    g.MargeGG = MargeGG;
+    g.LargG = LargG;
+    g.Zoom = Zoom;
+    g.Ang2 = Ang2;
+    g.XCentreC = XCentreC;
+    g.YCentreC = YCentreC;
+    g.R2 = R2;
+    return g;
+}
+
+void TFormDetSurf::TraceRais()
+{
+    // A click during a trace is ignored until it ends, even when the main
+    // window's "LVZ" item has set PretATracer again: a nested trace would
+    // clear the picture under the running one.
+    if (!PretATracer || TraceEnCours)
+        return;
+    PretATracer = false;
+    TraceEnCours = true;
+    ArretDemande = false;
+    laisseCourirEvenements();
+    bool arret = programmeSeFerme() || ArretDemande;
+
+    if (!arret) {
+        CalculeV();
+        TraceGlobe();
+        NbTrace = NombreTraces->value();
+        FaisceauLvz faisceau(V, geometrie(), Proffoyer->value(), NbTrace, &SurfGlobe->bitmap());
+        Ech = faisceau.Ech;
+        A0 = faisceau.A0;
+        Z0 = faisceau.Z0;
+
+        int CCycle = 0;
+        Cadence cadence;
+        while (!faisceau.termine() && !arret) {
+            for (int i = 0; i < faisceau.nombreRais() && !arret; ++i) {
+                faisceau.visite(i);
+                if (++CCycle == FaisceauLvz::NbCycles) {
+                    SurfGlobe->repaintNow(faisceau.prendZoneModifiee());
+                    laisseCourirEvenements();
+                    CCycle = 0;
+                    // Closing the main window ends the program: stop drawing at once.
+                    arret = programmeSeFerme() || ArretDemande;
+                }
+            }
+            // One pass per display frame at most: the wavefront advances one
+            // second of travel per frame, whatever the processor.
+            if (!arret) {
+                cadence.attendImage(SurfGlobe->isVisible());
+                arret = programmeSeFerme() || ArretDemande;
+            }
+            SurfGlobe->repaintNow(faisceau.prendZoneModifiee());
+        }
+        if (!arret) {
+            faisceau.traceFoyer();
+            SurfGlobe->repaintNow();
+        }
+    }
+    TraceEnCours = false;
+    PretATracer = true;
+}
+
+void TFormDetSurf::ArreteTrace()
+{
+    if (TraceEnCours)
+        ArretDemande = true;
+}
+
+void TFormDetSurf::CalculeAngleDistProf(int X, int Y, float& AngleDeg,
+                                        std::int32_t& DisteSouris,
+                                        std::int32_t& ProfSouris) const
+{
+    const LectureSouris l = calculeAngleDistProf(geometrie(), X, Y);
+    AngleDeg = l.AngleDeg;
+    DisteSouris = l.DisteSouris;
+    ProfSouris = l.ProfSouris;
+}
+
+void TFormDetSurf::BTracerClick()
+{
+    TraceRais();
+}
+
+void TFormDetSurf::deltaVChange()
+{
+    LDeltaV->setText(formatDecimales(deltaV->value() / 100.0, 2));
+}
+
+void TFormDetSurf::ProfChange()
+{
+    LProf->setText(QString::number(Prof->value()));
+}
+
+void TFormDetSurf::ProffoyerChange()
+{
+    LProffoyer->setText(QString::number(Proffoyer->value()));
+}
+
+void TFormDetSurf::NombreTracesChange()
+{
+    LNbTraces->setText(QString::number(NombreTraces->value()));
+}
+
+void TFormDetSurf::SurfGlobeMouseMove(Qt::MouseButtons, int X, int Y)
+{
+    if (X < MargeGG) {
+        EtiquetteMobile->hide();
+        return;
+    }
+    float AngleDeg = 0;
+    std::int32_t DisteSouris = 0;
+    std::int32_t ProfSouris = 0;
+    CalculeAngleDistProf(X, Y, AngleDeg, DisteSouris, ProfSouris);
+    if (ProfSouris == -1) {
+        EtiquetteMobile->hide();
+        return;
+    }
+    EtiquetteMobile->move(SurfGlobe->x() + X + 20, SurfGlobe->y() + Y);
+    QString texte = QStringLiteral("Angle : ") + formatDecimales(AngleDeg, 2)
+                    + QStringLiteral(" °\n");
+    if (ProfSouris == 0)
+        texte += QStringLiteral("Distance : %1 km").arg(DisteSouris);
+    else
+        texte += QStringLiteral("Profondeur : %1 km").arg(ProfSouris);
+    EtiquetteMobile->setText(texte);
+    EtiquetteMobile->show();
+}
+
+void TFormDetSurf::SurfGlobeMouseLeave()
+{
+    EtiquetteMobile->hide();
+}
+
+void TFormDetSurf::MFermerClick()
+{
+    // Only hides the window; a running trace goes on on the hidden view.
+    close();
+}
+
+QImage TFormDetSurf::BitmapCopie()
+{
+    return vellaro::instantaneZoneClient(this, Client, 1200, 410);
+}
+
+void TFormDetSurf::MCopierClick(QAction* Sender)
+{
+    vellaro::copieOuImprime(BitmapCopie(), Sender->data().toInt());
+}
+
+void TFormDetSurf::MInfoClick()
+{
+    if (Info_b->Affiche(3)) {
+        Info_b->show();
+        Info_b->raise();
+    }
+}

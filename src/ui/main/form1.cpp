@@ -1,0 +1,192 @@
+// Creation of the main window and the handlers that only open other windows.
+
+#include "ui/main/form1.h"
+
+#include "ui/widgets/fenetres.h"
+#include "ui/widgets/panel.h"
+#include "ui/widgets/window.h"
+#include "ui/info/apropos.h"
+#include "ui/info/info_b.h"
+#include "ui/lvz/formdetsurf.h"
+#include "ui/moho/fmoho.h"
+#include "core/raster/draw.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+#include <numbers>
+
+using namespace vellaro;
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Vellaro"));
+    creeControles();
+    creeMenu();
+    resize(1366, 706);
+    move(316, 174);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate()
+{
+    NbCycles = 100;
+    NbCercles = 0;
+    RCercles.assign(1, 0);
+    FlgRTr = false;
+
+    NNoyau = 119;
+    Celer0 = 6.72;
+    NbTrace = 201;
+
+    MargeHDessin = 20;
+    MargeVDessin = 20;
+    MargeBAxe = 20;
+    MargeDAxe = 0;
+
+    globe->setBitmap(makeBitmap(globe->width(), globe->height(), 0xFF000000));
+
+    V.assign(2, TableV{});
+    RT = 6370;
+
+    ChargeModeleUsuel();
+
+    RcKm = 0;
+    DR = 5;
+    CMax = 14.0;
+    Z0 = std::numbers::pi / 2;
+    A0 = std::numbers::pi / 4;
+
+    // The graph covers the globe's upper-left quarter and 20 pixels below it.
+    graphe->setGeometry(globe->x(), globe->y(), globe->width() / 2 + MargeDAxe,
+                        globe->height() / 2 + MargeBAxe);
+
+    TraceSphere();
+    ZoneOmbre();
+
+    CoucheCercle = globe->addLayer();
+    CoucheCercle->Location = QPoint(0, 0);
+    CoucheCercle->Bitmap = makeBitmap(globe->width(), globe->height(), 0x00FFFFFF);
+    CoucheCercle->Blend = true;
+    CoucheCercle->Visible = true;
+
+    PretATracer = true;
+    Modele = 1;
+    MarqueModele();
+}
+
+void TForm1::FormActivate()
+{
+    RetraceModele();
+    VitTraceChange();
+}
+
+bool TForm1::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(e);
+}
+
+QRect TForm1::geometrieNormale(const QRect& ecran, const QMargins& cadre)
+{
+    const QSize bords(cadre.left() + cadre.right(), cadre.top() + cadre.bottom());
+    const QRect voulue(316, 174, 1366, 706);
+    if (ecran.contains(QRect(voulue.topLeft(), voulue.size() + bords)))
+        return voulue;
+    QRect avecCadre(QPoint(0, 0), (voulue.size() + bords).boundedTo(ecran.size()));
+    avecCadre.moveCenter(ecran.center());
+    return QRect(avecCadre.topLeft(), avecCadre.size() - bords);
+}
+
+void TForm1::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    const auto avant = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+    if (!(avant & Qt::WindowMaximized) || windowState() != Qt::WindowNoState)
+        return;
+    // Restored from maximised: the designed size, not the screen-sized
+    // geometry the window manager may remember. Once the restore has settled.
+    QTimer::singleShot(0, this, [this] {
+        if (windowState() != Qt::WindowNoState || !screen())
+            return;
+        const QRect f = frameGeometry(), g = geometry();
+        const QMargins cadre(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                             f.bottom() - g.bottom());
+        const QRect normale = geometrieNormale(screen()->availableGeometry(), cadre);
+        resize(normale.size());
+        move(normale.topLeft());
+    });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == Client && e->type() == QEvent::MouseMove)
+        FormMouseMove();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    // A drawing in progress sees the flag at its next pause and gives up.
+    Fermeture = true;
+    e->accept();
+    QApplication::quit();
+}
+
+void TForm1::FormMouseMove()
+{
+    TextXY->hide();
+    LTemps->hide();
+}
+
+void TForm1::QuitterClick()
+{
+    close();
+}
+
+void TForm1::DetailClick()
+{
+    FMoho->show();
+    FMoho->raise();
+    FMoho->activateWindow();
+}
+
+void TForm1::Surface1Click()
+{
+    FormDetSurf->show();
+    FormDetSurf->raise();
+    FormDetSurf->activateWindow();
+    FormDetSurf->PretATracer = true;
+}
+
+void TForm1::InformationsClick()
+{
+    // Beside the globe, centred on the main window's height (frames included).
+    placeFenetre(Info_b, this, [this](const QSize& cadreInfo) {
+        const QRect cadre = frameGeometry();
+        return QPoint(cadre.x() + globe->x() + globe->width() + 15,
+                      cadre.y() + (cadre.height() - cadreInfo.height()) / 2);
+    });
+    if (!Info_b->Affiche(0))
+        return;
+    Info_b->show();
+    Info_b->raise();
+    Info_b->activateWindow();
+}
+
+void TForm1::AproposdeClick()
+{
+    APropos->show();
+    APropos->raise();
+    APropos->activateWindow();
+}

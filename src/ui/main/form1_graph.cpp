@@ -1,0 +1,148 @@
+// The velocity-depth graph of the main window and the entry of a model by
+// clicks on it; the drawing and the arithmetic are in model/graphe.
+
+#include "ui/main/form1.h"
+#include "ui/widgets/panel.h"
+#include "core/model/graphe.h"
+#include "core/raster/rounding.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+
+using namespace vellaro;
+
+namespace {
+
+MargesGraphe marges(const TForm1& f)
+{
+    return {f.MargeHDessin, f.MargeVDessin, f.MargeBAxe, f.MargeDAxe, f.CMax, f.RT};
+}
+
+} // namespace
+
+void TForm1::TraceFondGraphe()
+{
+    const AxesGraphe a = traceFondGraphe(graphe->bitmap(), graphe->size(), marges(*this));
+    X0Axe = a.X0Axe;
+    Y0Axe = a.Y0Axe;
+    EchVertGraphe = a.EchVertGraphe;
+    EchHorzGraphe = a.EchHorzGraphe;
+}
+
+void TForm1::RetraceModele()
+{
+    TraceFondGraphe();
+    traceCourbe(graphe->bitmap(), {X0Axe, Y0Axe, EchVertGraphe, EchHorzGraphe},
+                V[static_cast<std::size_t>(Modele)], RT);
+    graphe->repaintNow();
+    MarqueModele();
+    MajHodochrone(false);
+}
+
+void TForm1::MarqueModele()
+{
+    Modusu->setChecked(Modele == 0);
+    ModUti->setChecked(Modele != 0);
+    ModUti->setText(NomModeleEntre.isEmpty()
+                        ? QStringLiteral("Modèle entré")
+                        : QStringLiteral("Modèle entré (%1)").arg(NomModeleEntre));
+}
+
+void TForm1::grapheMouseMove(Qt::MouseButtons, int X, int Y)
+{
+    const LectureGraphe l = litGraphe({X0Axe, Y0Axe, EchVertGraphe, EchHorzGraphe}, X, Y);
+    if (DefMod->isChecked()) {
+        TextXY->hide();
+        if (lectureSaisieValide(l, RT)) {
+            LCelerS->setText(QStringLiteral("Célérité : ") + formatCelerite(l.Celerite)
+                             + QStringLiteral("Km/s"));
+            LProfS->setText(QStringLiteral("Profondeur : ") + QString::number(l.Profondeur)
+                            + QStringLiteral(" Km"));
+            LCelerS->adjustSize();
+            LProfS->adjustSize();
+        }
+        return;
+    }
+    if (!lectureFlottanteVisible(l, RT)) {
+        TextXY->hide();
+        return;
+    }
+    // The caption is wider than the designed box; it wraps onto its two lines.
+    TextXY->setWordWrap(true);
+    TextXY->setText(texteLectureGraphe(l));
+    TextXY->move(graphe->x() + X, graphe->y() + 20 + Y);
+    TextXY->show();
+    TextXY->raise();
+}
+
+void TForm1::grapheMouseLeave()
+{
+    TextXY->hide();
+}
+
+void TForm1::grapheMouseDown(Qt::MouseButton, int X, int Y)
+{
+    if (!DefMod->isChecked())
+        return;
+    const AxesGraphe a{X0Axe, Y0Axe, EchVertGraphe, EchHorzGraphe};
+    const int k = indiceClic(X, graphe->width(), a, marges(*this));
+    cliqueModele(V[static_cast<std::size_t>(Modele)], PX0, k, celeriteClic(Y, a), Celer0);
+    RetraceModele();
+}
+
+void TForm1::DefModClick()
+{
+    DefMod->setChecked(true);
+    graphe->show();
+    TextXY->hide();
+    PanelTraceMod->move(graphe->x() + graphe->width() + 5,
+                        graphe->y() + (graphe->height() - PanelTraceMod->height()) / 2);
+    PanelTraceMod->show();
+    PanelTraceMod->raise();
+
+    PX0 = 0;
+    CY0 = Y0Axe - roundEven(EchVertGraphe * Celer0);
+    Modele = 1;
+    V[1][0] = Celer0;
+    NomModeleEntre.clear();  // the row is now the pupil's own
+
+    legraphe->setChecked(true);
+    MenuItem1->setChecked(true);
+    RetraceModele();
+}
+
+void TForm1::BOKModClick()
+{
+    PanelTraceMod->hide();
+    DefMod->setChecked(false);
+    TraceRais();
+}
+
+void TForm1::legrapheClick()
+{
+    // The menu toggles a checkable item before this runs; deciding from the
+    // graph's own state keeps the mark and the graph in step either way.
+    const bool montre = graphe->isHidden();
+    legraphe->setChecked(montre);
+    MenuItem1->setChecked(montre);
+    graphe->setVisible(montre);
+    RetraceModele();
+    TextXY->hide();
+}
+
+void TForm1::ModusuClick()
+{
+    Modele = 0;
+    RetraceModele();
+    QCoreApplication::processEvents();
+    TraceRais();
+}
+
+void TForm1::ModUtiClick()
+{
+    Modele = 1;
+    RetraceModele();
+    QCoreApplication::processEvents();
+    TraceRais();
+}

@@ -1,0 +1,59 @@
+// The main window's side of the hodochrone: its menu item, what it hands over
+// after a tracing or a change of model, and the travel-time export.
+
+#include "ui/main/form1.h"
+#include "ui/widgets/fenetres.h"
+#include "core/globe/courbeexacte.h"
+#include "ui/hodochrone/fhodochrone.h"
+#include "ui/output/dialoguesortie.h"
+
+#include <QAction>
+
+using namespace vellaro;
+
+ModeleExact TForm1::modeleHodochrone() const
+{
+    return modeleExactCourant();
+}
+
+QString TForm1::nomModeleHodochrone() const
+{
+    // The same words as the menu's check mark, file name included.
+    return (Modele == 0 ? Modusu : ModUti)->text();
+}
+
+void TForm1::MajHodochrone(bool apresTrace)
+{
+    if (!FHodochrone)
+        return;
+    if (apresTrace)
+        FHodochrone->NouveauTrace(modeleHodochrone(), nomModeleHodochrone(), TempsParc, NbTrace);
+    else
+        FHodochrone->NouveauModele(modeleHodochrone(), nomModeleHodochrone());
+}
+
+void TForm1::AfHodochroneClick()
+{
+    // The window's own show and hide events keep the check mark in step.
+    if (FHodochrone->isVisible()) {
+        FHodochrone->close();
+        return;
+    }
+    MajHodochrone(false);
+    if (!FHodochrone->Placee) {
+        // First time: over the main window's empty right-hand side.
+        const QRect cadre = frameGeometry();
+        FHodochrone->move(cadre.right() - FHodochrone->frameGeometry().width() - 20,
+                          cadre.y() + 60);
+        FHodochrone->Placee = true;
+    }
+    FHodochrone->show();
+    FHodochrone->raise();
+    FHodochrone->activateWindow();
+}
+
+void TForm1::ExporterTempsClick()
+{
+    MajHodochrone(false);
+    exporteTemps(this, FHodochrone->csv());
+}
