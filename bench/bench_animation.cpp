@@ -28,18 +28,18 @@ void animationPrincipale(int NbTrace, int vitesse)
 {
     const std::string nom = "main, " + std::to_string(NbTrace) + " rays, speed "
                             + std::to_string(vitesse);
-    Form1->Modele = 0;
-    Form1->ScrollBar1->setValue((NbTrace - 1) / 2);
-    Form1->VitTrace->setValue(vitesse);
-    Form1->VitTraceChange();
-    chronometre(nom.c_str(), [] { Form1->RaisClick(); });
+    fenetres().Form1->Modele = 0;
+    fenetres().Form1->ScrollBar1->setValue((NbTrace - 1) / 2);
+    fenetres().Form1->VitTrace->setValue(vitesse);
+    fenetres().Form1->VitTraceChange();
+    chronometre(nom.c_str(), [] { fenetres().Form1->RaisClick(); });
 }
 
 void animationMoho(int vitesse)
 {
     const std::string nom = "moho, speed " + std::to_string(vitesse);
-    FMoho->VitTrace->setValue(vitesse);
-    chronometre(nom.c_str(), [] { FMoho->OKClick(); });
+    fenetres().FMoho->VitTrace->setValue(vitesse);
+    chronometre(nom.c_str(), [] { fenetres().FMoho->OKClick(); });
 }
 
 } // namespace
@@ -49,23 +49,23 @@ void benchAnimations()
     // The windows as a pupil has them: shown (offscreen), start-up settings.
     prepareApplication(*qApp);
     creerFenetres();
-    Form1->show();
+    fenetres().Form1->show();
     animationPrincipale(201, 1);
     animationPrincipale(201, 5);
     animationPrincipale(2001, 5);
     animationPrincipale(201, 50);
     animationPrincipale(201, 1000);
-    Form1->hide();
+    fenetres().Form1->hide();
 
-    FMoho->show();
+    fenetres().FMoho->show();
     animationMoho(0);
     animationMoho(100);
     animationMoho(1000);
-    FMoho->hide();
+    fenetres().FMoho->hide();
 
-    FormDetSurf->show();
-    FormDetSurf->NombreTraces->setValue(800);
-    chronometre("lvz, 800 rays", [] { FormDetSurf->BTracerClick(); });
-    FormDetSurf->hide();
+    fenetres().FormDetSurf->show();
+    fenetres().FormDetSurf->NombreTraces->setValue(800);
+    chronometre("lvz, 800 rays", [] { fenetres().FormDetSurf->BTracerClick(); });
+    fenetres().FormDetSurf->hide();
     detruireFenetres();
 }

@@ -21,14 +21,6 @@
 
 namespace vellaro {
 
-TForm1* Form1 = nullptr;
-TFMoho* FMoho = nullptr;
-TInfo_b* Info_b = nullptr;
-TFormDetSurf* FormDetSurf = nullptr;
-TAPropos* APropos = nullptr;
-TFgestimp* Fgestimp = nullptr;
-TFHodochrone* FHodochrone = nullptr;
-
 void prepareApplication(QApplication& app)
 {
     auto* translator = new QTranslator(&app);
@@ -58,34 +50,35 @@ void prepareApplication(QApplication& app)
 
 void creerFenetres()
 {
-    if (Form1)
+    if (fenetres().Form1)
         return;
-    Form1 = new TForm1;
-    FMoho = new TFMoho;
-    Info_b = new TInfo_b;
-    FormDetSurf = new TFormDetSurf;
-    APropos = new TAPropos;
-    FHodochrone = new TFHodochrone;
-    QObject::connect(FHodochrone, &TFHodochrone::visibiliteChangee, Form1->AfHodochrone,
-                     &QAction::setChecked);
+    annonceFermeture(false);
+    fenetres().Form1 = new TForm1;
+    fenetres().FMoho = new TFMoho;
+    fenetres().Info_b = new TInfo_b;
+    fenetres().FormDetSurf = new TFormDetSurf;
+    fenetres().APropos = new TAPropos;
+    fenetres().FHodochrone = new TFHodochrone;
+    QObject::connect(fenetres().FHodochrone, &TFHodochrone::visibiliteChangee,
+                     fenetres().Form1->AfHodochrone, &QAction::setChecked);
 }
 
 void detruireFenetres()
 {
-    delete FHodochrone;
-    delete Fgestimp;
-    delete APropos;
-    delete FormDetSurf;
-    delete Info_b;
-    delete FMoho;
-    delete Form1;
-    Fgestimp = nullptr;
-    FHodochrone = nullptr;
-    APropos = nullptr;
-    FormDetSurf = nullptr;
-    Info_b = nullptr;
-    FMoho = nullptr;
-    Form1 = nullptr;
+    delete fenetres().FHodochrone;
+    delete fenetres().Fgestimp;
+    delete fenetres().APropos;
+    delete fenetres().FormDetSurf;
+    delete fenetres().Info_b;
+    delete fenetres().FMoho;
+    delete fenetres().Form1;
+    fenetres().Fgestimp = nullptr;
+    fenetres().FHodochrone = nullptr;
+    fenetres().APropos = nullptr;
+    fenetres().FormDetSurf = nullptr;
+    fenetres().Info_b = nullptr;
+    fenetres().FMoho = nullptr;
+    fenetres().Form1 = nullptr;
 }
 
 } // namespace vellaro

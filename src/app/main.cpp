@@ -16,8 +16,8 @@ int main(int argc, char* argv[])
     vellaro::creerFenetres();
     // Without a window manager "maximised" means nothing: cover the screen anyway.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        vellaro::Form1->setGeometry(screen->availableGeometry());
-    vellaro::Form1->showMaximized();
+        vellaro::fenetres().Form1->setGeometry(screen->availableGeometry());
+    vellaro::fenetres().Form1->showMaximized();
     const int code = app.exec();
     vellaro::detruireFenetres();
     return code;

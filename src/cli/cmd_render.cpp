@@ -39,54 +39,54 @@ int usage()
 
 QImage rendPrincipale(const cli::ModeleChoisi& choix, bool graphe)
 {
-    Form1->V[1] = choix.entre;
-    Form1->Modele = choix.Modele;
-    Form1->NbTrace = choix.rays;
-    Form1->VitTrace->setValue(Form1->VitTrace->maximum());
+    fenetres().Form1->V[1] = choix.entre;
+    fenetres().Form1->Modele = choix.Modele;
+    fenetres().Form1->NbTrace = choix.rays;
+    fenetres().Form1->VitTrace->setValue(fenetres().Form1->VitTrace->maximum());
     if (graphe)
-        Form1->legraphe->trigger();
-    Form1->TraceRais();
-    return Form1->BitmapCopie();
+        fenetres().Form1->legraphe->trigger();
+    fenetres().Form1->TraceRais();
+    return fenetres().Form1->BitmapCopie();
 }
 
 // The same full tracing as the main window's picture, then the hodochrone.
 QImage rendHodochrone(const cli::ModeleChoisi& choix)
 {
     rendPrincipale(choix, false);
-    FHodochrone->show();
-    return FHodochrone->BitmapCopie();
+    fenetres().FHodochrone->show();
+    return fenetres().FHodochrone->BitmapCopie();
 }
 
 QImage rendMoho(const moho::EntreesMoho& e)
 {
-    FMoho->show();
-    FMoho->ProfFoyer->setValue(e.ProfFoyer);
-    FMoho->DistSismo->setValue(e.DistSismo);
-    FMoho->CelerManteau->setValeur(e.CelerManteau);
+    fenetres().FMoho->show();
+    fenetres().FMoho->ProfFoyer->setValue(e.ProfFoyer);
+    fenetres().FMoho->DistSismo->setValue(e.DistSismo);
+    fenetres().FMoho->CelerManteau->setValeur(e.CelerManteau);
     if (e.ModeTA) {
-        FMoho->TA->setChecked(true);
-        FMoho->TAClick();
-        FMoho->TOD->setValeur(e.TOD);
-        FMoho->TOR->setValeur(e.TOR);
+        fenetres().FMoho->TA->setChecked(true);
+        fenetres().FMoho->TAClick();
+        fenetres().FMoho->TOD->setValeur(e.TOD);
+        fenetres().FMoho->TOR->setValeur(e.TOR);
     } else {
-        FMoho->deltat->setValeur(e.deltat);
-        FMoho->CelerCroute->setValeur(e.CelerCroute);
+        fenetres().FMoho->deltat->setValeur(e.deltat);
+        fenetres().FMoho->CelerCroute->setValeur(e.CelerCroute);
     }
-    FMoho->VitTrace->setValue(1000);
-    FMoho->OKClick();
-    return FMoho->BitmapCopie();
+    fenetres().FMoho->VitTrace->setValue(1000);
+    fenetres().FMoho->OKClick();
+    return fenetres().FMoho->BitmapCopie();
 }
 
 QImage rendLvz(const int reglages[4])
 {
-    FormDetSurf->show();
-    FormDetSurf->deltaV->setValue(reglages[0]);
-    FormDetSurf->Prof->setValue(reglages[1]);
-    FormDetSurf->Proffoyer->setValue(reglages[2]);
-    FormDetSurf->NombreTraces->setValue(reglages[3]);
-    FormDetSurf->PretATracer = true;
-    FormDetSurf->BTracerClick();
-    return FormDetSurf->BitmapCopie();
+    fenetres().FormDetSurf->show();
+    fenetres().FormDetSurf->deltaV->setValue(reglages[0]);
+    fenetres().FormDetSurf->Prof->setValue(reglages[1]);
+    fenetres().FormDetSurf->Proffoyer->setValue(reglages[2]);
+    fenetres().FormDetSurf->NombreTraces->setValue(reglages[3]);
+    fenetres().FormDetSurf->PretATracer = true;
+    fenetres().FormDetSurf->BTracerClick();
+    return fenetres().FormDetSurf->BitmapCopie();
 }
 
 } // namespace

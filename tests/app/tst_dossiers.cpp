@@ -55,7 +55,7 @@ private slots:
     // also in a later run; a cancelled dialog keeps it.
     void dernierDossier()
     {
-        TForm1* f = vellaro::Form1;
+        TForm1* f = vellaro::fenetres().Form1;
         QStringList erreurs;
         const auto ancien = vellaro::setErreurHook([&](const QString& m) { erreurs << m; });
         QVERIFY(QDir().mkpath(chemin("eleve")));

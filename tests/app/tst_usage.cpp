@@ -133,8 +133,8 @@ private slots:
     // Results written into disabled boxes must read: dark text on the silver.
     void boitesInactivesLisibles()
     {
-        FMoho->TA->click();
-        for (BoiteDecimale* boite : {FMoho->deltat, FMoho->CelerCroute}) {
+        fenetres().FMoho->TA->click();
+        for (BoiteDecimale* boite : {fenetres().FMoho->deltat, fenetres().FMoho->CelerCroute}) {
             QVERIFY(!boite->isEnabled());
             const QPalette pal = boite->findChild<QLineEdit*>()->palette();
             const QColor fond = pal.color(QPalette::Disabled, QPalette::Base);
@@ -142,24 +142,24 @@ private slots:
             QVERIFY2(contraste(pal.color(QPalette::Disabled, QPalette::Text), fond) >= 4.5,
                      qPrintable(boite->objectName()));
         }
-        FMoho->Deca->click();
+        fenetres().FMoho->Deca->click();
     }
 
     // Every caption of every window reads at 4.5:1 or better on what lies under it.
     void textesLisibles_data()
     {
         QTest::addColumn<QWidget*>("fenetre");
-        QTest::newRow("Form1") << static_cast<QWidget*>(Form1);
-        QTest::newRow("FMoho") << static_cast<QWidget*>(FMoho);
-        QTest::newRow("Info_b") << static_cast<QWidget*>(Info_b);
-        QTest::newRow("FormDetSurf") << static_cast<QWidget*>(FormDetSurf);
-        QTest::newRow("APropos") << static_cast<QWidget*>(APropos);
+        QTest::newRow("Form1") << static_cast<QWidget*>(fenetres().Form1);
+        QTest::newRow("FMoho") << static_cast<QWidget*>(fenetres().FMoho);
+        QTest::newRow("Info_b") << static_cast<QWidget*>(fenetres().Info_b);
+        QTest::newRow("FormDetSurf") << static_cast<QWidget*>(fenetres().FormDetSurf);
+        QTest::newRow("APropos") << static_cast<QWidget*>(fenetres().APropos);
     }
     void textesLisibles()
     {
         QFETCH(QWidget*, fenetre);
         // The arrival boxes of the Moho window show only during an animation.
-        FMoho->PArrivee->show();
+        fenetres().FMoho->PArrivee->show();
         for (const QLabel* l : fenetre->findChildren<QLabel*>()) {
             if (l->text().isEmpty())
                 continue;
@@ -173,13 +173,13 @@ private slots:
                                e->palette().color(groupe, QPalette::Base)) >= 4.5,
                      qPrintable(e->text()));
         }
-        FMoho->PArrivee->hide();
+        fenetres().FMoho->PArrivee->hide();
     }
 
     // The spec's yellow strip captions: on a dark strip now.
     void bandeauxJaunes()
     {
-        for (Panel* p : {Form1->Panel14, Form1->Panel1}) {
+        for (Panel* p : {fenetres().Form1->Panel14, fenetres().Form1->Panel1}) {
             const QColor jaune = p->captionLabel()->palette().color(QPalette::WindowText);
             QCOMPARE(jaune, QColor(Qt::yellow));
             QVERIFY(p->autoFillBackground());
@@ -215,64 +215,64 @@ private slots:
 
     void marquesModele()
     {
-        Form1->PretATracer = true;
-        Form1->MarqueModele();
-        QVERIFY(Form1->ModUti->isChecked());
-        QVERIFY(!Form1->Modusu->isChecked());
-        QCOMPARE(Form1->ModUti->text(), QStringLiteral("Modèle entré"));
+        fenetres().Form1->PretATracer = true;
+        fenetres().Form1->MarqueModele();
+        QVERIFY(fenetres().Form1->ModUti->isChecked());
+        QVERIFY(!fenetres().Form1->Modusu->isChecked());
+        QCOMPARE(fenetres().Form1->ModUti->text(), QStringLiteral("Modèle entré"));
 
-        Form1->Modusu->trigger();
-        QCOMPARE(Form1->Modele, 0);
-        QVERIFY(Form1->Modusu->isChecked() && !Form1->ModUti->isChecked());
-        Form1->Modusu->trigger();  // choosing it again keeps the mark
-        QVERIFY(Form1->Modusu->isChecked() && !Form1->ModUti->isChecked());
+        fenetres().Form1->Modusu->trigger();
+        QCOMPARE(fenetres().Form1->Modele, 0);
+        QVERIFY(fenetres().Form1->Modusu->isChecked() && !fenetres().Form1->ModUti->isChecked());
+        fenetres().Form1->Modusu->trigger();  // choosing it again keeps the mark
+        QVERIFY(fenetres().Form1->Modusu->isChecked() && !fenetres().Form1->ModUti->isChecked());
 
-        Form1->ModUti->trigger();
-        QCOMPARE(Form1->Modele, 1);
-        QVERIFY(Form1->ModUti->isChecked() && !Form1->Modusu->isChecked());
+        fenetres().Form1->ModUti->trigger();
+        QCOMPARE(fenetres().Form1->Modele, 1);
+        QVERIFY(fenetres().Form1->ModUti->isChecked() && !fenetres().Form1->Modusu->isChecked());
 
         // A load moves the mark to the entered model and names the file.
-        Form1->Modusu->trigger();
-        Form1->ChoixFichierCharger = [] { return QStringLiteral("exemple.sgv"); };
-        Form1->ChargerMod->trigger();
-        Form1->ChoixFichierCharger = nullptr;
+        fenetres().Form1->Modusu->trigger();
+        fenetres().Form1->ChoixFichierCharger = [] { return QStringLiteral("exemple.sgv"); };
+        fenetres().Form1->ChargerMod->trigger();
+        fenetres().Form1->ChoixFichierCharger = nullptr;
         QVERIFY(Erreurs.isEmpty());
-        QVERIFY(Form1->ModUti->isChecked() && !Form1->Modusu->isChecked());
-        QCOMPARE(Form1->ModUti->text(), QStringLiteral("Modèle entré (exemple.sgv)"));
+        QVERIFY(fenetres().Form1->ModUti->isChecked() && !fenetres().Form1->Modusu->isChecked());
+        QCOMPARE(fenetres().Form1->ModUti->text(), QStringLiteral("Modèle entré (exemple.sgv)"));
 
         // Entering a model by hand makes the row the pupil's own again.
-        Form1->DefMod->trigger();
-        QCOMPARE(Form1->ModUti->text(), QStringLiteral("Modèle entré"));
-        Form1->BOKMod->click();
+        fenetres().Form1->DefMod->trigger();
+        QCOMPARE(fenetres().Form1->ModUti->text(), QStringLiteral("Modèle entré"));
+        fenetres().Form1->BOKMod->click();
 
         // A tracing that falls back on the reference table says so.
-        Form1->V[1][250] = 0.0;
-        Form1->Modele = 1;
-        Form1->TraceRais();
-        QCOMPARE(Form1->Modele, 0);
-        QVERIFY(Form1->Modusu->isChecked() && !Form1->ModUti->isChecked());
-        Form1->V[1].fill(Form1->Celer0);
-        Form1->ModUti->trigger();
-        Form1->legraphe->setChecked(false);
-        Form1->MenuItem1->setChecked(false);
-        Form1->graphe->hide();
-        Form1->PanelTraceMod->hide();
+        fenetres().Form1->V[1][250] = 0.0;
+        fenetres().Form1->Modele = 1;
+        fenetres().Form1->TraceRais();
+        QCOMPARE(fenetres().Form1->Modele, 0);
+        QVERIFY(fenetres().Form1->Modusu->isChecked() && !fenetres().Form1->ModUti->isChecked());
+        fenetres().Form1->V[1].fill(fenetres().Form1->Celer0);
+        fenetres().Form1->ModUti->trigger();
+        fenetres().Form1->legraphe->setChecked(false);
+        fenetres().Form1->MenuItem1->setChecked(false);
+        fenetres().Form1->graphe->hide();
+        fenetres().Form1->PanelTraceMod->hide();
     }
 
     // "Modèle > Afficher" and "Afficher > le graphe" are two doors to one graph.
     void afficherLeGraphe()
     {
-        QVERIFY(Form1->graphe->isHidden());
-        Form1->MenuItem1->trigger();
-        QVERIFY(!Form1->graphe->isHidden());
-        QVERIFY(Form1->MenuItem1->isChecked() && Form1->legraphe->isChecked());
-        Form1->legraphe->trigger();
-        QVERIFY(Form1->graphe->isHidden());
-        QVERIFY(!Form1->MenuItem1->isChecked() && !Form1->legraphe->isChecked());
-        Form1->MenuItem1->trigger();
-        Form1->MenuItem1->trigger();
-        QVERIFY(Form1->graphe->isHidden());
-        QVERIFY(!Form1->MenuItem1->isChecked() && !Form1->legraphe->isChecked());
+        QVERIFY(fenetres().Form1->graphe->isHidden());
+        fenetres().Form1->MenuItem1->trigger();
+        QVERIFY(!fenetres().Form1->graphe->isHidden());
+        QVERIFY(fenetres().Form1->MenuItem1->isChecked() && fenetres().Form1->legraphe->isChecked());
+        fenetres().Form1->legraphe->trigger();
+        QVERIFY(fenetres().Form1->graphe->isHidden());
+        QVERIFY(!fenetres().Form1->MenuItem1->isChecked() && !fenetres().Form1->legraphe->isChecked());
+        fenetres().Form1->MenuItem1->trigger();
+        fenetres().Form1->MenuItem1->trigger();
+        QVERIFY(fenetres().Form1->graphe->isHidden());
+        QVERIFY(!fenetres().Form1->MenuItem1->isChecked() && !fenetres().Form1->legraphe->isChecked());
     }
 
     void geometrieNormale_data()
@@ -301,20 +301,20 @@ private slots:
     // Leaving the maximised state gives the designed size, not the screen's.
     void demaximise()
     {
-        Form1->setGeometry(Form1->screen()->availableGeometry());
-        Form1->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        Form1->showNormal();
-        const QRect dispo = Form1->screen()->availableGeometry();
+        fenetres().Form1->setGeometry(fenetres().Form1->screen()->availableGeometry());
+        fenetres().Form1->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(fenetres().Form1));
+        fenetres().Form1->showNormal();
+        const QRect dispo = fenetres().Form1->screen()->availableGeometry();
         if (dispo.contains(QRect(316, 174, 1366, 706))) {
-            QTRY_COMPARE(Form1->frameGeometry().topLeft(), QPoint(316, 174));
-            QCOMPARE(Form1->size(), QSize(1366, 706));
+            QTRY_COMPARE(fenetres().Form1->frameGeometry().topLeft(), QPoint(316, 174));
+            QCOMPARE(fenetres().Form1->size(), QSize(1366, 706));
         } else {
             // A small screen (the test platform's): centred and fitting.
-            QTRY_VERIFY(Form1->width() <= 1366 && Form1->height() <= 706);
-            QVERIFY(dispo.contains(Form1->frameGeometry()));
+            QTRY_VERIFY(fenetres().Form1->width() <= 1366 && fenetres().Form1->height() <= 706);
+            QVERIFY(dispo.contains(fenetres().Form1->frameGeometry()));
         }
-        QVERIFY(!Form1->isMaximized());
+        QVERIFY(!fenetres().Form1->isMaximized());
     }
 
     // The keys reach their menu items in the real windows.
@@ -331,12 +331,12 @@ private slots:
             QTest::newRow(nom) << w << a << k;
         };
         const QKeySequence ctrl(Qt::CTRL), f1(Qt::Key_F1);
-        row("Form1 Copier", Form1, Form1->Copier, QKeySequence(Qt::CTRL | Qt::Key_C));
-        row("Form1 Imprimer", Form1, Form1->Imprimer, QKeySequence(Qt::CTRL | Qt::Key_P));
-        row("Form1 Quitter", Form1, Form1->Quitter, QKeySequence(Qt::CTRL | Qt::Key_Q));
-        row("Form1 Charger", Form1, Form1->ChargerMod, QKeySequence(Qt::CTRL | Qt::Key_O));
-        row("Form1 Sauvegarder", Form1, Form1->SauveMod, QKeySequence(Qt::CTRL | Qt::Key_S));
-        row("Form1 Informations", Form1, Form1->Informations, f1);
+        row("Form1 Copier", fenetres().Form1, fenetres().Form1->Copier, QKeySequence(Qt::CTRL | Qt::Key_C));
+        row("Form1 Imprimer", fenetres().Form1, fenetres().Form1->Imprimer, QKeySequence(Qt::CTRL | Qt::Key_P));
+        row("Form1 Quitter", fenetres().Form1, fenetres().Form1->Quitter, QKeySequence(Qt::CTRL | Qt::Key_Q));
+        row("Form1 Charger", fenetres().Form1, fenetres().Form1->ChargerMod, QKeySequence(Qt::CTRL | Qt::Key_O));
+        row("Form1 Sauvegarder", fenetres().Form1, fenetres().Form1->SauveMod, QKeySequence(Qt::CTRL | Qt::Key_S));
+        row("Form1 Informations", fenetres().Form1, fenetres().Form1->Informations, f1);
         row("Moho Fermer", moho, moho->Fermer, QKeySequence(Qt::CTRL | Qt::Key_W));
         row("Moho Copier", moho, moho->Copier, QKeySequence(Qt::CTRL | Qt::Key_C));
         row("Moho Information", moho, moho->MInfo, f1);
@@ -366,10 +366,10 @@ private slots:
     void mnemoniques_data()
     {
         QTest::addColumn<QWidget*>("fenetre");
-        QTest::newRow("Form1") << static_cast<QWidget*>(Form1);
-        QTest::newRow("FMoho") << static_cast<QWidget*>(FMoho);
-        QTest::newRow("FormDetSurf") << static_cast<QWidget*>(FormDetSurf);
-        QTest::newRow("Info_b") << static_cast<QWidget*>(Info_b);
+        QTest::newRow("Form1") << static_cast<QWidget*>(fenetres().Form1);
+        QTest::newRow("FMoho") << static_cast<QWidget*>(fenetres().FMoho);
+        QTest::newRow("FormDetSurf") << static_cast<QWidget*>(fenetres().FormDetSurf);
+        QTest::newRow("Info_b") << static_cast<QWidget*>(fenetres().Info_b);
     }
     void mnemoniques()
     {

@@ -115,7 +115,7 @@ void TstCadence::initTestCase()
     prepareApplication(*qApp);
     horlogeFactice();
     creerFenetres();
-    Form1->Modele = 0;
+    fenetres().Form1->Modele = 0;
 }
 
 void TstCadence::cleanupTestCase()
@@ -154,11 +154,11 @@ void TstCadence::sansVueNiAttente()
 
 double TstCadence::tracePrincipal(int NbTrace, int vitesse)
 {
-    Form1->show();
-    Form1->ScrollBar1->setValue((NbTrace - 1) / 2);
-    Form1->VitTrace->setValue(vitesse);
-    Form1->VitTraceChange();
-    return duree([] { Form1->RaisClick(); });
+    fenetres().Form1->show();
+    fenetres().Form1->ScrollBar1->setValue((NbTrace - 1) / 2);
+    fenetres().Form1->VitTrace->setValue(vitesse);
+    fenetres().Form1->VitTraceChange();
+    return duree([] { fenetres().Form1->RaisClick(); });
 }
 
 // About 2 repaints per pass at speed 5 whatever the number of rays: the reference
@@ -176,7 +176,7 @@ void TstCadence::rythmePrincipal()
     QFETCH(int, rais);
     const double t = tracePrincipal(rais, 5);
     QVERIFY2(t > 4 && t < 15, qPrintable(QString::number(t)));
-    QVERIFY(Form1->PretATracer);
+    QVERIFY(fenetres().Form1->PretATracer);
 }
 
 void TstCadence::vitessesPrincipales()
@@ -194,17 +194,17 @@ void TstCadence::vitessesPrincipales()
 // Every repaint of the rays comes at least one frame after the previous one.
 void TstCadence::repeintsEspaces()
 {
-    Form1->show();
-    Form1->ScrollBar1->setValue(20);
-    Form1->VitTrace->setValue(1);
-    Form1->VitTraceChange();
+    fenetres().Form1->show();
+    fenetres().Form1->ScrollBar1->setValue(20);
+    fenetres().Form1->VitTrace->setValue(1);
+    fenetres().Form1->VitTraceChange();
     laisseCourirEvenements();
     Peintures p;
     // Pending paints of the fresh section run at the tracing's first pause.
-    desQue(Form1, [] { return !Form1->PretATracer; },
-           [&] { Form1->globe->installEventFilter(&p); });
-    Form1->RaisClick();
-    Form1->globe->removeEventFilter(&p);
+    desQue(fenetres().Form1, [] { return !fenetres().Form1->PretATracer; },
+           [&] { fenetres().Form1->globe->installEventFilter(&p); });
+    fenetres().Form1->RaisClick();
+    fenetres().Form1->globe->removeEventFilter(&p);
     QVERIFY(p.instants.size() > 100);
     for (std::size_t i = 1; i < p.instants.size(); ++i)
         QVERIFY2(p.instants[i] - p.instants[i - 1] >= Cadence::kImageNs,
@@ -215,41 +215,41 @@ void TstCadence::repeintsEspaces()
 // surface are classified, and the window is ready for the next one.
 void TstCadence::echapPrincipal()
 {
-    active(Form1);
-    Form1->ScrollBar1->setValue(20);
-    Form1->VitTrace->setValue(5);
-    Form1->VitTraceChange();
+    active(fenetres().Form1);
+    fenetres().Form1->ScrollBar1->setValue(20);
+    fenetres().Form1->VitTrace->setValue(5);
+    fenetres().Form1->VitTraceChange();
     bool actifPendant = false;
     // A few pauses in: past the first one, which comes before the section is redrawn.
-    desQue(Form1, [n = 0]() mutable { return !Form1->PretATracer && ++n > 5; }, [&] {
-        actifPendant = Form1->MArreter->isEnabled();
-        QTest::keyClick(Form1, Qt::Key_Escape);
+    desQue(fenetres().Form1, [n = 0]() mutable { return !fenetres().Form1->PretATracer && ++n > 5; }, [&] {
+        actifPendant = fenetres().Form1->MArreter->isEnabled();
+        QTest::keyClick(fenetres().Form1, Qt::Key_Escape);
     });
-    const double t = duree([] { Form1->RaisClick(); });
+    const double t = duree([] { fenetres().Form1->RaisClick(); });
     QVERIFY(actifPendant);
     QVERIFY(t < 0.1);
-    QVERIFY(Form1->PretATracer);
-    QVERIFY(!Form1->MArreter->isEnabled());
-    QVERIFY(Form1->ScrollBar1->isEnabled());
+    QVERIFY(fenetres().Form1->PretATracer);
+    QVERIFY(!fenetres().Form1->MArreter->isEnabled());
+    QVERIFY(fenetres().Form1->ScrollBar1->isEnabled());
     // Stopped within the first pass: no classified ray has come back up yet.
-    QVERIFY(std::all_of(Form1->TempsParc.begin(), Form1->TempsParc.end(),
+    QVERIFY(std::all_of(fenetres().Form1->TempsParc.begin(), fenetres().Form1->TempsParc.end(),
                         [](int temps) { return temps == -1; }));
-    QCOMPARE(Form1->globe->bitmap().pixel(413, 87), 0xFFFF0000u);  // drawn so far
-    QVERIFY(rouges(Form1->globe->bitmap()) < 200);
+    QCOMPARE(fenetres().Form1->globe->bitmap().pixel(413, 87), 0xFFFF0000u);  // drawn so far
+    QVERIFY(rouges(fenetres().Form1->globe->bitmap()) < 200);
 
-    Form1->VitTrace->setValue(1000);
-    Form1->VitTraceChange();
-    Form1->RaisClick();
-    QVERIFY(std::count_if(Form1->TempsParc.begin(), Form1->TempsParc.end(),
+    fenetres().Form1->VitTrace->setValue(1000);
+    fenetres().Form1->VitTraceChange();
+    fenetres().Form1->RaisClick();
+    QVERIFY(std::count_if(fenetres().Form1->TempsParc.begin(), fenetres().Form1->TempsParc.end(),
                           [](int temps) { return temps > 0; }) > 10);
-    QVERIFY(rouges(Form1->globe->bitmap()) > 500);
+    QVERIFY(rouges(fenetres().Form1->globe->bitmap()) > 500);
 }
 
 double TstCadence::animationMoho(int vitesse)
 {
-    FMoho->show();
-    FMoho->VitTrace->setValue(vitesse);
-    return duree([] { FMoho->OKClick(); });
+    fenetres().FMoho->show();
+    fenetres().FMoho->VitTrace->setValue(vitesse);
+    return duree([] { fenetres().FMoho->OKClick(); });
 }
 
 // Some 17,600 ray slots: at 30 a frame by default, about 10 s; never minutes.
@@ -263,46 +263,46 @@ void TstCadence::rythmeMoho()
     QVERIFY(tNeg <= t0);
     QVERIFY2(t100 < t0 / 3, qPrintable(QString::number(t100)));
     QVERIFY2(t1000 < 2 && t1000 < t100, qPrintable(QString::number(t1000)));
-    QVERIFY(FMoho->OK->isEnabled());
+    QVERIFY(fenetres().FMoho->OK->isEnabled());
 }
 
 void TstCadence::echapMoho()
 {
-    active(FMoho);
-    FMoho->VitTrace->setValue(0);
-    desQue(FMoho, [] { return !FMoho->Stop->isHidden(); },
-           [] { QTest::keyClick(FMoho, Qt::Key_Escape); });
-    FMoho->OKClick();
-    QVERIFY(FMoho->OK->isEnabled());
-    QVERIFY(FMoho->Stop->isHidden());
+    active(fenetres().FMoho);
+    fenetres().FMoho->VitTrace->setValue(0);
+    desQue(fenetres().FMoho, [] { return !fenetres().FMoho->Stop->isHidden(); },
+           [] { QTest::keyClick(fenetres().FMoho, Qt::Key_Escape); });
+    fenetres().FMoho->OKClick();
+    QVERIFY(fenetres().FMoho->OK->isEnabled());
+    QVERIFY(fenetres().FMoho->Stop->isHidden());
     // Stopped after a pass or two: the direct ray along row 20 is a few pixels long.
-    QCOMPARE(FMoho->coupe->bitmap().pixel(400, 20), moho::kCroute);
+    QCOMPARE(fenetres().FMoho->coupe->bitmap().pixel(400, 20), moho::kCroute);
 }
 
 // One pass per frame: the LVZ fan lasts its number of passes in frames.
 void TstCadence::rythmeLvz()
 {
-    FormDetSurf->show();
-    FormDetSurf->NombreTraces->setValue(800);
-    const double t = duree([] { FormDetSurf->BTracerClick(); });
+    fenetres().FormDetSurf->show();
+    fenetres().FormDetSurf->NombreTraces->setValue(800);
+    const double t = duree([] { fenetres().FormDetSurf->BTracerClick(); });
     QVERIFY2(t > 1 && t < 10, qPrintable(QString::number(t)));
 }
 
 void TstCadence::echapLvz()
 {
-    active(FormDetSurf);
-    FormDetSurf->NombreTraces->setValue(800);
-    desQue(FormDetSurf, [n = 0]() mutable { return FormDetSurf->traceEnCours() && ++n > 20; },
-           [] { QTest::keyClick(FormDetSurf, Qt::Key_Escape); });
-    const double t = duree([] { FormDetSurf->BTracerClick(); });
+    active(fenetres().FormDetSurf);
+    fenetres().FormDetSurf->NombreTraces->setValue(800);
+    desQue(fenetres().FormDetSurf, [n = 0]() mutable { return fenetres().FormDetSurf->traceEnCours() && ++n > 20; },
+           [] { QTest::keyClick(fenetres().FormDetSurf, Qt::Key_Escape); });
+    const double t = duree([] { fenetres().FormDetSurf->BTracerClick(); });
     QVERIFY(t < 0.1);
-    QVERIFY(FormDetSurf->PretATracer);
-    QVERIFY(!FormDetSurf->traceEnCours());
+    QVERIFY(fenetres().FormDetSurf->PretATracer);
+    QVERIFY(!fenetres().FormDetSurf->traceEnCours());
     // The picture stays as drawn: no focus symbol, which comes only at the end.
-    const QRgb legende = FormDetSurf->SurfGlobe->bitmap().pixel(10, 10);
+    const QRgb legende = fenetres().FormDetSurf->SurfGlobe->bitmap().pixel(10, 10);
     QVERIFY(!(qRed(legende) > 150 && qGreen(legende) > 150 && qBlue(legende) < 100));
-    FormDetSurf->BTracerClick();  // ready again: a whole trace runs
-    const QRgb apres = FormDetSurf->SurfGlobe->bitmap().pixel(10, 10);
+    fenetres().FormDetSurf->BTracerClick();  // ready again: a whole trace runs
+    const QRgb apres = fenetres().FormDetSurf->SurfGlobe->bitmap().pixel(10, 10);
     QVERIFY(qRed(apres) > 150 && qGreen(apres) > 150 && qBlue(apres) < 100);
 }
 

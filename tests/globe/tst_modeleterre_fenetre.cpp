@@ -25,7 +25,7 @@ private:
     QStringList erreurs;
     static QAction* action(const QString& texte)
     {
-        for (QAction* a : Form1->ModelesTerre->actions())
+        for (QAction* a : fenetres().Form1->ModelesTerre->actions())
             if (a->text() == texte)
                 return a;
         return nullptr;
@@ -37,8 +37,8 @@ void TstModeleTerreFenetre::initTestCase()
     prepareApplication(*qApp);
     creerFenetres();
     setErreurHook([this](const QString& m) { erreurs << m; });
-    Form1->ScrollBar1->setValue(20); // 41 rays keep the tracings short
-    Form1->VitTrace->setValue(1000);
+    fenetres().Form1->ScrollBar1->setValue(20); // 41 rays keep the tracings short
+    fenetres().Form1->VitTrace->setValue(1000);
 }
 
 void TstModeleTerreFenetre::cleanupTestCase()
@@ -49,65 +49,65 @@ void TstModeleTerreFenetre::cleanupTestCase()
 
 void TstModeleTerreFenetre::menuDesModelesDeLaTerre()
 {
-    QCOMPARE(Form1->ModelesTerre->title(), QStringLiteral("Modèles de la Terre"));
-    QVERIFY(Form1->ChoisirMod->actions().contains(Form1->ModelesTerre->menuAction()));
+    QCOMPARE(fenetres().Form1->ModelesTerre->title(), QStringLiteral("Modèles de la Terre"));
+    QVERIFY(fenetres().Form1->ChoisirMod->actions().contains(fenetres().Form1->ModelesTerre->menuAction()));
     QStringList noms;
-    for (QAction* a : Form1->ModelesTerre->actions())
+    for (QAction* a : fenetres().Form1->ModelesTerre->actions())
         noms << a->text();
     QCOMPARE(noms, (QStringList{"ak135", "iasp91", "PREM"}));
     QVERIFY(!cheminDonnees(QStringLiteral("modeles/prem.nd")).isEmpty());
     QVERIFY(cheminDonnees(QStringLiteral("modeles/absent.nd")).isEmpty());
 
     // One click loads the model into the entered row and traces it.
-    Form1->Modele = 0;
-    Form1->FlgRTr = false;
+    fenetres().Form1->Modele = 0;
+    fenetres().Form1->FlgRTr = false;
     action(QStringLiteral("PREM"))->trigger();
     QVERIFY(erreurs.isEmpty());
-    QCOMPARE(Form1->Modele, 1);
-    QCOMPARE(float(Form1->V[1][0]), 5.8f);
+    QCOMPARE(fenetres().Form1->Modele, 1);
+    QCOMPARE(float(fenetres().Form1->V[1][0]), 5.8f);
     // Sample 1 at Round(637 / 25) = 25 km, just below PREM's Moho at 24.4 km (rounded to 24).
-    QVERIFY(Form1->V[1][1] > 8.1 && Form1->V[1][1] < 8.111);
-    QVERIFY(Form1->FlgRTr);
-    QCOMPARE(int(Form1->TempsParc.size()), 181);
+    QVERIFY(fenetres().Form1->V[1][1] > 8.1 && fenetres().Form1->V[1][1] < 8.111);
+    QVERIFY(fenetres().Form1->FlgRTr);
+    QCOMPARE(int(fenetres().Form1->TempsParc.size()), 181);
 }
 
 void TstModeleTerreFenetre::modeleDeLaCourbeExacte()
 {
     action(QStringLiteral("ak135"))->trigger();
-    ModeleExact m = Form1->modeleExactCourant();
+    ModeleExact m = fenetres().Form1->modeleExactCourant();
     QCOMPARE(m.rayon, 6371.0);
     QCOMPARE(int(m.points.size()), 136);
     QCOMPARE(m.points[4].profondeur, 35.0); // full precision, not the sampled row
 
     // The reference row in use: its 251 samples.
-    Form1->ModusuClick();
-    m = Form1->modeleExactCourant();
+    fenetres().Form1->ModusuClick();
+    m = fenetres().Form1->modeleExactCourant();
     QCOMPARE(m.rayon, 6370.0);
     QCOMPARE(int(m.points.size()), 251);
 
     // Back to the entered row, still the Earth model.
-    Form1->ModUtiClick();
-    QCOMPARE(int(Form1->modeleExactCourant().points.size()), 136);
+    fenetres().Form1->ModUtiClick();
+    QCOMPARE(int(fenetres().Form1->modeleExactCourant().points.size()), 136);
 
     // Entering a model rewrites row 1: the Earth model's points no longer apply.
-    Form1->DefModClick();
-    Form1->BOKModClick();
-    m = Form1->modeleExactCourant();
+    fenetres().Form1->DefModClick();
+    fenetres().Form1->BOKModClick();
+    m = fenetres().Form1->modeleExactCourant();
     QCOMPARE(int(m.points.size()), 251);
-    QCOMPARE(m.points[0].vitesseP, Form1->Celer0);
+    QCOMPARE(m.points[0].vitesseP, fenetres().Form1->Celer0);
 }
 
 void TstModeleTerreFenetre::chargerOffreLesModelesDeLaTerre()
 {
-    Form1->ChoixFichierCharger = [] { return QStringLiteral("modeles/iasp91.tvel"); };
-    Form1->ChargerModClick();
-    QCOMPARE(int(Form1->modeleExactCourant().points.size()), 138);
+    fenetres().Form1->ChoixFichierCharger = [] { return QStringLiteral("modeles/iasp91.tvel"); };
+    fenetres().Form1->ChargerModClick();
+    QCOMPARE(int(fenetres().Form1->modeleExactCourant().points.size()), 138);
 
     // A text model replaces it.
-    Form1->ChoixFichierCharger = [] { return QStringLiteral("exemple.txt"); };
-    Form1->ChargerModClick();
-    QCOMPARE(int(Form1->modeleExactCourant().points.size()), 251);
-    Form1->ChoixFichierCharger = {};
+    fenetres().Form1->ChoixFichierCharger = [] { return QStringLiteral("exemple.txt"); };
+    fenetres().Form1->ChargerModClick();
+    QCOMPARE(int(fenetres().Form1->modeleExactCourant().points.size()), 251);
+    fenetres().Form1->ChoixFichierCharger = {};
     QVERIFY(erreurs.isEmpty());
 }
 

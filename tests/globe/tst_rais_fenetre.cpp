@@ -55,8 +55,8 @@ void TstRaisFenetre::initTestCase()
     prepareApplication(*qApp);
     creerFenetres();
     setErreurHook([this](const QString& m) { erreurs << m; });
-    Form1->ScrollBar1->setValue(20);  // 41 rays keep the tracings short
-    Form1->VitTrace->setValue(1000);
+    fenetres().Form1->ScrollBar1->setValue(20);  // 41 rays keep the tracings short
+    fenetres().Form1->VitTrace->setValue(1000);
 }
 
 void TstRaisFenetre::cleanupTestCase()
@@ -81,41 +81,41 @@ void TstRaisFenetre::nbCycles()
     QFETCH(int, nbTrace);
     QFETCH(int, vitesse);
     QFETCH(int, attendu);
-    const int saved = Form1->NbTrace;
-    const int savedSpeed = Form1->VitTrace->value();
-    Form1->NbTrace = nbTrace;
-    Form1->VitTrace->setValue(vitesse);  // acts at once
-    QCOMPARE(Form1->NbCycles, attendu);
-    Form1->NbTrace = saved;
-    Form1->VitTrace->setValue(savedSpeed);
+    const int saved = fenetres().Form1->NbTrace;
+    const int savedSpeed = fenetres().Form1->VitTrace->value();
+    fenetres().Form1->NbTrace = nbTrace;
+    fenetres().Form1->VitTrace->setValue(vitesse);  // acts at once
+    QCOMPARE(fenetres().Form1->NbCycles, attendu);
+    fenetres().Form1->NbTrace = saved;
+    fenetres().Form1->VitTrace->setValue(savedSpeed);
 }
 
 void TstRaisFenetre::barreDeDefilement()
 {
-    Form1->BRetracer->hide();
-    const int cycles = Form1->NbCycles;
-    Form1->ScrollBar1->setValue(21);
-    QCOMPARE(Form1->NbTrace, 43);
-    QCOMPARE(Form1->LNbTraces->text(), QStringLiteral("Nombre de tracés : 43"));
-    QVERIFY(!Form1->BRetracer->isHidden());
-    QCOMPARE(Form1->NbCycles, cycles);  // the scroll bar alone neither traces nor recomputes
-    QVERIFY(!Form1->FlgRTr);
-    Form1->ScrollBar1->setValue(20);
-    QTest::mouseClick(Form1->BRetracer, Qt::LeftButton);
-    QVERIFY(Form1->BRetracer->isHidden());
-    QCOMPARE(Form1->NbCycles, 1000 * 4);
-    QVERIFY(Form1->FlgRTr);
+    fenetres().Form1->BRetracer->hide();
+    const int cycles = fenetres().Form1->NbCycles;
+    fenetres().Form1->ScrollBar1->setValue(21);
+    QCOMPARE(fenetres().Form1->NbTrace, 43);
+    QCOMPARE(fenetres().Form1->LNbTraces->text(), QStringLiteral("Nombre de tracés : 43"));
+    QVERIFY(!fenetres().Form1->BRetracer->isHidden());
+    QCOMPARE(fenetres().Form1->NbCycles, cycles);  // the scroll bar alone neither traces nor recomputes
+    QVERIFY(!fenetres().Form1->FlgRTr);
+    fenetres().Form1->ScrollBar1->setValue(20);
+    QTest::mouseClick(fenetres().Form1->BRetracer, Qt::LeftButton);
+    QVERIFY(fenetres().Form1->BRetracer->isHidden());
+    QCOMPARE(fenetres().Form1->NbCycles, 1000 * 4);
+    QVERIFY(fenetres().Form1->FlgRTr);
 }
 
 void TstRaisFenetre::traceComplet()
 {
-    Form1->Modele = 1;
-    Form1->RaisClick();
-    QVERIFY(Form1->PretATracer);
-    QVERIFY(Form1->ScrollBar1->isEnabled());
-    QVERIFY(Form1->FlgRTr);
-    QCOMPARE(int(Form1->TempsParc.size()), 181);
-    const QImage& b = Form1->globe->bitmap();
+    fenetres().Form1->Modele = 1;
+    fenetres().Form1->RaisClick();
+    QVERIFY(fenetres().Form1->PretATracer);
+    QVERIFY(fenetres().Form1->ScrollBar1->isEnabled());
+    QVERIFY(fenetres().Form1->FlgRTr);
+    QCOMPARE(int(fenetres().Form1->TempsParc.size()), 181);
+    const QImage& b = fenetres().Form1->globe->bitmap();
     QVERIFY(rouges(b) > 500);
     QCOMPARE(b.pixel(413, 87), 0xFFFF0000u);       // the focus
     QCOMPARE(b.pixel(250, 5), 0xFF00AAFFu);        // rays stay inside the Earth
@@ -125,10 +125,10 @@ void TstRaisFenetre::traceComplet()
     // 12731 km holds 378 whole steps of 33.6 km, 1890 s, and lands at
     // 180 - 2 x 2.19 = 175.6 degrees. Ray 19 (-0.1149 rad): 12656 km, 376 steps,
     // 1880 s at 166.8 degrees.
-    QCOMPARE(Form1->NbTrace, 41);
-    QCOMPARE(Form1->TempsParc[176], 1890);
-    QCOMPARE(Form1->TempsParc[167], 1880);
-    QVERIFY(std::count_if(Form1->TempsParc.begin(), Form1->TempsParc.end(),
+    QCOMPARE(fenetres().Form1->NbTrace, 41);
+    QCOMPARE(fenetres().Form1->TempsParc[176], 1890);
+    QCOMPARE(fenetres().Form1->TempsParc[167], 1880);
+    QVERIFY(std::count_if(fenetres().Form1->TempsParc.begin(), fenetres().Form1->TempsParc.end(),
                           [](int t) { return t > 0; }) > 10);
 }
 
@@ -148,12 +148,12 @@ void TstRaisFenetre::memeTableQueLaLigneDeCommande()
     QFETCH(int, modele);
     QFETCH(QString, option);
     QFETCH(int, position);
-    Form1->ScrollBar1->setValue(position);
-    Form1->Modele = modele;
-    Form1->RaisClick();
-    QVERIFY(Form1->PretATracer);
+    fenetres().Form1->ScrollBar1->setValue(position);
+    fenetres().Form1->Modele = modele;
+    fenetres().Form1->RaisClick();
+    QVERIFY(fenetres().Form1->PretATracer);
     const int rais = 2 * position + 1;
-    QCOMPARE(Form1->NbTrace, rais);
+    QCOMPARE(fenetres().Form1->NbTrace, rais);
 
     QProcess cli;
     cli.start(QStringLiteral(VELLARO_CLI),
@@ -163,63 +163,63 @@ void TstRaisFenetre::memeTableQueLaLigneDeCommande()
     QCOMPARE(cli.exitCode(), 0);
     const QStringList lignes = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lignes.size(), 182);
-    QCOMPARE(int(Form1->TempsParc.size()), 181);
+    QCOMPARE(int(fenetres().Form1->TempsParc.size()), 181);
     for (int d = 0; d <= 180; ++d)
-        QCOMPARE(lignes[d + 1], QStringLiteral("%1,%2").arg(d).arg(Form1->TempsParc[d]));
-    Form1->ScrollBar1->setValue(20);
+        QCOMPARE(lignes[d + 1], QStringLiteral("%1,%2").arg(d).arg(fenetres().Form1->TempsParc[d]));
+    fenetres().Form1->ScrollBar1->setValue(20);
 }
 
 void TstRaisFenetre::demandePendantUnTrace()
 {
     bool pretPendant = true, barrePendant = true, flgApres = false;
-    Form1->FlgRTr = false;
-    Form1->TempsParc.clear();
+    fenetres().Form1->FlgRTr = false;
+    fenetres().Form1->TempsParc.clear();
     QTimer::singleShot(0, [&] {
-        pretPendant = Form1->PretATracer;
-        barrePendant = Form1->ScrollBar1->isEnabled();
-        Form1->RaisClick();                        // refused: returns at once
-        Form1->BRetracerClick();                   // idem
-        flgApres = Form1->FlgRTr;                  // nothing was classified by them
+        pretPendant = fenetres().Form1->PretATracer;
+        barrePendant = fenetres().Form1->ScrollBar1->isEnabled();
+        fenetres().Form1->RaisClick();                        // refused: returns at once
+        fenetres().Form1->BRetracerClick();                   // idem
+        flgApres = fenetres().Form1->FlgRTr;                  // nothing was classified by them
     });
-    Form1->RaisClick();
+    fenetres().Form1->RaisClick();
     QVERIFY(!pretPendant);
     QVERIFY(!barrePendant);
     QVERIFY(!flgApres);
-    QVERIFY(Form1->FlgRTr);
-    QVERIFY(Form1->PretATracer);
+    QVERIFY(fenetres().Form1->FlgRTr);
+    QVERIFY(fenetres().Form1->PretATracer);
 }
 
 void TstRaisFenetre::celeriteImpossible()
 {
-    const auto sauve = Form1->V[1];
-    Form1->Modele = 1;
-    Form1->V[1][60] = 0.0;
-    Form1->FlgRTr = false;
-    const QImage avant = Form1->globe->bitmap().copy();
+    const auto sauve = fenetres().Form1->V[1];
+    fenetres().Form1->Modele = 1;
+    fenetres().Form1->V[1][60] = 0.0;
+    fenetres().Form1->FlgRTr = false;
+    const QImage avant = fenetres().Form1->globe->bitmap().copy();
     erreurs.clear();
-    Form1->RaisClick();
+    fenetres().Form1->RaisClick();
     QCOMPARE(erreurs.size(), 1);
     QVERIFY(erreurs.first().contains(QStringLiteral("célérité impossible")));
-    QVERIFY(Form1->PretATracer);
-    QVERIFY(Form1->ScrollBar1->isEnabled());
-    QVERIFY(!Form1->FlgRTr);
-    QCOMPARE(Form1->globe->bitmap(), avant);
-    QCOMPARE(Form1->Modele, 1);
-    Form1->V[1] = sauve;
+    QVERIFY(fenetres().Form1->PretATracer);
+    QVERIFY(fenetres().Form1->ScrollBar1->isEnabled());
+    QVERIFY(!fenetres().Form1->FlgRTr);
+    QCOMPARE(fenetres().Form1->globe->bitmap(), avant);
+    QCOMPARE(fenetres().Form1->Modele, 1);
+    fenetres().Form1->V[1] = sauve;
 }
 
 void TstRaisFenetre::repliSurLeModeleUsuel()
 {
-    const auto sauve = Form1->V[1];
-    Form1->Modele = 1;
-    Form1->V[1].fill(0.0);  // an empty table file gives this row
+    const auto sauve = fenetres().Form1->V[1];
+    fenetres().Form1->Modele = 1;
+    fenetres().Form1->V[1].fill(0.0);  // an empty table file gives this row
     erreurs.clear();
-    Form1->RaisClick();
+    fenetres().Form1->RaisClick();
     QVERIFY(erreurs.isEmpty());
-    QCOMPARE(Form1->Modele, 0);
-    QVERIFY(Form1->FlgRTr);
-    Form1->V[1] = sauve;
-    Form1->Modele = 1;
+    QCOMPARE(fenetres().Form1->Modele, 0);
+    QVERIFY(fenetres().Form1->FlgRTr);
+    fenetres().Form1->V[1] = sauve;
+    fenetres().Form1->Modele = 1;
 }
 
 void TstRaisFenetre::lecture_data()
@@ -245,105 +245,105 @@ void TstRaisFenetre::lecture()
 {
     QFETCH(QPoint, point);
     QFETCH(QString, texte);
-    Form1->FlgRTr = true;
-    Form1->TempsParc.assign(181, -1);
-    Form1->TempsParc[45] = 515;
-    Form1->TempsParc[0] = 0;  // a time of 0 reads as no ray
-    Form1->TextXY->show();
-    Form1->globeMouseMove(Qt::NoButton, point.x(), point.y());
-    QVERIFY(Form1->TextXY->isHidden());
+    fenetres().Form1->FlgRTr = true;
+    fenetres().Form1->TempsParc.assign(181, -1);
+    fenetres().Form1->TempsParc[45] = 515;
+    fenetres().Form1->TempsParc[0] = 0;  // a time of 0 reads as no ray
+    fenetres().Form1->TextXY->show();
+    fenetres().Form1->globeMouseMove(Qt::NoButton, point.x(), point.y());
+    QVERIFY(fenetres().Form1->TextXY->isHidden());
     if (texte.isEmpty()) {
-        QVERIFY(Form1->LTemps->isHidden());
+        QVERIFY(fenetres().Form1->LTemps->isHidden());
         return;
     }
-    QVERIFY(!Form1->LTemps->isHidden());
-    QCOMPARE(Form1->LTemps->text(), texte);
-    QCOMPARE(Form1->LTemps->pos(), QPoint(88 + point.x() + 10, 48 + point.y()));
-    Form1->globeMouseLeave();
-    QVERIFY(Form1->LTemps->isHidden());
+    QVERIFY(!fenetres().Form1->LTemps->isHidden());
+    QCOMPARE(fenetres().Form1->LTemps->text(), texte);
+    QCOMPARE(fenetres().Form1->LTemps->pos(), QPoint(88 + point.x() + 10, 48 + point.y()));
+    fenetres().Form1->globeMouseLeave();
+    QVERIFY(fenetres().Form1->LTemps->isHidden());
 }
 
 void TstRaisFenetre::lectureAvantTrace()
 {
-    Form1->FlgRTr = false;
-    Form1->globeMouseMove(Qt::NoButton, 250, 20);
-    QVERIFY(Form1->LTemps->isHidden());
+    fenetres().Form1->FlgRTr = false;
+    fenetres().Form1->globeMouseMove(Qt::NoButton, 250, 20);
+    QVERIFY(fenetres().Form1->LTemps->isHidden());
 }
 
 void TstRaisFenetre::cercles()
 {
-    QImage& couche = Form1->CoucheCercle->Bitmap;
+    QImage& couche = fenetres().Form1->CoucheCercle->Bitmap;
     auto jaune = [&](int x, int y) { return qRed(couche.pixel(x, y)) > 100 && qAlpha(couche.pixel(x, y)) > 100; };
-    Form1->RCercles.assign(1, 0);
-    Form1->NbCercles = 0;
-    Form1->MNvCercle->trigger();  // nothing dragged yet: nothing kept
-    QCOMPARE(Form1->NbCercles, 0);
+    fenetres().Form1->RCercles.assign(1, 0);
+    fenetres().Form1->NbCercles = 0;
+    fenetres().Form1->MNvCercle->trigger();  // nothing dragged yet: nothing kept
+    QCOMPARE(fenetres().Form1->NbCercles, 0);
 
-    Form1->Cercle->trigger();  // the tool on
-    QVERIFY(Form1->Cercle->isChecked());
-    QVERIFY(Form1->AfCercle->isChecked());
-    QVERIFY(!Form1->InfoCercle->isHidden());
+    fenetres().Form1->Cercle->trigger();  // the tool on
+    QVERIFY(fenetres().Form1->Cercle->isChecked());
+    QVERIFY(fenetres().Form1->AfCercle->isChecked());
+    QVERIFY(!fenetres().Form1->InfoCercle->isHidden());
 
-    Form1->globeMouseMove(Qt::LeftButton, 480, 250);
-    QCOMPARE(Form1->RcKm, 6375);
-    QCOMPARE(Form1->LProf->text(), QStringLiteral("Profondeur : -5 Km"));
-    QCOMPARE(Form1->LDiam->text(), QStringLiteral("Diamètre : 12750 Km"));
+    fenetres().Form1->globeMouseMove(Qt::LeftButton, 480, 250);
+    QCOMPARE(fenetres().Form1->RcKm, 6375);
+    QCOMPARE(fenetres().Form1->LProf->text(), QStringLiteral("Profondeur : -5 Km"));
+    QCOMPARE(fenetres().Form1->LDiam->text(), QStringLiteral("Diamètre : 12750 Km"));
     QVERIFY(jaune(480, 250));
-    Form1->MNvCercle->trigger();
-    QCOMPARE(Form1->NbCercles, 1);
+    fenetres().Form1->MNvCercle->trigger();
+    QCOMPARE(fenetres().Form1->NbCercles, 1);
 
-    Form1->globeMouseMove(Qt::LeftButton, 250, 250 - 126);
-    QCOMPARE(Form1->RcKm, 3500);
-    QCOMPARE(Form1->LProf->text(), QStringLiteral("Profondeur : 2870 Km"));
+    fenetres().Form1->globeMouseMove(Qt::LeftButton, 250, 250 - 126);
+    QCOMPARE(fenetres().Form1->RcKm, 3500);
+    QCOMPARE(fenetres().Form1->LProf->text(), QStringLiteral("Profondeur : 2870 Km"));
     QVERIFY(jaune(480, 250));  // the kept circle is redrawn
     QVERIFY(jaune(376, 250));
-    QVERIFY(Form1->LTemps->isHidden());
+    QVERIFY(fenetres().Form1->LTemps->isHidden());
 
-    Form1->globeMouseMove(Qt::LeftButton, 250, 250);  // over the centre: no circle, no failure
-    QCOMPARE(Form1->RCercles[0], 0);
+    fenetres().Form1->globeMouseMove(Qt::LeftButton, 250, 250);  // over the centre: no circle, no failure
+    QCOMPARE(fenetres().Form1->RCercles[0], 0);
     QVERIFY(jaune(480, 250));
     QVERIFY(!jaune(376, 250));
 
-    Form1->MEffacerCercles->trigger();
-    QCOMPARE(Form1->NbCercles, 0);
-    QCOMPARE(int(Form1->RCercles.size()), 1);
+    fenetres().Form1->MEffacerCercles->trigger();
+    QCOMPARE(fenetres().Form1->NbCercles, 0);
+    QCOMPARE(int(fenetres().Form1->RCercles.size()), 1);
     QVERIFY(!jaune(480, 250));
-    Form1->globeMouseMove(Qt::LeftButton, 250, 250 - 126);
+    fenetres().Form1->globeMouseMove(Qt::LeftButton, 250, 250 - 126);
     QVERIFY(jaune(376, 250));
     QVERIFY(!jaune(480, 250));  // only the current circle after erasing
-    QCOMPARE(Form1->LProf->text(), QStringLiteral("Profondeur : 2870 Km"));
+    QCOMPARE(fenetres().Form1->LProf->text(), QStringLiteral("Profondeur : 2870 Km"));
 }
 
 void TstRaisFenetre::afficherLeCercle()
 {
-    Form1->Cercle->setChecked(true);
-    Form1->AfCercle->setChecked(true);
-    Form1->AfCercle->trigger();  // now unchecked: all hidden, tool off
-    QVERIFY(!Form1->CoucheCercle->Visible);
-    QVERIFY(!Form1->Cercle->isChecked());
-    QVERIFY(Form1->InfoCercle->isHidden());
-    Form1->AfCercle->trigger();  // a circle was drawn: the tool stays off
-    QVERIFY(Form1->CoucheCercle->Visible);
-    QVERIFY(!Form1->InfoCercle->isHidden());
-    QVERIFY(!Form1->Cercle->isChecked());
-    Form1->AfCercle->trigger();
-    Form1->RcKm = 0;
-    Form1->AfCercle->trigger();  // before any circle: the tool comes on
-    QVERIFY(Form1->Cercle->isChecked());
+    fenetres().Form1->Cercle->setChecked(true);
+    fenetres().Form1->AfCercle->setChecked(true);
+    fenetres().Form1->AfCercle->trigger();  // now unchecked: all hidden, tool off
+    QVERIFY(!fenetres().Form1->CoucheCercle->Visible);
+    QVERIFY(!fenetres().Form1->Cercle->isChecked());
+    QVERIFY(fenetres().Form1->InfoCercle->isHidden());
+    fenetres().Form1->AfCercle->trigger();  // a circle was drawn: the tool stays off
+    QVERIFY(fenetres().Form1->CoucheCercle->Visible);
+    QVERIFY(!fenetres().Form1->InfoCercle->isHidden());
+    QVERIFY(!fenetres().Form1->Cercle->isChecked());
+    fenetres().Form1->AfCercle->trigger();
+    fenetres().Form1->RcKm = 0;
+    fenetres().Form1->AfCercle->trigger();  // before any circle: the tool comes on
+    QVERIFY(fenetres().Form1->Cercle->isChecked());
 }
 
 void TstRaisFenetre::fermetureEnCoursDeTrace()
 {
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    Form1->FlgRTr = false;
-    Form1->NbCycles = 1;
-    QTimer::singleShot(0, Form1, [] { Form1->close(); });
-    Form1->TraceRais();
+    fenetres().Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenetres().Form1));
+    fenetres().Form1->FlgRTr = false;
+    fenetres().Form1->NbCycles = 1;
+    QTimer::singleShot(0, fenetres().Form1, [] { fenetres().Form1->close(); });
+    fenetres().Form1->TraceRais();
     // The tracing gave up at its next pause, without classifying.
-    QVERIFY(Form1->Fermeture);
-    QVERIFY(!Form1->FlgRTr);
-    QVERIFY(Form1->PretATracer);
+    QVERIFY(fenetres().Form1->Fermeture);
+    QVERIFY(!fenetres().Form1->FlgRTr);
+    QVERIFY(fenetres().Form1->PretATracer);
 }
 
 QTEST_MAIN(TstRaisFenetre)

@@ -53,7 +53,7 @@ void TstFHodochrone::initTestCase()
         filtresVus = filtres;
         return prochainNom;
     });
-    Form1->VitTrace->setValue(Form1->VitTrace->maximum());
+    fenetres().Form1->VitTrace->setValue(fenetres().Form1->VitTrace->maximum());
 }
 
 void TstFHodochrone::cleanupTestCase()
@@ -65,17 +65,17 @@ void TstFHodochrone::cleanupTestCase()
 
 void TstFHodochrone::menuEtCoche()
 {
-    QVERIFY(!FHodochrone->isVisible());
-    QVERIFY(!Form1->AfHodochrone->isChecked());
-    Form1->AfHodochrone->trigger();
-    QVERIFY(FHodochrone->isVisible());
-    QVERIFY(Form1->AfHodochrone->isChecked());
-    Form1->AfHodochrone->trigger();
-    QVERIFY(!FHodochrone->isVisible());
-    QVERIFY(!Form1->AfHodochrone->isChecked());
-    Form1->AfHodochrone->trigger();
-    FHodochrone->MFermer->trigger();  // closing the window clears the mark too
-    QVERIFY(!Form1->AfHodochrone->isChecked());
+    QVERIFY(!fenetres().FHodochrone->isVisible());
+    QVERIFY(!fenetres().Form1->AfHodochrone->isChecked());
+    fenetres().Form1->AfHodochrone->trigger();
+    QVERIFY(fenetres().FHodochrone->isVisible());
+    QVERIFY(fenetres().Form1->AfHodochrone->isChecked());
+    fenetres().Form1->AfHodochrone->trigger();
+    QVERIFY(!fenetres().FHodochrone->isVisible());
+    QVERIFY(!fenetres().Form1->AfHodochrone->isChecked());
+    fenetres().Form1->AfHodochrone->trigger();
+    fenetres().FHodochrone->MFermer->trigger();  // closing the window clears the mark too
+    QVERIFY(!fenetres().Form1->AfHodochrone->isChecked());
 }
 
 // Near-black pixels of the message corner, bottom right of the plot.
@@ -94,65 +94,65 @@ static int pixelsNoirsDuMessage(const QImage& image)
 
 void TstFHodochrone::avantLePremierTrace()
 {
-    QVERIFY(!Form1->FlgRTr);
-    Form1->AfHodochrone->trigger();
-    QVERIFY(FHodochrone->donnees().tempsParc.empty());
-    QVERIFY(pixelsNoirsDuMessage(FHodochrone->BitmapCopie()) > 50);
-    FHodochrone->close();
+    QVERIFY(!fenetres().Form1->FlgRTr);
+    fenetres().Form1->AfHodochrone->trigger();
+    QVERIFY(fenetres().FHodochrone->donnees().tempsParc.empty());
+    QVERIFY(pixelsNoirsDuMessage(fenetres().FHodochrone->BitmapCopie()) > 50);
+    fenetres().FHodochrone->close();
 }
 
 void TstFHodochrone::suitLeTraceEtLeModele()
 {
-    Form1->AfHodochrone->trigger();
-    Form1->Modele = 0;
-    Form1->NbTrace = 201;
-    Form1->TraceRais();
-    QVERIFY(Form1->FlgRTr);
-    QCOMPARE(FHodochrone->donnees().tempsParc, Form1->TempsParc);
-    QCOMPARE(pixelsNoirsDuMessage(FHodochrone->BitmapCopie()), 0);
-    QVERIFY(FHodochrone->csv().contains("Modèle usuel"));
-    QVERIFY(FHodochrone->csv().contains("Nombre de rais : 201"));
+    fenetres().Form1->AfHodochrone->trigger();
+    fenetres().Form1->Modele = 0;
+    fenetres().Form1->NbTrace = 201;
+    fenetres().Form1->TraceRais();
+    QVERIFY(fenetres().Form1->FlgRTr);
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsParc, fenetres().Form1->TempsParc);
+    QCOMPARE(pixelsNoirsDuMessage(fenetres().FHodochrone->BitmapCopie()), 0);
+    QVERIFY(fenetres().FHodochrone->csv().contains("Modèle usuel"));
+    QVERIFY(fenetres().FHodochrone->csv().contains("Nombre de rais : 201"));
 
     // Another model: its exact curve, and no dots that belong to the old one.
-    Form1->Modele = 1;
-    Form1->RetraceModele();
-    QVERIFY(FHodochrone->donnees().tempsParc.empty());
-    QVERIFY(FHodochrone->csv().contains("Modèle entré"));
-    Form1->Modele = 0;
-    Form1->RetraceModele();
-    QCOMPARE(FHodochrone->donnees().tempsParc, Form1->TempsParc);
-    FHodochrone->close();
+    fenetres().Form1->Modele = 1;
+    fenetres().Form1->RetraceModele();
+    QVERIFY(fenetres().FHodochrone->donnees().tempsParc.empty());
+    QVERIFY(fenetres().FHodochrone->csv().contains("Modèle entré"));
+    fenetres().Form1->Modele = 0;
+    fenetres().Form1->RetraceModele();
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsParc, fenetres().Form1->TempsParc);
+    fenetres().FHodochrone->close();
 }
 
 void TstFHodochrone::lectureSousLaSouris()
 {
-    FHodochrone->show();
-    const QImage image = FHodochrone->BitmapCopie();
+    fenetres().FHodochrone->show();
+    const QImage image = fenetres().FHodochrone->BitmapCopie();
     const int bas = image.height() - 1 - kHodoMargeBas;
-    FHodochrone->TraceMouseMove(Qt::NoButton, kHodoMargeGauche, bas);
-    QVERIFY(FHodochrone->LLecture->isVisibleTo(FHodochrone));
-    QCOMPARE(FHodochrone->LLecture->text(), "Distance : 0 ° ; 0 km ; Temps : 0 min 0 s");
-    FHodochrone->TraceMouseMove(Qt::NoButton, 5, 5);  // on the axis labels
-    QVERIFY(!FHodochrone->LLecture->isVisibleTo(FHodochrone));
-    FHodochrone->TraceMouseMove(Qt::NoButton, kHodoMargeGauche + 10, bas - 10);
-    FHodochrone->TraceMouseLeave();
-    QVERIFY(!FHodochrone->LLecture->isVisibleTo(FHodochrone));
-    FHodochrone->close();
+    fenetres().FHodochrone->TraceMouseMove(Qt::NoButton, kHodoMargeGauche, bas);
+    QVERIFY(fenetres().FHodochrone->LLecture->isVisibleTo(fenetres().FHodochrone));
+    QCOMPARE(fenetres().FHodochrone->LLecture->text(), "Distance : 0 ° ; 0 km ; Temps : 0 min 0 s");
+    fenetres().FHodochrone->TraceMouseMove(Qt::NoButton, 5, 5);  // on the axis labels
+    QVERIFY(!fenetres().FHodochrone->LLecture->isVisibleTo(fenetres().FHodochrone));
+    fenetres().FHodochrone->TraceMouseMove(Qt::NoButton, kHodoMargeGauche + 10, bas - 10);
+    fenetres().FHodochrone->TraceMouseLeave();
+    QVERIFY(!fenetres().FHodochrone->LLecture->isVisibleTo(fenetres().FHodochrone));
+    fenetres().FHodochrone->close();
 }
 
 void TstFHodochrone::redimensionnement()
 {
-    FHodochrone->resize(700, 500);
-    FHodochrone->show();
-    const QSize avant = FHodochrone->BitmapCopie().size();
+    fenetres().FHodochrone->resize(700, 500);
+    fenetres().FHodochrone->show();
+    const QSize avant = fenetres().FHodochrone->BitmapCopie().size();
     QVERIFY(avant.width() > 600 && avant.height() > 380);
-    FHodochrone->resize(900, 640);
+    fenetres().FHodochrone->resize(900, 640);
     QCoreApplication::processEvents();
-    const QImage apres = FHodochrone->BitmapCopie();
-    QCOMPARE(apres.size(), FHodochrone->Trace->size());
+    const QImage apres = fenetres().FHodochrone->BitmapCopie();
+    QCOMPARE(apres.size(), fenetres().FHodochrone->Trace->size());
     QCOMPARE(apres.size(), avant + QSize(200, 140));
-    FHodochrone->resize(700, 500);
-    FHodochrone->close();
+    fenetres().FHodochrone->resize(700, 500);
+    fenetres().FHodochrone->close();
 }
 
 void TstFHodochrone::fichiersImage_data()
@@ -175,13 +175,13 @@ void TstFHodochrone::fichiersImage()
     QAction* enregistrer = nullptr;
     QWidget* w = nullptr;
     if (fenetre == "hodochrone")
-        w = FHodochrone, copier = FHodochrone->MCopier, enregistrer = FHodochrone->MEnregistrer;
+        w = fenetres().FHodochrone, copier = fenetres().FHodochrone->MCopier, enregistrer = fenetres().FHodochrone->MEnregistrer;
     else if (fenetre == "principale")
-        w = Form1, copier = Form1->Copier, enregistrer = Form1->EnregistrerImage;
+        w = fenetres().Form1, copier = fenetres().Form1->Copier, enregistrer = fenetres().Form1->EnregistrerImage;
     else if (fenetre == "moho")
-        w = FMoho, copier = FMoho->Copier, enregistrer = FMoho->Enregistrer;
+        w = fenetres().FMoho, copier = fenetres().FMoho->Copier, enregistrer = fenetres().FMoho->Enregistrer;
     else
-        w = FormDetSurf, copier = FormDetSurf->MCopier, enregistrer = FormDetSurf->MEnregistrer;
+        w = fenetres().FormDetSurf, copier = fenetres().FormDetSurf->MCopier, enregistrer = fenetres().FormDetSurf->MEnregistrer;
     w->show();
     QCoreApplication::processEvents();
 
@@ -223,18 +223,18 @@ void TstFHodochrone::exportDesTemps()
 {
     prochainNom = dossier.filePath("temps.csv");
     erreurs.clear();
-    FHodochrone->MExporter->trigger();
+    fenetres().FHodochrone->MExporter->trigger();
     QVERIFY(erreurs.isEmpty());
     QCOMPARE(filtresVus, QStringList{"Tableau CSV (*.csv)"});
     QFile f(prochainNom);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray octets = f.readAll();
-    QCOMPARE(octets, FHodochrone->csv());
+    QCOMPARE(octets, fenetres().FHodochrone->csv());
     QCOMPARE(octets.count("\r\n"), 183);
     f.close();
 
     QVERIFY(QFile::remove(prochainNom));
-    Form1->ExporterTemps->trigger();
+    fenetres().Form1->ExporterTemps->trigger();
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), octets);
 }
@@ -244,31 +244,31 @@ void TstFHodochrone::echecsSignales()
     // A folder that does not exist: the error box says so, nothing is written.
     prochainNom = dossier.filePath("absent/h.png");
     erreurs.clear();
-    FHodochrone->MEnregistrer->trigger();
+    fenetres().FHodochrone->MEnregistrer->trigger();
     QCOMPARE(erreurs.size(), 1);
     QVERIFY2(erreurs[0].contains("le dossier n'existe pas"), qPrintable(erreurs[0]));
-    FHodochrone->MExporter->trigger();
+    fenetres().FHodochrone->MExporter->trigger();
     QCOMPARE(erreurs.size(), 2);
     QVERIFY(erreurs[1].startsWith("Impossible d'enregistrer le fichier"));
 
     // A cancelled dialog writes nothing and says nothing.
     const QStringList avant = QDir(dossier.path()).entryList(QDir::Files);
     prochainNom.clear();
-    FHodochrone->MEnregistrer->trigger();
-    FHodochrone->MExporter->trigger();
+    fenetres().FHodochrone->MEnregistrer->trigger();
+    fenetres().FHodochrone->MExporter->trigger();
     QCOMPARE(erreurs.size(), 2);
     QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), avant);
 }
 
 void TstFHodochrone::pageDInformation()
 {
-    QCOMPARE(Info_b->MHodochrone->iconText(), "L'hodochrone");
-    QCOMPARE(Info_b->MHodochrone->data().toInt(), 4);
-    Info_b->MHodochrone->trigger();
-    const QString texte = Info_b->Texte->toPlainText();
+    QCOMPARE(fenetres().Info_b->MHodochrone->iconText(), "L'hodochrone");
+    QCOMPARE(fenetres().Info_b->MHodochrone->data().toInt(), 4);
+    fenetres().Info_b->MHodochrone->trigger();
+    const QString texte = fenetres().Info_b->Texte->toPlainText();
     QVERIFY(texte.contains("PKIKP"));
     QVERIFY(texte.contains("5 secondes"));
-    QVERIFY(!Info_b->Illustration->isVisible());
+    QVERIFY(!fenetres().Info_b->Illustration->isVisible());
 }
 
 QTEST_MAIN(TstFHodochrone)

@@ -121,8 +121,8 @@ private slots:
     void depuisLaFenetrePrincipale()
     {
         vellaro::creerFenetres();
-        TForm1* f = vellaro::Form1;
-        TInfo_b* info = vellaro::Info_b;
+        TForm1* f = vellaro::fenetres().Form1;
+        TInfo_b* info = vellaro::fenetres().Info_b;
         info->move(10, 10);
         info->Affiche(2);
         // The placement uses the heights of the moment (a first showing may change them).

@@ -65,7 +65,7 @@ void TstFormDetSurf::initTestCase()
     prepareApplication(*qApp);
     Cadence::sansAttente(true);  // the pace has its own test
     creerFenetres();
-    w = FormDetSurf;
+    w = fenetres().FormDetSurf;
 }
 
 void TstFormDetSurf::cleanupTestCase()
@@ -208,7 +208,7 @@ void TstFormDetSurf::traceImbriqueIgnore()
             w->deltaV->setValue(0);
             w->NombreTraces->setValue(100);
             w->BTracer->click();
-            Form1->Surface1Click();
+            fenetres().Form1->Surface1Click();
             w->BTracer->click();
         }
     });
@@ -223,9 +223,9 @@ void TstFormDetSurf::fermetureDuProgramme()
     int pauses = 0;
     traceAvec(w, [&] {
         if (++pauses == 5)
-            Form1->Fermeture = true;
+            annonceFermeture();
     });
-    Form1->Fermeture = false;
+    annonceFermeture(false);
     QCOMPARE(pauses, 5);  // stopped at the first pause after the close
     QVERIFY(!estJaune(w->SurfGlobe->bitmap().pixel(10, 10)));
     QVERIFY(w->PretATracer);
@@ -242,12 +242,12 @@ void TstFormDetSurf::menus()
     QCOMPARE(w->MCopier->data().toInt(), 0);
     QCOMPARE(w->MImprimer->data().toInt(), 1);
 
-    Info_b->hide();
-    const QPoint place = Info_b->pos();
+    fenetres().Info_b->hide();
+    const QPoint place = fenetres().Info_b->pos();
     w->MInfo->trigger();
-    QVERIFY(Info_b->isVisible());
-    QCOMPARE(Info_b->pos(), place);
-    Info_b->hide();
+    QVERIFY(fenetres().Info_b->isVisible());
+    QCOMPARE(fenetres().Info_b->pos(), place);
+    fenetres().Info_b->hide();
 
     w->show();
     w->MFermer->trigger();

@@ -436,7 +436,7 @@ void TstFichiers::robustesseAleatoire()
 void TstFichiers::commandesDeLaFenetre()
 {
     creerFenetres();
-    TForm1* f = Form1;
+    TForm1* f = fenetres().Form1;
     QStringList erreurs;
     const ErreurHook ancien = setErreurHook([&](const QString& m) { erreurs << m; });
     QString choix;

@@ -63,7 +63,7 @@ private slots:
 void TstGraphe::initTestCase()
 {
     creerFenetres();
-    f = Form1;
+    f = fenetres().Form1;
 }
 
 void TstGraphe::init()

@@ -317,8 +317,8 @@ private slots:
     void avecLesAutresFenetres()
     {
         vellaro::creerFenetres();
-        TFMoho& w = *vellaro::FMoho;
-        TInfo_b* info = vellaro::Info_b;
+        TFMoho& w = *vellaro::fenetres().FMoho;
+        TInfo_b* info = vellaro::fenetres().Info_b;
         const QSize taille = info->frameGeometry().size();
         w.MInfoClick();
         QVERIFY(info->isVisible());
@@ -329,11 +329,12 @@ private slots:
                  QPoint(ecran.x() + (ecran.width() - taille.width()) / 2,
                         ecran.y() + (ecran.height() - taille.height()) / 2));
 
-        pendantAnimation(w, [] { vellaro::Form1->Fermeture = true; });
+        pendantAnimation(w, [] { vellaro::annonceFermeture(); });
         w.OKClick();
         QVERIFY(w.OK->isEnabled());
         QVERIFY(w.Stop->isHidden());
         QCOMPARE(w.coupe->bitmap().pixel(400, 20), kCroute);
+        vellaro::annonceFermeture(false);
         vellaro::detruireFenetres();
     }
 };

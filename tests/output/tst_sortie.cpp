@@ -44,8 +44,8 @@ private:
     static void fermeLaFenetreDImpression()
     {
         QTimer::singleShot(0, [] {
-            if (Fgestimp && Fgestimp->isVisible())
-                Fgestimp->reject();
+            if (fenetres().Fgestimp && fenetres().Fgestimp->isVisible())
+                fenetres().Fgestimp->reject();
         });
     }
 };
@@ -65,8 +65,8 @@ void TstSortie::cleanupTestCase()
 
 void TstSortie::instantaneGlobe()
 {
-    Form1->graphe->hide();
-    QImage s = Form1->BitmapCopie();
+    fenetres().Form1->graphe->hide();
+    QImage s = fenetres().Form1->BitmapCopie();
     QCOMPARE(s.size(), QSize(500, 520));
     QCOMPARE(s.pixel(0, 0), 0xFF0000FFu);      // the globe's blue corner
     QCOMPARE(s.pixel(250, 250), 0xFF000000u);
@@ -78,22 +78,22 @@ void TstSortie::instantaneGlobe()
             noirs += qRed(s.pixel(x, y)) < 100;
     QVERIFY(noirs > 30);                       // "Coupe du globe terrestre"
     // A circle on the layer shows in the snapshot.
-    Form1->CoucheCercle->Bitmap.setPixel(250, 100, 0xFFFFFF00);
-    QCOMPARE(Form1->BitmapCopie().pixel(250, 100), 0xFFFFFF00u);
-    Form1->CoucheCercle->Bitmap.fill(Qt::transparent);
+    fenetres().Form1->CoucheCercle->Bitmap.setPixel(250, 100, 0xFFFFFF00);
+    QCOMPARE(fenetres().Form1->BitmapCopie().pixel(250, 100), 0xFFFFFF00u);
+    fenetres().Form1->CoucheCercle->Bitmap.fill(Qt::transparent);
 
-    Form1->legraphe->trigger();                // the graph over the top-left corner
-    QVERIFY(Form1->graphe->isVisible() || !Form1->graphe->isHidden());
-    s = Form1->BitmapCopie();
-    QCOMPARE(s.pixel(100, 100), Form1->graphe->bitmap().pixel(100, 100));
+    fenetres().Form1->legraphe->trigger();                // the graph over the top-left corner
+    QVERIFY(fenetres().Form1->graphe->isVisible() || !fenetres().Form1->graphe->isHidden());
+    s = fenetres().Form1->BitmapCopie();
+    QCOMPARE(s.pixel(100, 100), fenetres().Form1->graphe->bitmap().pixel(100, 100));
     QCOMPARE(s.pixel(5, 5), 0xFFFFFFCCu);
     QCOMPARE(s.pixel(260, 260), 0xFF000000u);  // the globe beyond the graph
-    Form1->legraphe->trigger();
+    fenetres().Form1->legraphe->trigger();
 }
 
 void TstSortie::pressePapiers()
 {
-    Form1->Copier->trigger();
+    fenetres().Form1->Copier->trigger();
     const QImage image = QGuiApplication::clipboard()->image();
     QCOMPARE(image.size(), QSize(500, 520));
     QCOMPARE(image.pixel(250, 250), 0xFF000000u);
@@ -101,55 +101,55 @@ void TstSortie::pressePapiers()
 
 void TstSortie::instantanesFenetres()
 {
-    FormDetSurf->show();
-    QCOMPARE(FormDetSurf->BitmapCopie().size(), QSize(1190, 386));
-    FMoho->show();
-    QCOMPARE(FMoho->BitmapCopie().size(), QSize(1003, 464));
+    fenetres().FormDetSurf->show();
+    QCOMPARE(fenetres().FormDetSurf->BitmapCopie().size(), QSize(1190, 386));
+    fenetres().FMoho->show();
+    QCOMPARE(fenetres().FMoho->BitmapCopie().size(), QSize(1003, 464));
     // Before any animation: no scale bar under the picture.
     auto barre = [](const QImage& s) {
         int noirs = 0;
-        for (int x = FMoho->XEH + 2; x < FMoho->XEH + FMoho->LSE - 2; ++x)
-            noirs += qRed(s.pixel(x, FMoho->YEH)) < 60 && qBlue(s.pixel(x, FMoho->YEH)) < 60;
+        for (int x = fenetres().FMoho->XEH + 2; x < fenetres().FMoho->XEH + fenetres().FMoho->LSE - 2; ++x)
+            noirs += qRed(s.pixel(x, fenetres().FMoho->YEH)) < 60 && qBlue(s.pixel(x, fenetres().FMoho->YEH)) < 60;
         return noirs;
     };
-    FMoho->VitTrace->setValue(1000);
-    FMoho->OKClick();
-    QVERIFY(FMoho->LSE > 0);
-    const QImage apres = FMoho->BitmapCopie();
-    QVERIFY(barre(apres) >= FMoho->LSE - 6);
-    FMoho->Copier->trigger();
+    fenetres().FMoho->VitTrace->setValue(1000);
+    fenetres().FMoho->OKClick();
+    QVERIFY(fenetres().FMoho->LSE > 0);
+    const QImage apres = fenetres().FMoho->BitmapCopie();
+    QVERIFY(barre(apres) >= fenetres().FMoho->LSE - 6);
+    fenetres().FMoho->Copier->trigger();
     QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(1003, 464));
-    FMoho->hide();
+    fenetres().FMoho->hide();
 }
 
 void TstSortie::imprimerDepuisLvzCreeLaFenetre()
 {
-    delete Fgestimp;
-    Fgestimp = nullptr;
+    delete fenetres().Fgestimp;
+    fenetres().Fgestimp = nullptr;
     bool vue = false;
     QTimer::singleShot(0, [&] {
-        vue = Fgestimp && Fgestimp->isVisible();
-        if (Fgestimp)
-            Fgestimp->reject();
+        vue = fenetres().Fgestimp && fenetres().Fgestimp->isVisible();
+        if (fenetres().Fgestimp)
+            fenetres().Fgestimp->reject();
     });
-    FormDetSurf->MImprimer->trigger();
-    QVERIFY(Fgestimp);
+    fenetres().FormDetSurf->MImprimer->trigger();
+    QVERIFY(fenetres().Fgestimp);
     QVERIFY(vue);
-    QCOMPARE(Fgestimp->Page.CoefHautSLarg, 386.0 / 1190.0);
-    FormDetSurf->hide();
+    QCOMPARE(fenetres().Fgestimp->Page.CoefHautSLarg, 386.0 / 1190.0);
+    fenetres().FormDetSurf->hide();
 }
 
 void TstSortie::imageVideRienAffiche()
 {
-    if (!Fgestimp)
-        Fgestimp = new TFgestimp;
+    if (!fenetres().Fgestimp)
+        fenetres().Fgestimp = new TFgestimp;
     bool vue = false;
     QTimer::singleShot(0, [&] {
-        vue = Fgestimp->isVisible();
-        Fgestimp->reject();
+        vue = fenetres().Fgestimp->isVisible();
+        fenetres().Fgestimp->reject();
     });
-    Fgestimp->Imprime(QImage());
-    QVERIFY(!Fgestimp->isVisible());
+    fenetres().Fgestimp->Imprime(QImage());
+    QVERIFY(!fenetres().Fgestimp->isVisible());
     QCoreApplication::processEvents();
     QVERIFY(!vue);
 }

@@ -1,7 +1,6 @@
 #include "ui/hodochrone/fhodochrone.h"
 
 #include "ui/widgets/errorbox.h"
-#include "ui/main/form1.h"
 #include "ui/widgets/fenetres.h"
 #include "ui/info/info_b.h"
 #include "core/model/donnees.h"
@@ -189,9 +188,9 @@ void TFHodochrone::MExporterClick()
 
 void TFHodochrone::MInfoClick()
 {
-    if (Info_b && Info_b->Affiche(4)) {
-        Info_b->show();
-        Info_b->raise();
+    if (fenetres().Info_b && fenetres().Info_b->Affiche(4)) {
+        fenetres().Info_b->show();
+        fenetres().Info_b->raise();
     }
 }
 

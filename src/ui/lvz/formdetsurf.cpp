@@ -2,7 +2,6 @@
 
 #include "ui/lvz/formdetsurf.h"
 
-#include "ui/main/form1.h"
 #include "ui/widgets/fenetres.h"
 #include "ui/info/info_b.h"
 #include "core/lvz/faisceaulvz.h"
@@ -19,15 +18,6 @@
 #include <QScrollBar>
 
 using namespace vellaro;
-
-namespace {
-
-bool programmeSeFerme()
-{
-    return Form1 && Form1->Fermeture;
-}
-
-} // namespace
 
 void TFormDetSurf::FormCreate()
 {
@@ -87,7 +77,7 @@ void TFormDetSurf::TraceRais()
     TraceEnCours = true;
     ArretDemande = false;
     laisseCourirEvenements();
-    bool arret = programmeSeFerme() || ArretDemande;
+    bool arret = programmeEnFermeture() || ArretDemande;
 
     if (!arret) {
         CalculeV();
@@ -108,14 +98,14 @@ void TFormDetSurf::TraceRais()
                     laisseCourirEvenements();
                     CCycle = 0;
                     // Closing the main window ends the program: stop drawing at once.
-                    arret = programmeSeFerme() || ArretDemande;
+                    arret = programmeEnFermeture() || ArretDemande;
                 }
             }
             // One pass per display frame at most: the wavefront advances one
             // second of travel per frame, whatever the processor.
             if (!arret) {
                 cadence.attendImage(SurfGlobe->isVisible());
-                arret = programmeSeFerme() || ArretDemande;
+                arret = programmeEnFermeture() || ArretDemande;
             }
             SurfGlobe->repaintNow(faisceau.prendZoneModifiee());
         }
@@ -217,8 +207,8 @@ void TFormDetSurf::MCopierClick(QAction* Sender)
 
 void TFormDetSurf::MInfoClick()
 {
-    if (Info_b->Affiche(3)) {
-        Info_b->show();
-        Info_b->raise();
+    if (fenetres().Info_b->Affiche(3)) {
+        fenetres().Info_b->show();
+        fenetres().Info_b->raise();
     }
 }

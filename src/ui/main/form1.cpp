@@ -139,6 +139,7 @@ void TForm1::closeEvent(QCloseEvent* e)
 {
     // A drawing in progress sees the flag at its next pause and gives up.
     Fermeture = true;
+    annonceFermeture();
     e->accept();
     QApplication::quit();
 }
@@ -156,37 +157,37 @@ void TForm1::QuitterClick()
 
 void TForm1::DetailClick()
 {
-    FMoho->show();
-    FMoho->raise();
-    FMoho->activateWindow();
+    fenetres().FMoho->show();
+    fenetres().FMoho->raise();
+    fenetres().FMoho->activateWindow();
 }
 
 void TForm1::Surface1Click()
 {
-    FormDetSurf->show();
-    FormDetSurf->raise();
-    FormDetSurf->activateWindow();
-    FormDetSurf->PretATracer = true;
+    fenetres().FormDetSurf->show();
+    fenetres().FormDetSurf->raise();
+    fenetres().FormDetSurf->activateWindow();
+    fenetres().FormDetSurf->PretATracer = true;
 }
 
 void TForm1::InformationsClick()
 {
     // Beside the globe, centred on the main window's height (frames included).
-    placeFenetre(Info_b, this, [this](const QSize& cadreInfo) {
+    placeFenetre(fenetres().Info_b, this, [this](const QSize& cadreInfo) {
         const QRect cadre = frameGeometry();
         return QPoint(cadre.x() + globe->x() + globe->width() + 15,
                       cadre.y() + (cadre.height() - cadreInfo.height()) / 2);
     });
-    if (!Info_b->Affiche(0))
+    if (!fenetres().Info_b->Affiche(0))
         return;
-    Info_b->show();
-    Info_b->raise();
-    Info_b->activateWindow();
+    fenetres().Info_b->show();
+    fenetres().Info_b->raise();
+    fenetres().Info_b->activateWindow();
 }
 
 void TForm1::AproposdeClick()
 {
-    APropos->show();
-    APropos->raise();
-    APropos->activateWindow();
+    fenetres().APropos->show();
+    fenetres().APropos->raise();
+    fenetres().APropos->activateWindow();
 }

@@ -24,36 +24,36 @@ QString TForm1::nomModeleHodochrone() const
 
 void TForm1::MajHodochrone(bool apresTrace)
 {
-    if (!FHodochrone)
+    if (!fenetres().FHodochrone)
         return;
     if (apresTrace)
-        FHodochrone->NouveauTrace(modeleHodochrone(), nomModeleHodochrone(), TempsParc, NbTrace);
+        fenetres().FHodochrone->NouveauTrace(modeleHodochrone(), nomModeleHodochrone(), TempsParc, NbTrace);
     else
-        FHodochrone->NouveauModele(modeleHodochrone(), nomModeleHodochrone());
+        fenetres().FHodochrone->NouveauModele(modeleHodochrone(), nomModeleHodochrone());
 }
 
 void TForm1::AfHodochroneClick()
 {
     // The window's own show and hide events keep the check mark in step.
-    if (FHodochrone->isVisible()) {
-        FHodochrone->close();
+    if (fenetres().FHodochrone->isVisible()) {
+        fenetres().FHodochrone->close();
         return;
     }
     MajHodochrone(false);
-    if (!FHodochrone->Placee) {
+    if (!fenetres().FHodochrone->Placee) {
         // First time: over the main window's empty right-hand side.
         const QRect cadre = frameGeometry();
-        FHodochrone->move(cadre.right() - FHodochrone->frameGeometry().width() - 20,
+        fenetres().FHodochrone->move(cadre.right() - fenetres().FHodochrone->frameGeometry().width() - 20,
                           cadre.y() + 60);
-        FHodochrone->Placee = true;
+        fenetres().FHodochrone->Placee = true;
     }
-    FHodochrone->show();
-    FHodochrone->raise();
-    FHodochrone->activateWindow();
+    fenetres().FHodochrone->show();
+    fenetres().FHodochrone->raise();
+    fenetres().FHodochrone->activateWindow();
 }
 
 void TForm1::ExporterTempsClick()
 {
     MajHodochrone(false);
-    exporteTemps(this, FHodochrone->csv());
+    exporteTemps(this, fenetres().FHodochrone->csv());
 }

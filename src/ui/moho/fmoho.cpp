@@ -1,7 +1,6 @@
 #include "ui/moho/fmoho.h"
 
 #include "ui/widgets/errorbox.h"
-#include "ui/main/form1.h"
 #include "ui/widgets/fenetres.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/window.h"
@@ -363,7 +362,7 @@ void TFMoho::OKClick()
 
 bool TFMoho::fermeture() const
 {
-    return vellaro::Form1 && vellaro::Form1->Fermeture;
+    return vellaro::programmeEnFermeture();
 }
 
 void TFMoho::traceBarres(QPainter& painter) const
@@ -490,7 +489,7 @@ void TFMoho::CopierClick(QAction* Sender)
 
 void TFMoho::MInfoClick()
 {
-    TInfo_b* info = vellaro::Info_b;
+    TInfo_b* info = vellaro::fenetres().Info_b;
     const QScreen* ecran = info->screen() ? info->screen() : QGuiApplication::primaryScreen();
     if (ecran) {
         const QRect zone = ecran->geometry();

@@ -15,9 +15,9 @@ void copieDansPressePapiers(const QImage& instantane)
 
 void imprimeInstantane(const QImage& instantane)
 {
-    if (!Fgestimp)
-        Fgestimp = new TFgestimp;
-    Fgestimp->Imprime(instantane);
+    if (!fenetres().Fgestimp)
+        fenetres().Fgestimp = new TFgestimp;
+    fenetres().Fgestimp->Imprime(instantane);
 }
 
 void copieOuImprime(const QImage& instantane, int tag)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The program's windows, created once at start-up (the print layout window on
-// first use) and reachable from every window, as their menus need.
+// The program's windows, created by the application shell at start-up (the
+// print layout window on first use). Windows reach one another only through
+// this registry, never through each other's fields.
 
 class TForm1;
 class TFMoho;
@@ -12,11 +13,24 @@ class TFgestimp;
 class TFHodochrone;
 
 namespace vellaro {
-extern TForm1* Form1;
-extern TFMoho* FMoho;
-extern TInfo_b* Info_b;
-extern TFormDetSurf* FormDetSurf;
-extern TAPropos* APropos;
-extern TFgestimp* Fgestimp;
-extern TFHodochrone* FHodochrone;
+
+struct Fenetres {
+    TForm1* Form1 = nullptr;
+    TFMoho* FMoho = nullptr;
+    TInfo_b* Info_b = nullptr;
+    TFormDetSurf* FormDetSurf = nullptr;
+    TAPropos* APropos = nullptr;
+    TFgestimp* Fgestimp = nullptr;
+    TFHodochrone* FHodochrone = nullptr;
+};
+
+// The registry of the running program.
+Fenetres& fenetres();
+
+// True once the main window has accepted to close: every long drawing ends at
+// its next pause. The state belongs to the application object, so a new
+// application (a test, a render) starts open.
+bool programmeEnFermeture();
+void annonceFermeture(bool enFermeture = true);
+
 } // namespace vellaro
