@@ -56,11 +56,6 @@ bool rapporte(QWidget* parent, const ResultatFichier& r)
 
 } // namespace
 
-QString dossierSortie()
-{
-    return dossierDialogue();
-}
-
 ChoixSortieHook setChoixSortieHook(ChoixSortieHook hook)
 {
     std::swap(hookCourant(), hook);
