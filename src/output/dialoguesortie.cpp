@@ -5,9 +5,7 @@
 #include "model/fichiers.h"
 #include "output/fichierimage.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QStandardPaths>
 
 namespace vellaro {
 
