@@ -176,7 +176,7 @@ private slots:
         fenetres().FMoho->PArrivee->hide();
     }
 
-    // The spec's yellow strip captions: on a dark strip now.
+    // The yellow strip captions: on a dark strip now.
     void bandeauxJaunes()
     {
         for (Panel* p : {fenetres().Form1->Panel14, fenetres().Form1->Panel1}) {

@@ -5,9 +5,7 @@
 #include "core/model/fichiers.h"
 #include "core/output/fichierimage.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QStandardPaths>
 
 namespace vellaro {
 
@@ -55,11 +53,6 @@ bool rapporte(QWidget* parent, const ResultatFichier& r)
 }
 
 } // namespace
-
-QString dossierSortie()
-{
-    return dossierDialogue();
-}
 
 ChoixSortieHook setChoixSortieHook(ChoixSortieHook hook)
 {

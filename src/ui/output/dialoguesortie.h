@@ -13,9 +13,6 @@ class QWidget;
 
 namespace vellaro {
 
-// Where the save dialogs open.
-QString dossierSortie();
-
 // When set, consulted in place of the save dialog with the dialog's filters:
 // the chosen file name, or an empty string for a cancelled dialog. Tests use
 // it so that no modal dialog ever blocks. Returns the previous hook.
