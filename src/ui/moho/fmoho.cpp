@@ -13,6 +13,7 @@
 #include "ui/output/sortie.h"
 #include "ui/widgets/cadence.h"
 #include "core/raster/draw.h"
+#include "core/raster/peintresegments.h"
 #include "ui/widgets/imageview.h"
 
 #include <QCheckBox>
@@ -439,10 +440,12 @@ void TFMoho::TraceRais()
         Stop->show();
         ArretDemande = false;
         int CCycle = 0;
-        moho::AnimationMoho animation(bitmap, g, Niv0, NbTrace, AngleBut, CC, CM);
+        moho::AnimationMoho animation(g, Niv0, NbTrace, AngleBut, CC, CM);
+        vellaro::PeintreSegments peintre(bitmap);
         vellaro::Cadence cadence;
         while (!fermeture() && !animation.termine()) {
-            const bool finPasse = animation.avance();
+            const vellaro::Visite visite = animation.avance();
+            peintre.trace(visite);
             if (animation.directeArrivee() && PArrivee->isHidden())
                 PArrivee->show();
             if (animation.reflechieArrivee() && PArriveeR->isHidden())
@@ -453,7 +456,7 @@ void TFMoho::TraceRais()
                 vellaro::laisseCourirEvenements();
                 CCycle = 0;
             }
-            if (finPasse && ArretDemande)
+            if (visite.finPasse && ArretDemande)
                 break;
         }
     }
