@@ -15,13 +15,13 @@ std::int64_t unFaisceau(const TableV& table, int NbTrace, QImage* bitmap)
 {
     const SectionGeometrie g = geometrieSection(500, 500, 20, 6370);
     FaisceauRais f(NbTrace, std::numbers::pi / 2, std::numbers::pi / 4, 6370, 5, table[0], g);
-    QImage inutilise;
-    TraceurLignes traceur(bitmap ? *bitmap : inutilise);
-    SegmentRai s;
-    while (!f.termine())
-        for (int i = 0; i < NbTrace; ++i)
-            if (f.visite(i, table, s) && bitmap)
-                traceur.ligne(s.x1, s.y1, s.x2, s.y2, 0xFFFF0000, true);
+    if (bitmap) {
+        TraceurLignes traceur(*bitmap);
+        acheveEnTracant(f, traceur, table);
+    } else {
+        while (!f.termine())
+            f.avance(table);
+    }
     return f.pasEffectues();
 }
 

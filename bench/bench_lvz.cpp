@@ -3,6 +3,7 @@
 #include "core/lvz/faisceaulvz.h"
 #include "core/lvz/profil.h"
 #include "core/lvz/surface.h"
+#include "core/raster/traceur.h"
 
 #include <algorithm>
 
@@ -20,9 +21,14 @@ double nsParPas(const std::vector<float>& V, const GeometrieLvz& g, bool dessin,
         if (dessin)
             traceGlobeLvz(bitmap, g);
         const std::int64_t debut = maintenantNs();
-        FaisceauLvz faisceau(V, g, 10, 2000, dessin ? &bitmap : nullptr);
-        faisceau.acheve();
-        faisceau.traceFoyer();
+        FaisceauLvz faisceau(V, g, 10, 2000);
+        if (dessin) {
+            TraceurLignes traceur(bitmap);
+            acheveEnTracant(faisceau, traceur);
+            traceSymboleFoyer(bitmap, faisceau.Foyer);
+        } else {
+            faisceau.acheve();
+        }
         const std::int64_t duree = maintenantNs() - debut;
         pas = faisceau.pas();
         meilleur = std::min(meilleur, double(duree) / double(pas));

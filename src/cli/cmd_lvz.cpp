@@ -61,7 +61,7 @@ int commandeLvz(int argc, char* argv[])
 
     const std::vector<float> V = calculeProfilLvz(valeurs[0], valeurs[1]);
     const GeometrieLvz g = geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
-    FaisceauLvz faisceau(V, g, valeurs[2], valeurs[3], nullptr);
+    FaisceauLvz faisceau(V, g, valeurs[2], valeurs[3]);
     faisceau.acheve();
 
     std::printf("ray,end,surface_km\n");

@@ -1,4 +1,5 @@
 #include "core/globe/faisceaurais.h"
+#include "core/globe/refraction.h"
 #include "core/model/reference.h"
 
 #include <QtTest>
@@ -24,6 +25,8 @@ private slots:
     void pasGeometrique_data();
     void pasGeometrique();
     void reflexionTotale();
+    void refraction_data();
+    void refraction();
     void invariantDeSnell();
 
 private:
@@ -47,12 +50,11 @@ void TstFaisceau::rai0SortAuPremierPas()
     QCOMPARE(f.IncidR[0], -std::numbers::pi / 2);
     QCOMPARE(f.XPrec[0], 413);
     QCOMPARE(f.YPrec[0], 87);
-    SegmentRai s;
-    QVERIFY(!f.visite(0, t, s));
+    QVERIFY(f.visite(0, t).vide());
     QVERIFY(f.FinTrac[0]);
     QCOMPARE(f.DeltaT[0], 0.0);
     QCOMPARE(f.Fin, 1);
-    QVERIFY(!f.visite(0, t, s));  // a finished ray is only visited
+    QVERIFY(f.visite(0, t).vide());  // a finished ray is only visited
     QCOMPARE(f.Fin, 1);
 }
 
@@ -60,12 +62,11 @@ void TstFaisceau::milieuHomogeneCordesDroites()
 {
     const TableV t = uniforme(6.72);
     FaisceauRais f = faisceau(t, 201);
-    SegmentRai s;
     // Nothing refracts a ray in a uniform table: the near-vertical ray is a
     // chord through the centre, 2 x 6370 km long, at 33.6 km a step.
     int pas = 0;
     while (!f.FinTrac[100]) {
-        f.visite(100, t, s);
+        f.visite(100, t);
         ++pas;
         QVERIFY(pas < 1000);
     }
@@ -152,10 +153,9 @@ void TstFaisceau::raiPrisonnierAbandonne()
     // Steps of 5 metres never bring a downgoing ray back to the surface.
     const TableV t = uniforme(0.001);
     FaisceauRais f = faisceau(t, 3);
-    SegmentRai s;
     while (!f.termine())
         for (int i = 0; i < 3; ++i)
-            f.visite(i, t, s);
+            f.visite(i, t);
     QVERIFY(!f.Abandonne[0]);
     QVERIFY(f.Abandonne[1] && f.Abandonne[2]);
     QCOMPARE(f.NbPas[1], FaisceauRais::kMaxPas);
@@ -180,11 +180,10 @@ void TstFaisceau::celeriteDemesureeTermine()
     QFETCH(double, valeur);
     const TableV t = uniforme(valeur);
     FaisceauRais f = faisceau(t, 41);
-    SegmentRai s;
     std::int64_t visites = 0;
     while (!f.termine() && visites < 41LL * 2 * FaisceauRais::kMaxPas)
         for (int i = 0; i < 41; ++i, ++visites)
-            f.visite(i, t, s);
+            f.visite(i, t);
     QVERIFY(f.termine());
     QVERIFY(std::any_of(f.Abandonne.begin(), f.Abandonne.end(), [](bool b) { return b; }));
     const auto temps = classeRais(f.Angle, f.tempsClasses(), 41, std::numbers::pi / 4);
@@ -223,8 +222,7 @@ void TstFaisceau::pasGeometrique()
     f.RRT[1] = rayon;
     f.IncidR[1] = incidence;
     f.Angle[1] = A;
-    SegmentRai s;
-    f.visite(1, t, s);
+    f.visite(1, t);
 
     const double erx = std::sin(A), ery = std::cos(A);  // outward radial
     const double etx = std::cos(A), ety = -std::sin(A); // increasing polar angle
@@ -255,17 +253,53 @@ void TstFaisceau::reflexionTotale()
     f.RRT[1] = 6370 - 250;  // sample 10 (254.8 km) is the nearest
     f.IncidR[1] = 0.6;
     f.DZRR[1] = 30;
-    SegmentRai s;
-    f.visite(1, t, s);
+    f.visite(1, t);
     QVERIFY(f.IncidR[1] > std::numbers::pi / 2);  // now heading outwards
     QVERIFY(std::sin(f.IncidR[1]) > std::sin(0.6));  // law of sines: larger at smaller radius
     QCOMPARE(f.NRR1[1], 20.0);
     // It never goes deeper and comes back up.
     while (!f.FinTrac[1]) {
-        f.visite(1, t, s);
+        f.visite(1, t);
         QVERIFY(f.RRT[1] > 6370 - 300);
     }
     QVERIFY(!f.Abandonne[1]);
+}
+
+void TstFaisceau::refraction_data()
+{
+    // Snell's law keeps sin(i) / v; the new incidence must also stay on the
+    // ray's side and keep it going up or down. The LVZ fan only leaves to the
+    // right and keeps the plain arcsine for a left upgoing ray.
+    constexpr double pi = std::numbers::pi;
+    QTest::addColumn<double>("incid");
+    QTest::addColumn<double>("v1");
+    QTest::addColumn<double>("v2");
+    QTest::addColumn<bool>("deuxCotes");
+    QTest::addColumn<double>("bas");
+    QTest::addColumn<double>("haut");
+    QTest::newRow("descendant") << 0.4 << 6.0 << 8.0 << true << 0.0 << pi / 2;
+    QTest::newRow("montant") << 2.5 << 8.0 << 6.0 << true << pi / 2 << pi;
+    QTest::newRow("descendant a gauche") << -0.4 << 6.0 << 8.0 << true << -pi / 2 << 0.0;
+    QTest::newRow("montant a gauche") << -2.5 << 8.0 << 6.0 << true << -pi << -pi / 2;
+    QTest::newRow("montant a gauche, lvz") << -2.5 << 8.0 << 6.0 << false << -pi / 2 << 0.0;
+}
+
+void TstFaisceau::refraction()
+{
+    QFETCH(double, incid);
+    QFETCH(double, v1);
+    QFETCH(double, v2);
+    QFETCH(bool, deuxCotes);
+    QFETCH(double, bas);
+    QFETCH(double, haut);
+    const double r =
+        refracte(incid, v1, v2, deuxCotes ? CotesFaisceau::Deux : CotesFaisceau::Droite);
+    QVERIFY2(r > bas && r < haut, qPrintable(QString::number(r)));
+    QVERIFY(std::abs(std::sin(r) / v2 - std::sin(incid) / v1) < 1e-12);
+    // Equal velocities leave the ray alone; beyond the critical angle it turns
+    // back, the angle to the radius kept.
+    QCOMPARE(refracte(incid, v1, v1, CotesFaisceau::Deux), incid);
+    QCOMPARE(refracte(0.6, 6.0, 20.0, CotesFaisceau::Droite), std::numbers::pi - 0.6);
 }
 
 void TstFaisceau::invariantDeSnell()
@@ -275,13 +309,12 @@ void TstFaisceau::invariantDeSnell()
     // down, before the first turn (a total reflection swaps the velocity).
     const TableV t = tableReference(119);
     FaisceauRais f = faisceau(t, 201);
-    SegmentRai s;
     for (int i : {40, 60, 80, 95}) {
         const double p = std::abs(6370 * std::sin(f.IncidR[i]) / t[0]);
         int refractions = 0;
         double v = f.NRR1[i];
         while (!f.FinTrac[i] && std::abs(f.IncidR[i]) < std::numbers::pi / 2) {
-            f.visite(i, t, s);
+            f.visite(i, t);
             if (f.NRR1[i] != v) {
                 ++refractions;
                 v = f.NRR1[i];

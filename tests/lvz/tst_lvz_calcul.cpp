@@ -5,6 +5,7 @@
 #include "core/lvz/profil.h"
 #include "core/lvz/surface.h"
 #include "core/raster/draw.h"
+#include "core/raster/traceur.h"
 
 #include <QtTest>
 #include <limits>
@@ -24,7 +25,7 @@ int raisEntre(int dv, int de, int a)
 {
     const auto V = calculeProfilLvz(dv, 100);
     const auto g = geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
-    FaisceauLvz f(V, g, 10, 800, nullptr);
+    FaisceauLvz f(V, g, 10, 800);
     f.acheve();
     int n = 0;
     for (int i = 0; i < f.nombreRais(); ++i) {
@@ -180,7 +181,7 @@ void TstLvzCalcul::foyer()
     QFETCH(QPoint, pixel);
     const auto g = geometrieLvz(892, 316);
     const auto V = calculeProfilLvz(-60, 100);
-    const FaisceauLvz f(V, g, profondeur, 100, nullptr);
+    const FaisceauLvz f(V, g, profondeur, 100);
     QCOMPARE(QPoint(f.Foyer.XF, f.Foyer.YF), pixel);
     QCOMPARE(f.dernierPoint(0), pixel);
     QCOMPARE(f.incidence(1), std::numbers::pi / 100);
@@ -192,8 +193,9 @@ void TstLvzCalcul::rai0()
     const auto V = calculeProfilLvz(-60, 100);
     QImage b;
     traceGlobeLvz(b, g);
-    FaisceauLvz f(V, g, 10, 800, &b);
-    f.acheve();
+    FaisceauLvz f(V, g, 10, 800);
+    TraceurLignes traceur(b);
+    acheveEnTracant(f, traceur);
     QCOMPARE(f.incidence(0), 0.0);
     QVERIFY(!f.atteintSurface(0));
     QVERIFY(f.dernierPoint(0).y() > 316);
@@ -219,7 +221,7 @@ void TstLvzCalcul::tableCasseeTermine()
     QFETCH(float, valeur);
     auto V = calculeProfilLvz(-60, 100);
     std::fill(V.begin() + 50, V.begin() + 150, valeur);
-    FaisceauLvz f(V, geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe), 10, 100, nullptr);
+    FaisceauLvz f(V, geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe), 10, 100);
     for (std::int64_t visites = 0; !f.termine() && visites < 100LL * 2 * FaisceauLvz::kMaxPas;
          ++visites)
         f.visite(static_cast<int>(visites % 100));

@@ -1,6 +1,7 @@
 #include "core/moho/animationmoho.h"
 #include "core/moho/calculmoho.h"
 #include "core/raster/draw.h"
+#include "core/raster/peintresegments.h"
 
 #include <QTest>
 #include <cmath>
@@ -31,8 +32,9 @@ QImage anime(const ResultatMoho& r, int* passes = nullptr)
     QImage image = vellaro::makeBitmap(W, H, 0xFF000000);
     traceFondMoho(image, Niv0, g.NivM);
     traceMarquesMoho(image, Niv0, g.YF, g.XSismo);
-    AnimationMoho animation(image, g, Niv0, NbTrace, r.AngleBut, r.CC, r.CM);
-    animation.acheve();
+    AnimationMoho animation(g, Niv0, NbTrace, r.AngleBut, r.CC, r.CM);
+    vellaro::PeintreSegments peintre(image);
+    vellaro::acheveEnTracant(animation, peintre);
     if (passes)
         *passes = animation.passes();
     return image;
@@ -180,8 +182,7 @@ private slots:
     {
         const ResultatMoho r = calcul(10, 20, 6.0);
         const GeometrieMoho g = geometrieMoho(r.ProfM, r.DSismo, r.PF, W, H, Niv0, NbTrace);
-        QImage image = vellaro::makeBitmap(W, H, 0xFF000000);
-        AnimationMoho animation(image, g, Niv0, NbTrace, r.AngleBut, r.CC, r.CM);
+        AnimationMoho animation(g, Niv0, NbTrace, r.AngleBut, r.CC, r.CM);
         int passeDirecte = -1, passeReflechie = -1;
         while (!animation.termine()) {
             animation.avance();

@@ -1,5 +1,6 @@
 #include "core/globe/faisceaurais.h"
 
+#include "core/globe/refraction.h"
 #include "core/raster/rounding.h"
 
 #include <algorithm>
@@ -8,6 +9,10 @@
 #include <numbers>
 
 namespace vellaro {
+
+namespace {
+constexpr QRgb kCouleurRai = 0xFFFF0000;
+}
 
 FaisceauRais::FaisceauRais(int NbTrace_, double Z0, double A0, int RT_, int DR_, double V0,
                            const SectionGeometrie& g)
@@ -31,10 +36,20 @@ FaisceauRais::FaisceauRais(int NbTrace_, double Z0, double A0, int RT_, int DR_,
         IncidR[i] = -Z0 + 2 * Z0 * i / NbTrace;
 }
 
-bool FaisceauRais::visite(int i, const TableV& table, SegmentRai& segment)
+Visite FaisceauRais::avance(const TableV& table)
 {
+    const int i = Prochain;
+    Prochain = (i + 1) % NbTrace;
+    Visite v = visite(i, table);
+    v.finPasse = Prochain == 0;
+    return v;
+}
+
+Visite FaisceauRais::visite(int i, const TableV& table)
+{
+    Visite v;
     if (FinTrac[i])
-        return false;
+        return v;
     constexpr double pi = std::numbers::pi;
     double& rrt = RRT[i];
     double& dz = DZRR[i];
@@ -54,20 +69,8 @@ bool FaisceauRais::visite(int i, const TableV& table, SegmentRai& segment)
     const int RR = std::clamp(roundEven(std::fabs(RT - R1) * 250 / RT), 0, 250);
     const double N = table[static_cast<std::size_t>(RR)];
     dz = DR * N;
-    if (N != NRR1[i]) {
-        const double X = std::sin(incid) * N / NRR1[i];
-        NRR1[i] = N;
-        if (X == 1 || X == -1)
-            incid = X * pi / 2;
-        else if (X > 1 || X < -1)
-            incid = pi - incid;
-        else if (incid > pi / 2)
-            incid = pi - std::asin(X);
-        else if (incid < -pi / 2)
-            incid = -pi - std::asin(X);
-        else
-            incid = std::asin(X);
-    }
+    incid = refracte(incid, NRR1[i], N, CotesFaisceau::Deux);
+    NRR1[i] = N;
     rrt = R1;
     ++TotalPas;
     ++NbPas[i];
@@ -79,22 +82,20 @@ bool FaisceauRais::visite(int i, const TableV& table, SegmentRai& segment)
         Abandonne[i] = true;
         FinTrac[i] = true;
         ++Fin;
-        return false;
+        return v;
     }
-    bool dessine = false;
     if (rrt < RT) {
         const int x = roundEven(rrt * Geo.Ech * std::sin(angle) + Geo.XCentreC);
         const int y = roundEven(Geo.YCentreC - rrt * Geo.Ech * std::cos(angle));
-        segment = {XPrec[i], YPrec[i], x, y};
+        v.ajoute({double(XPrec[i]), double(YPrec[i]), double(x), double(y), kCouleurRai});
         XPrec[i] = x;
         YPrec[i] = y;
         DeltaT[i] += DR;
-        dessine = true;
     } else {
         FinTrac[i] = true;
         ++Fin;
     }
-    return dessine;
+    return v;
 }
 
 std::vector<double> FaisceauRais::tempsClasses() const
@@ -137,10 +138,8 @@ std::vector<std::int32_t> tempsParcours(const TableV& table, int NbTrace)
     constexpr int RT = 6370;
     const SectionGeometrie g = geometrieSection(500, 500, 20, RT);
     FaisceauRais f(NbTrace, std::numbers::pi / 2, std::numbers::pi / 4, RT, 5, table[0], g);
-    SegmentRai s;
     while (!f.termine())
-        for (int i = 0; i < NbTrace; ++i)
-            f.visite(i, table, s);
+        f.avance(table);
     return classeRais(f.Angle, f.tempsClasses(), NbTrace, std::numbers::pi / 4);
 }
 

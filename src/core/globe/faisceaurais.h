@@ -3,19 +3,17 @@
 // The fan of P rays leaving a focus on the surface of the globe section. All
 // rays advance together by fixed time steps through a sampled velocity table,
 // refracted by Snell's law wherever the sampled velocity changes. The engine
-// advances one ray visit at a time so that a window can repaint between visits.
+// advances one ray visit at a time and yields the segment to draw, so that a
+// window can repaint between visits and the command line need not draw at all.
 
 #include "core/globe/section.h"
 #include "core/model/celer.h"
+#include "core/raster/segment.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace vellaro {
-
-struct SegmentRai {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
 
 class FaisceauRais {
 public:
@@ -28,8 +26,10 @@ public:
 
     // One visit of ray i: one step if it has not reached the surface. Reads the
     // table at every step, so a table changed meanwhile applies at once.
-    // Returns true when the step ended inside the Earth, with the segment to draw.
-    bool visite(int i, const TableV& table, SegmentRai& segment);
+    // Yields the red segment of a step that ended inside the Earth.
+    Visite visite(int i, const TableV& table);
+    // One visit of the next ray, the rays taken in turn.
+    Visite avance(const TableV& table);
 
     bool termine() const { return Fin >= NbTrace; }
     // Travel times for classification; NaN for a ray ended by the step limit.
@@ -56,6 +56,7 @@ private:
     int DR;
     SectionGeometrie Geo;
     std::int64_t TotalPas = 0;
+    int Prochain = 0;  // next ray of the current pass
 };
 
 // No rock carries P waves this fast; far larger values overflow a step.

@@ -1,6 +1,6 @@
 #include "core/lvz/faisceaulvz.h"
 
-#include "core/raster/draw.h"
+#include "core/globe/refraction.h"
 #include "core/raster/rounding.h"
 
 #include <algorithm>
@@ -10,11 +10,10 @@
 namespace vellaro {
 
 FaisceauLvz::FaisceauLvz(const std::vector<float>& V_, const GeometrieLvz& g, int ProfFoyer,
-                         int NbTrace_, QImage* bitmap)
+                         int NbTrace_)
     : V(V_)
     , G(g)
     , NbTrace(NbTrace_)
-    , Bitmap(bitmap)
 {
     Ech = G.Zoom;
     A0 = angleFoyer(G);
@@ -37,16 +36,23 @@ FaisceauLvz::FaisceauLvz(const std::vector<float>& V_, const GeometrieLvz& g, in
     NbPas.assign(n, 0);
     FinTrac.assign(n, false);
     Surface.assign(n, false);
-
-    if (Bitmap)
-        Traceur.emplace(*Bitmap);
 }
 
-void FaisceauLvz::visite(int i)
+Visite FaisceauLvz::avance()
 {
+    const int i = Prochain;
+    Prochain = (i + 1) % NbTrace;
+    Visite v = visite(i);
+    v.finPasse = Prochain == 0;
+    return v;
+}
+
+Visite FaisceauLvz::visite(int i)
+{
+    Visite v;
     const auto k = idx(i);
     if (FinTrac[k])
-        return;
+        return v;
     ++Pas;
     const double R1 = std::sqrt(RRT[k] * RRT[k] + DZRR[k] * DZRR[k]
                                 - 2 * RRT[k] * DZRR[k] * std::cos(IncidR[k]));
@@ -60,18 +66,8 @@ void FaisceauLvz::visite(int i)
                               static_cast<int>(V.size()) - 1);
     const double N = V[idx(RR)];
     DZRR[k] = N * DR2;
-    if (N != NRR1[k]) {
-        const double x = std::sin(IncidR[k]) * N / NRR1[k];
-        NRR1[k] = N;
-        if (x == 1 || x == -1)
-            IncidR[k] = x * std::numbers::pi / 2;
-        else if (x > 1 || x < -1)
-            IncidR[k] = std::numbers::pi - IncidR[k];  // total reflection
-        else if (IncidR[k] > std::numbers::pi / 2)
-            IncidR[k] = std::numbers::pi - std::asin(x);
-        else
-            IncidR[k] = std::asin(x);
-    }
+    IncidR[k] = refracte(IncidR[k], NRR1[k], N, CotesFaisceau::Droite);
+    NRR1[k] = N;
     RRT[k] = R1;
     ++NbPas[k];
 
@@ -79,47 +75,34 @@ void FaisceauLvz::visite(int i)
     if (!std::isfinite(R1) || NbPas[k] >= kMaxPas) {
         FinTrac[k] = true;
         ++Fin;
-        return;
+        return v;
     }
     if (R1 >= kRTLvz) {
         // Back at the surface: the last step is not drawn.
         FinTrac[k] = true;
         Surface[k] = true;
         ++Fin;
-        return;
+        return v;
     }
     const double Px = G.XCentreC + R1 * Ech * std::sin(Angle[k]);
     const double Py = G.YCentreC - R1 * Ech * std::cos(Angle[k]);
     const int X = roundEven(Px);
     const int Y = roundEven(Py);
-    if (Traceur)
-        Traceur->ligne(XPrec[k], YPrec[k], X, Y, 0xFFFF0000, true);
+    // The step that leaves the view is drawn too; the drawer clips it.
+    v.ajoute({double(XPrec[k]), double(YPrec[k]), double(X), double(Y), 0xFFFF0000});
     if (Px < 0 || Px > G.Largeur || Py < 0 || Py > G.Hauteur) {
         FinTrac[k] = true;
         ++Fin;
     }
     XPrec[k] = X;
     YPrec[k] = Y;
+    return v;
 }
 
 void FaisceauLvz::acheve()
 {
     while (!termine())
-        for (int i = 0; i < NbTrace; ++i)
-            visite(i);
-}
-
-QRect FaisceauLvz::prendZoneModifiee()
-{
-    return Traceur ? Traceur->prendZoneModifiee() : QRect();
-}
-
-void FaisceauLvz::traceFoyer()
-{
-    if (!Bitmap)
-        return;
-    Traceur.reset();
-    traceSymboleFoyer(*Bitmap, Foyer);
+        avance();
 }
 
 } // namespace vellaro

@@ -3,15 +3,14 @@
 // The LVZ ray fan: rays leave the focus with incidences spread from straight
 // down to just short of straight up and advance by one-second steps through the
 // velocity table, refracting wherever the tabled velocity changes. The fan
-// advances one ray visit at a time so that a window can keep its interface alive
-// between visits; the command line and the benchmark run it straight through.
+// advances one ray visit at a time and yields the segment to draw, so that a
+// window can keep its interface alive between visits; the command line and the
+// benchmark run it straight through.
 
 #include "core/lvz/surface.h"
+#include "core/raster/segment.h"
 
-#include <QImage>
-#include "core/raster/traceur.h"
-
-#include <optional>
+#include <QPoint>
 #include <cstdint>
 #include <vector>
 
@@ -20,29 +19,21 @@ namespace vellaro {
 class FaisceauLvz {
 public:
     static constexpr double DR2 = 1.0;     // time step, s
-    static constexpr int NbCycles = 10;    // ray visits between two repaints
     static constexpr int DCCIQ = kRTLvz;   // depth index scale: the index is the depth in km
     // A ray still inside the view after this many one-second steps can only be
     // caught in a broken table: it ends where it is, like a ray off the view.
     static constexpr int kMaxPas = 20000;
 
-    // With a bitmap every step is drawn on it in red (it must outlive the trace);
-    // without, only the rays' paths are computed.
-    FaisceauLvz(const std::vector<float>& V, const GeometrieLvz& g, int ProfFoyer, int NbTrace,
-                QImage* bitmap);
+    FaisceauLvz(const std::vector<float>& V, const GeometrieLvz& g, int ProfFoyer, int NbTrace);
 
-    FaisceauLvz(const FaisceauLvz&) = delete;
-    FaisceauLvz& operator=(const FaisceauLvz&) = delete;
-
-    // One visit of ray i: advances it by one step unless it has ended.
-    void visite(int i);
+    // One visit of ray i: advances it by one step unless it has ended, and
+    // yields the red segment of a step that did not end at the surface.
+    Visite visite(int i);
+    // One visit of the next ray, the rays taken in turn.
+    Visite avance();
     bool termine() const { return Fin >= NbTrace; }
-    // Passes over every ray until all have ended, without pauses.
+    // Passes over every ray until all have ended, without drawing.
     void acheve();
-    // Yellow focus symbol and legend; ends the drawing.
-    void traceFoyer();
-    // Pixels drawn since the last call, for a repaint limited to them.
-    QRect prendZoneModifiee();
 
     int nombreRais() const { return NbTrace; }
     std::int64_t pas() const { return Pas; }
@@ -66,8 +57,7 @@ private:
     int NbTrace = 0;
     int Fin = 0;
     std::int64_t Pas = 0;
-    QImage* Bitmap = nullptr;
-    std::optional<TraceurLignes> Traceur;
+    int Prochain = 0;  // next ray of the current pass
 
     std::vector<double> RRT, DZRR, IncidR, Angle, NRR1;
     std::vector<std::int32_t> XPrec, YPrec, NbPas;

@@ -4,6 +4,7 @@
 #include "core/raster/draw.h"
 #include "core/raster/rounding.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -31,6 +32,8 @@ GeometrieMoho geometrieMoho(double ProfM, double DSismo, double PF, int W, int H
     g.DAngle = (kDemiPi - g.Angle0) / NbTrace;
     g.UnKm = g.Echelle > 20.0;
     g.LSE = roundEven(g.UnKm ? g.Echelle : 5.0 * g.Echelle);
+    g.Largeur = W;
+    g.Hauteur = H;
     return g;
 }
 
@@ -57,27 +60,19 @@ void traceMarquesMoho(QImage& bitmap, int Niv0, int YF, int XSismo)
     drawTextAA(painter, x, 2, texte, police, kSismographe);
 }
 
-AnimationMoho::AnimationMoho(QImage& bitmap, const GeometrieMoho& g, int Niv0, int NbTrace,
-                             double AngleBut, double CC, double CM)
-    : Bitmap(bitmap)
-    , G(g)
+AnimationMoho::AnimationMoho(const GeometrieMoho& g, int Niv0, int NbTrace, double AngleBut,
+                             double CC, double CM)
+    : G(g)
     , Niv0(Niv0)
     , NbTrace(NbTrace)
     , AngleBut(AngleBut)
     , CC(CC)
     , CM(CM)
-    , W(bitmap.width())
-    , H(bitmap.height())
+    , W(g.Largeur)
+    , H(g.Hauteur)
     , XI(static_cast<std::size_t>(NbTrace) + 2, {0.0, -1.0})
     , YI(static_cast<std::size_t>(NbTrace) + 2, {double(g.YF), -1.0})
 {
-    beginPainter(Painter, Bitmap);
-}
-
-AnimationMoho::~AnimationMoho()
-{
-    if (Painter.isActive())
-        Painter.end();
 }
 
 double AnimationMoho::direction(int I) const
@@ -93,8 +88,9 @@ bool AnimationMoho::refracteeAutorisee(double a) const
     return !(kDemiPi - a > std::asin(CC / CM));
 }
 
-bool AnimationMoho::avance()
+Visite AnimationMoho::avance()
 {
+    Visite v;
     const int I = Prochain;
     auto& xi = XI[static_cast<std::size_t>(I)];
     auto& yi = YI[static_cast<std::size_t>(I)];
@@ -106,7 +102,7 @@ bool AnimationMoho::avance()
         if (xi[0] > -1.0) {
             const double X = xi[0] + DR * std::cos(a);
             const double Y = yi[0] + DR * std::sin(a);
-            drawLineAA(Painter, xi[0], yi[0], X, Y, couleur, false);
+            v.ajoute({xi[0], yi[0], X, Y, couleur});
             if (X > W || Y < Niv0) {
                 ++Fin;
                 xi[0] = -1.0;
@@ -130,7 +126,7 @@ bool AnimationMoho::avance()
             const double a2 = kDemiPi - std::asin(s);
             const double X = xi[1] + DR * std::cos(a2);
             const double Y = yi[1] + DR * std::sin(a2);
-            drawLineAA(Painter, xi[1], yi[1], X, Y, kRefracte, false);
+            v.ajoute({xi[1], yi[1], X, Y, kRefracte});
             if (X > W || Y > H) {
                 yi[1] = -1.0;
             } else {
@@ -141,7 +137,7 @@ bool AnimationMoho::avance()
         if (xi[0] > -1.0) {
             const double X = xi[0] + DR * std::cos(-a);
             const double Y = yi[0] + DR * std::sin(-a);
-            drawLineAA(Painter, xi[0], yi[0], X, Y, couleur, false);
+            v.ajoute({xi[0], yi[0], X, Y, couleur});
             if (X > W || Y < Niv0) {
                 ++Fin;
                 xi[0] = -1.0;
@@ -155,20 +151,15 @@ bool AnimationMoho::avance()
     }
 
     Prochain = (I + 1) % (NbTrace + 2);
-    if (Prochain == 0)
+    v.finPasse = Prochain == 0;
+    if (v.finPasse)
         ++Passes;
-    return Prochain == 0;
+    return v;
 }
 
 bool AnimationMoho::termine() const
 {
     return Prochain == 0 && Fin >= NbTrace + 2;
-}
-
-void AnimationMoho::acheve()
-{
-    while (!termine())
-        avance();
 }
 
 } // namespace vellaro::moho

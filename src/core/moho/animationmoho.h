@@ -1,12 +1,13 @@
 #pragma once
 
 // The Moho window's vertical section: background bands, marks, and the fan of
-// rays leaving the focus, advanced one ray slot at a time so that the window can
-// repaint and let events run between slots, and the command line can run it
-// straight through.
+// rays leaving the focus, advanced one ray slot at a time; each slot yields the
+// segments to draw, so that the window can repaint and let events run between
+// slots, and the command line can run it straight through.
+
+#include "core/raster/segment.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QRgb>
 #include <array>
 #include <vector>
@@ -32,6 +33,8 @@ struct GeometrieMoho {
     double DAngle = 0.0;   // angle between neighbouring rays of the fan
     bool UnKm = false;     // scale bars of 1 km, else 5 km
     int LSE = 0;           // length of the scale bars, pixels
+    int Largeur = 0;       // the section's size, pixels
+    int Hauteur = 0;
 };
 
 GeometrieMoho geometrieMoho(double ProfM, double DSismo, double PF, int W, int H, int Niv0,
@@ -45,19 +48,14 @@ void traceMarquesMoho(QImage& bitmap, int Niv0, int YF, int XSismo);
 
 class AnimationMoho {
 public:
-    // Draws on `bitmap`, which must outlive the animation.
-    AnimationMoho(QImage& bitmap, const GeometrieMoho& g, int Niv0, int NbTrace, double AngleBut,
-                  double CC, double CM);
-    ~AnimationMoho();
-    AnimationMoho(const AnimationMoho&) = delete;
-    AnimationMoho& operator=(const AnimationMoho&) = delete;
+    AnimationMoho(const GeometrieMoho& g, int Niv0, int NbTrace, double AngleBut, double CC,
+                  double CM);
 
-    // Moves the next ray by one step; true when that slot completed a pass.
-    bool avance();
+    // Moves the next ray by one step and yields what it drew: the refracted
+    // branch first, then the main one.
+    Visite avance();
     // Every main branch has ended and the last pass is complete.
     bool termine() const;
-    // Runs the remaining slots straight through.
-    void acheve();
 
     bool directeArrivee() const { return DirecteArrivee; }
     bool reflechieArrivee() const { return ReflechieArrivee; }
@@ -68,8 +66,6 @@ private:
     double direction(int I) const;
     bool refracteeAutorisee(double a) const;
 
-    QImage& Bitmap;
-    QPainter Painter;
     GeometrieMoho G;
     int Niv0;
     int NbTrace;

@@ -113,4 +113,11 @@ void TraceurLignes::ligne(int x1, int y1, int x2, int y2, QRgb c, bool lastPixel
     fin();
 }
 
+void TraceurLignes::trace(const Visite& visite)
+{
+    for (const Segment& s : visite)
+        ligne(static_cast<int>(s.x1), static_cast<int>(s.y1), static_cast<int>(s.x2),
+              static_cast<int>(s.y2), s.couleur, true);
+}
+
 } // namespace vellaro

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QRgb>
 
+#include "core/raster/segment.h"
+
 namespace vellaro {
 
 // Antialiased one-pixel lines between pixel centres, written straight into a
@@ -18,6 +20,10 @@ public:
 
     // An opaque colour; with lastPixel the end pixel is drawn too.
     void ligne(int x1, int y1, int x2, int y2, QRgb couleur, bool lastPixel);
+
+    // The segments of one visit of a ray fan, whose ends are whole pixels;
+    // each is drawn with its end pixel, so the rays show no gaps.
+    void trace(const Visite& visite);
 
     // The pixels touched since the last call, so that a view repaints only them.
     QRect prendZoneModifiee();

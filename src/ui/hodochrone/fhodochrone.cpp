@@ -1,5 +1,6 @@
 #include "ui/hodochrone/fhodochrone.h"
 
+#include "ui/widgets/controles.h"
 #include "ui/widgets/errorbox.h"
 #include "ui/widgets/fenetres.h"
 #include "ui/info/info_b.h"
@@ -76,10 +77,7 @@ TFHodochrone::TFHodochrone(QWidget* parent)
 
     QMenuBar* bar = menuBar();
     auto item = [this, bar](const char* name, const QString& caption, auto handler) {
-        QAction* action = bar->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, handler);
-        return action;
+        return vellaro::ajouteItem(bar, this, name, caption, handler);
     };
     MFermer = item("MFermer", QStringLiteral("Fermer"), &TFHodochrone::MFermerClick);
     MCopier = item("MCopier", QStringLiteral("Copier"), [this] { MCopierClick(MCopier); });

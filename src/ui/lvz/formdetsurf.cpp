@@ -6,6 +6,7 @@
 #include "ui/info/info_b.h"
 #include "core/lvz/faisceaulvz.h"
 #include "core/lvz/profil.h"
+#include "core/raster/traceur.h"
 #include "ui/output/instantane_fenetre.h"
 #include "ui/output/sortie.h"
 #include "ui/widgets/cadence.h"
@@ -18,6 +19,10 @@
 #include <QScrollBar>
 
 using namespace vellaro;
+
+namespace {
+constexpr int kNbCycles = 10;  // ray visits between two repaints
+}
 
 void TFormDetSurf::FormCreate()
 {
@@ -83,34 +88,40 @@ void TFormDetSurf::TraceRais()
         CalculeV();
         TraceGlobe();
         NbTrace = NombreTraces->value();
-        FaisceauLvz faisceau(V, geometrie(), Proffoyer->value(), NbTrace, &SurfGlobe->bitmap());
+        FaisceauLvz faisceau(V, geometrie(), Proffoyer->value(), NbTrace);
         Ech = faisceau.Ech;
         A0 = faisceau.A0;
         Z0 = faisceau.Z0;
 
-        int CCycle = 0;
-        Cadence cadence;
-        while (!faisceau.termine() && !arret) {
-            for (int i = 0; i < faisceau.nombreRais() && !arret; ++i) {
-                faisceau.visite(i);
-                if (++CCycle == FaisceauLvz::NbCycles) {
-                    SurfGlobe->repaintNow(faisceau.prendZoneModifiee());
+        {
+            int CCycle = 0;
+            TraceurLignes traceur(SurfGlobe->bitmap());
+            Cadence cadence;
+            while (!faisceau.termine() && !arret) {
+                const Visite visite = faisceau.avance();
+                traceur.trace(visite);
+                if (++CCycle == kNbCycles) {
+                    SurfGlobe->repaintNow(traceur.prendZoneModifiee());
                     laisseCourirEvenements();
                     CCycle = 0;
                     // Closing the main window ends the program: stop drawing at once.
                     arret = programmeEnFermeture() || ArretDemande;
                 }
+                if (!visite.finPasse)
+                    continue;
+                // One pass per display frame at most: the wavefront advances one
+                // second of travel per frame, whatever the processor.
+                if (!arret) {
+                    cadence.attendImage(SurfGlobe->isVisible());
+                    arret = programmeEnFermeture() || ArretDemande;
+                }
+                SurfGlobe->repaintNow(traceur.prendZoneModifiee());
             }
-            // One pass per display frame at most: the wavefront advances one
-            // second of travel per frame, whatever the processor.
-            if (!arret) {
-                cadence.attendImage(SurfGlobe->isVisible());
-                arret = programmeEnFermeture() || ArretDemande;
-            }
-            SurfGlobe->repaintNow(faisceau.prendZoneModifiee());
+            // A stop or the last ray may come in the middle of a pass.
+            SurfGlobe->repaintNow(traceur.prendZoneModifiee());
         }
         if (!arret) {
-            faisceau.traceFoyer();
+            traceSymboleFoyer(SurfGlobe->bitmap(), faisceau.Foyer);
             SurfGlobe->repaintNow();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "ui/lvz/formdetsurf.h"
 
+#include "ui/widgets/controles.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/window.h"
 #include "ui/output/dialoguesortie.h"
@@ -131,10 +132,7 @@ void TFormDetSurf::creeMenu()
 {
     QMenuBar* bar = menuBar();
     auto item = [this, bar](const char* name, const QString& caption, auto handler) {
-        QAction* action = bar->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, handler);
-        return action;
+        return vellaro::ajouteItem(bar, this, name, caption, handler);
     };
     MFermer = item("MFermer", QStringLiteral("&Fermer"), &TFormDetSurf::MFermerClick);
     MFermer->setShortcut(Qt::CTRL | Qt::Key_W);

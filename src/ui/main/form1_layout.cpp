@@ -1,10 +1,10 @@
 // Controls and menu of the main window, at their designed places.
 
 #include "ui/main/form1.h"
+#include "ui/widgets/controles.h"
 #include "ui/widgets/panel.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -23,14 +23,6 @@ void setColours(QWidget* w, const QColor& background, const QColor& text)
     pal.setColor(QPalette::Window, background);
     pal.setColor(QPalette::WindowText, text);
     w->setPalette(pal);
-}
-
-QFont boldPixels(int pixels)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    return font;
 }
 
 } // namespace
@@ -56,7 +48,7 @@ void TForm1::creeControles()
     PanelTraceMod = new Panel(Client, QRect(615, 48, 249, 232));
     Panel2 = new Panel(PanelTraceMod, QRect(1, 1, 247, 34), QStringLiteral("Entrée d'un modèle"),
                        Panel::Sunken);
-    Panel2->setCaptionFont(boldPixels(13));
+    Panel2->setCaptionFont(vellaro::policeGrasse(13));
     Panel3 = new Panel(PanelTraceMod, QRect(1, 35, 247, 61));
     Panel4 = new Panel(Panel3, QRect(1, 1, 71, 59), {}, Panel::Sunken);
     Label2 = new QLabel(QStringLiteral("Position\nde la souris"), Panel4);
@@ -92,7 +84,7 @@ void TForm1::creeControles()
     LTitre = new QLabel(QStringLiteral("Coupe du globe \nterrestre"), Client);
     LTitre->setGeometry(592, 497, 136, 51);
     LTitre->setAlignment(Qt::AlignCenter);
-    LTitre->setFont(boldPixels(16));
+    LTitre->setFont(vellaro::policeGrasse(16));
     setColours(LTitre, vellaro::couleurFace(), Qt::black);
 
     // Number of rays.

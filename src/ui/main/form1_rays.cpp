@@ -55,26 +55,20 @@ void TForm1::TraceRais()
     int CCycle = 0;
     TraceurLignes traceur(globe->bitmap());
     Cadence cadence;
-    SegmentRai s;
     while (!faisceau.termine()) {
-        for (int i = 0; i < NbTrace; ++i) {
-            if (faisceau.visite(i, V[static_cast<std::size_t>(Modele)], s))
-                traceur.ligne(s.x1, s.y1, s.x2, s.y2, 0xFFFF0000, true);
-            if (++CCycle >= NbCycles) {
-                // One repaint per display frame at most: NbCycles then sets
-                // how much wave travel each frame shows.
-                cadence.attendImage(globe->isVisible());
-                globe->repaintNow(traceur.prendZoneModifiee());
-                laisseCourirEvenements();
-                if (Fermeture)
-                    return pret();
-                if (ArretDemande)
-                    break;
-                CCycle = 0;
-            }
+        traceur.trace(faisceau.avance(V[static_cast<std::size_t>(Modele)]));
+        if (++CCycle >= NbCycles) {
+            // One repaint per display frame at most: NbCycles then sets
+            // how much wave travel each frame shows.
+            cadence.attendImage(globe->isVisible());
+            globe->repaintNow(traceur.prendZoneModifiee());
+            laisseCourirEvenements();
+            if (Fermeture)
+                return pret();
+            if (ArretDemande)
+                break;
+            CCycle = 0;
         }
-        if (ArretDemande)
-            break;
     }
     globe->update();
 

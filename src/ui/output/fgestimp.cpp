@@ -1,13 +1,14 @@
 #include "ui/output/fgestimp.h"
 
+#include "ui/widgets/controles.h"
 #include "ui/widgets/errorbox.h"
 #include "ui/widgets/panel.h"
 #include "core/raster/draw.h"
 #include "ui/widgets/imageview.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -25,15 +26,6 @@ namespace {
 // Group boxes draw their title inside their rectangle: their children's
 // designed places start below it.
 constexpr int kTitreGroupe = 14;
-
-QSpinBox* creeSpin(QWidget* parent, const QRect& r, int min, int max, int valeur)
-{
-    auto* box = new QSpinBox(parent);
-    box->setGeometry(r);
-    box->setRange(min, max);
-    box->setValue(valeur);
-    return box;
-}
 
 QLabel* texte(QWidget* parent, int x, int y, const QString& t)
 {
@@ -98,7 +90,7 @@ void TFgestimp::creeControles()
     const Marge marges[] = {{&margehaut, 72, "marge du haut"}, {&margebas, 96, "marge du bas"},
                             {&margegauche, 120, "marge gauche"}, {&margedroite, 144, "marge droite"}};
     for (const Marge& m : marges) {
-        *m.box = creeSpin(GroupBox1, dans(86, m.y, 65, 21), 0, 100, 10);
+        *m.box = vellaro::creeBoiteEntiere(GroupBox1, dans(86, m.y, 65, 21), 0, 100, 10);
         texte(GroupBox1, 6, m.y + kTitreGroupe + 3, QString::fromUtf8(m.libelle));
         texte(GroupBox1, 155, m.y + kTitreGroupe + 3, QStringLiteral("mm"));
     }
@@ -108,11 +100,11 @@ void TFgestimp::creeControles()
     imprimgris->adjustSize();  // its text runs a little wider than designed
 
     Panel2 = new Panel(this, QRect(8, 168, 153, 121), {}, Panel::Sunken);
-    nblig = creeSpin(Panel2, QRect(80, 18, 49, 21), 1, 10, 1);
+    nblig = vellaro::creeBoiteEntiere(Panel2, QRect(80, 18, 49, 21), 1, 10, 1);
     texte(Panel2, 8, 14, QStringLiteral("nombre de\nlignes"));
-    nbcol = creeSpin(Panel2, QRect(80, 50, 49, 21), 1, 10, 1);
+    nbcol = vellaro::creeBoiteEntiere(Panel2, QRect(80, 50, 49, 21), 1, 10, 1);
     texte(Panel2, 8, 46, QStringLiteral("nombre de\ncolonnes"));
-    espaces = creeSpin(Panel2, QRect(62, 88, 51, 21), 0, 200, 5);
+    espaces = vellaro::creeBoiteEntiere(Panel2, QRect(62, 88, 51, 21), 0, 200, 5);
     texte(Panel2, 8, 91, QStringLiteral("espaces"));
     texte(Panel2, 117, 91, QStringLiteral("mm"));
 
@@ -122,10 +114,7 @@ void TFgestimp::creeControles()
 
     Avertis = new Panel(this, QRect(168, 248, 185, 65),
                         QStringLiteral("Image trop petite.\nAjustez les valeurs"));
-    QFont arial(vellaro::defaultFamily());
-    arial.setPixelSize(16);
-    arial.setBold(true);
-    Avertis->setCaptionFont(arial);
+    Avertis->setCaptionFont(vellaro::policeGrasse(16));
     Avertis->setCaptionColour(QColor(0xB0, 0x00, 0x00));  // pure red reads poorly on grey
     Avertis->hide();
 
@@ -133,7 +122,7 @@ void TFgestimp::creeControles()
     ImagePage->setGeometry(392, 16, 130, 182);
 
     Panel3 = new Panel(this, QRect(376, 232, 161, 41));
-    Nombrecopies = creeSpin(Panel3, QRect(104, 10, 49, 21), 1, 100, 1);
+    Nombrecopies = vellaro::creeBoiteEntiere(Panel3, QRect(104, 10, 49, 21), 1, 100, 1);
     texte(Panel3, 6, 13, QStringLiteral("nombre de copies"));
 
     OK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),

@@ -53,14 +53,36 @@ void placeFenetre(QWidget* window, const QWidget* modele,
     attente->start();
 }
 
+namespace {
+
+const QScreen* ecranDe(const QWidget* window)
+{
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+QPoint coinCentre(const QRect& area, const QSize& taille)
+{
+    return {area.x() + (area.width() - taille.width()) / 2,
+            area.y() + (area.height() - taille.height()) / 2};
+}
+
+} // namespace
+
 void centreSurEcran(QWidget* window)
 {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = ecranDe(window);
+    if (!screen)
+        return;
+    window->move(coinCentre(screen->geometry(), window->size()));
+}
+
+void centreCadreSurEcran(QWidget* window, const QWidget* modele)
+{
+    const QScreen* screen = ecranDe(window);
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    window->move(area.x() + (area.width() - window->width()) / 2,
-                 area.y() + (area.height() - window->height()) / 2);
+    placeFenetre(window, modele, [area](const QSize& cadre) { return coinCentre(area, cadre); });
 }
 
 } // namespace vellaro

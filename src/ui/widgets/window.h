@@ -25,4 +25,8 @@ void placeFenetre(QWidget* window, const QWidget* modele,
 // Centres a window on the screen that shows it (or on the primary screen).
 void centreSurEcran(QWidget* window);
 
+// Centres a top-level window's frame on its screen, placed as placeFenetre
+// places it: before its first showing its frame is estimated from `modele`.
+void centreCadreSurEcran(QWidget* window, const QWidget* modele);
+
 } // namespace vellaro
