@@ -2,6 +2,7 @@
 
 #include "core/lvz/faisceaulvz.h"
 #include "core/lvz/profil.h"
+#include "core/lvz/reglageslvz.h"
 #include "core/lvz/surface.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ double nsParPas(const std::vector<float>& V, const GeometrieLvz& g, bool dessin,
         if (dessin)
             traceGlobeLvz(bitmap, g);
         const std::int64_t debut = maintenantNs();
-        FaisceauLvz faisceau(V, g, 10, 2000, dessin ? &bitmap : nullptr);
+        FaisceauLvz faisceau(V, g, kPlageFoyerLvz.depart, kPlageNbRaisLvz.max,
+                             dessin ? &bitmap : nullptr);
         faisceau.acheve();
         faisceau.traceFoyer();
         const std::int64_t duree = maintenantNs() - debut;
@@ -34,7 +36,7 @@ double nsParPas(const std::vector<float>& V, const GeometrieLvz& g, bool dessin,
 
 void benchFaisceauLvz()
 {
-    const std::vector<float> V = calculeProfilLvz(-60, 100);
+    const std::vector<float> V = calculeProfilLvz(kPlageDeltaV.depart, kPlageProfLvz.depart);
     const GeometrieLvz g = geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
     MesureBench m;
     m.nom = "lvz fan, 2000 rays";

@@ -42,7 +42,7 @@ int commandeConvert(int argc, char* argv[])
     // load replaces.
     TableV reference{};
     TableV entre{};
-    chargeModeleUsuel(Modeles, reference, entre, 119, 6.72);
+    chargeModeleUsuel(Modeles, reference, entre, kNNoyau, kCeler0);
     if (const ResultatFichier r = chargeFichierModele(QString::fromLocal8Bit(modele->c_str()), entre);
         !r)
         return refus(r);

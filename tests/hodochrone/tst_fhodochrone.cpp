@@ -94,7 +94,7 @@ static int pixelsNoirsDuMessage(const QImage& image)
 
 void TstFHodochrone::avantLePremierTrace()
 {
-    QVERIFY(!fenetres().Form1->FlgRTr);
+    QVERIFY(!fenetres().Form1->Trace.FlgRTr);
     fenetres().Form1->AfHodochrone->trigger();
     QVERIFY(fenetres().FHodochrone->donnees().tempsParc.empty());
     QVERIFY(pixelsNoirsDuMessage(fenetres().FHodochrone->BitmapCopie()) > 50);
@@ -105,10 +105,10 @@ void TstFHodochrone::suitLeTraceEtLeModele()
 {
     fenetres().Form1->AfHodochrone->trigger();
     fenetres().Form1->Modele = 0;
-    fenetres().Form1->NbTrace = 201;
+    fenetres().Form1->Trace.NbTrace = 201;
     fenetres().Form1->TraceRais();
-    QVERIFY(fenetres().Form1->FlgRTr);
-    QCOMPARE(fenetres().FHodochrone->donnees().tempsParc, fenetres().Form1->TempsParc);
+    QVERIFY(fenetres().Form1->Trace.FlgRTr);
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsParc, fenetres().Form1->Trace.TempsParc);
     QCOMPARE(pixelsNoirsDuMessage(fenetres().FHodochrone->BitmapCopie()), 0);
     QVERIFY(fenetres().FHodochrone->csv().contains("Modèle usuel"));
     QVERIFY(fenetres().FHodochrone->csv().contains("Nombre de rais : 201"));
@@ -120,7 +120,7 @@ void TstFHodochrone::suitLeTraceEtLeModele()
     QVERIFY(fenetres().FHodochrone->csv().contains("Modèle entré"));
     fenetres().Form1->Modele = 0;
     fenetres().Form1->RetraceModele();
-    QCOMPARE(fenetres().FHodochrone->donnees().tempsParc, fenetres().Form1->TempsParc);
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsParc, fenetres().Form1->Trace.TempsParc);
     fenetres().FHodochrone->close();
 }
 

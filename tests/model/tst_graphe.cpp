@@ -153,11 +153,11 @@ void TstGraphe::saisieParClics()
     f->DefModClick();
     QCOMPARE(f->V[1][0], 6.72);
     QCOMPARE(f->V[1][1], 9.0);  // kept until the first click
-    QCOMPARE(f->CY0, 140);
+    QCOMPARE(f->Axes.CY0, 140);
 
     clic(135, 119);  // index 125
     const double v = celerite(119);
-    QCOMPARE(f->PX0, 125);
+    QCOMPARE(f->Axes.PX0, 125);
     for (int j = 125; j <= 250; ++j)
         QCOMPARE(f->V[1][j], v);
     QCOMPARE(f->V[1][62], 6.72 + 62 * (v - 6.72) / 125);
@@ -171,22 +171,22 @@ void TstGraphe::saisieParClics()
 
     // Rightmost column: index 249, samples 249 and 250.
     clic(249, 200);
-    QCOMPARE(f->PX0, 249);
+    QCOMPARE(f->Axes.PX0, 249);
     QCOMPARE(f->V[1][249], celerite(200));
     QCOMPARE(f->V[1][250], celerite(200));
 
     // Below the depth axis: 0.01 km/s.
     clic(200, 262);
-    QCOMPARE(f->PX0, 196);
+    QCOMPARE(f->Axes.PX0, 196);
     QCOMPARE(f->V[1][196], 0.01);
     QCOMPARE(f->V[1][250], 0.01);
 
     // On the velocity axis: start over from the surface.
     clic(20, 100);
     QCOMPARE(f->V[1], rempli(6.72));
-    QCOMPARE(f->PX0, 0);
+    QCOMPARE(f->Axes.PX0, 0);
     clic(56, 100);
-    QCOMPARE(f->PX0, 39);
+    QCOMPARE(f->Axes.PX0, 39);
     clic(5, 200);  // left of the axis as well
     QCOMPARE(f->V[1], rempli(6.72));
 }

@@ -1,5 +1,6 @@
 #include "core/globe/faisceaurais.h"
 
+#include "core/globe/reglagesglobe.h"
 #include "core/raster/rounding.h"
 
 #include <algorithm>
@@ -134,14 +135,12 @@ std::vector<std::int32_t> classeRais(const std::vector<double>& AG, const std::v
 
 std::vector<std::int32_t> tempsParcours(const TableV& table, int NbTrace)
 {
-    constexpr int RT = 6370;
-    const SectionGeometrie g = geometrieSection(500, 500, 20, RT);
-    FaisceauRais f(NbTrace, std::numbers::pi / 2, std::numbers::pi / 4, RT, 5, table[0], g);
+    FaisceauRais f(NbTrace, kZ0, kA0, kRT, kDR, table[0], geometrieSectionPrincipale());
     SegmentRai s;
     while (!f.termine())
         for (int i = 0; i < NbTrace; ++i)
             f.visite(i, table, s);
-    return classeRais(f.Angle, f.tempsClasses(), NbTrace, std::numbers::pi / 4);
+    return classeRais(f.Angle, f.tempsClasses(), NbTrace, kA0);
 }
 
 } // namespace vellaro

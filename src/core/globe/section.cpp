@@ -19,7 +19,7 @@ SectionGeometrie geometrieSection(int width, int height, int MargeHDessin, int R
     return g;
 }
 
-SectionGeometrie traceSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT)
+SectionGeometrie dessineSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT)
 {
     bitmap = makeBitmap(width, height, 0xFF0000FF);
     const SectionGeometrie g = geometrieSection(width, height, MargeHDessin, RT);

@@ -21,7 +21,7 @@ struct MargesGraphe {
     int MargeBAxe = 20;     // under the depth axis
     int MargeDAxe = 0;      // right of the depth axis
     double CMax = 14.0;     // top of the velocity axis, km/s
-    int RT = 6370;          // Earth's radius, km
+    int RT = kRT;           // Earth's radius, km
 };
 
 // Axes and scales, recomputed from the bitmap's size at every drawing.

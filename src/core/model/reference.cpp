@@ -90,4 +90,9 @@ void chargeModeleUsuel(std::vector<ModeleCeler>& modeles, TableV& reference, Tab
     entre.fill(Celer0);
 }
 
+int ligneTracee(int Modele, const TableV& entre)
+{
+    return Modele == 1 && entre[kNbEchantillons - 1] == 0.0 ? 0 : Modele;
+}
+
 } // namespace vellaro
