@@ -37,7 +37,7 @@ double nsParPas(const std::vector<float>& V, const GeometrieLvz& g, bool dessin,
 void benchFaisceauLvz()
 {
     const std::vector<float> V = calculeProfilLvz(kPlageDeltaV.depart, kPlageProfLvz.depart);
-    const GeometrieLvz g = geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
+    const GeometrieLvz g = calculeGeometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
     MesureBench m;
     m.nom = "lvz fan, 2000 rays";
     m.nsParPasSansTrace = nsParPas(V, g, false, m.pas);

@@ -25,7 +25,7 @@ int commandeHodochrone(int argc, char* argv[])
         TableV ligne{};
         const ResultatFichier r = chargeModeleTerre(nom, ligne, &terre);
         if (!r) {
-            std::fprintf(stderr, "%s\n", r.erreur.toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n", r.message.toLocal8Bit().constData());
             return cli::kRefuse;
         }
         modele = modeleDepuisTerre(terre);

@@ -60,7 +60,7 @@ int commandeLvz(int argc, char* argv[])
         return code;
 
     const std::vector<float> V = calculeProfilLvz(valeurs[0], valeurs[1]);
-    const GeometrieLvz g = geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
+    const GeometrieLvz g = calculeGeometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
     FaisceauLvz faisceau(V, g, valeurs[2], valeurs[3], nullptr);
     faisceau.acheve();
 

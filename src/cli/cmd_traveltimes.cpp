@@ -25,7 +25,7 @@ int cli::litModeleEtRais(const cli::Options& options, ModeleChoisi& choix)
 
     // The same start-up tables as the main window: row 0 reference, row 1 uniform.
     TableV reference{};
-    chargeModeleUsuel(Modeles, reference, choix.entre, kNNoyau, kCeler0);
+    installeModelesUsuels(Modeles, reference, choix.entre, kNNoyau, kCeler0);
     const std::string model = options.get("--model").value_or("reference");
     choix.Modele = 1;
     if (model == "reference") {
@@ -34,7 +34,7 @@ int cli::litModeleEtRais(const cli::Options& options, ModeleChoisi& choix)
         // A file goes into the entered row exactly as the window's "Charger" puts it.
         const ResultatFichier r = chargeFichierModele(QString::fromLocal8Bit(model.c_str()), choix.entre);
         if (!r) {
-            std::fprintf(stderr, "%s\n", r.erreur.toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n", r.message.toLocal8Bit().constData());
             return cli::kRefuse;
         }
         choix.Modele = ligneTracee(choix.Modele, choix.entre);

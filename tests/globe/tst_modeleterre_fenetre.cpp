@@ -94,7 +94,7 @@ void TstModeleTerreFenetre::modeleDeLaCourbeExacte()
     fenetres().Form1->BOKModClick();
     m = fenetres().Form1->modeleExactCourant();
     QCOMPARE(int(m.points.size()), 251);
-    QCOMPARE(m.points[0].vitesseP, fenetres().Form1->Celer0);
+    QCOMPARE(m.points[0].celeriteP, fenetres().Form1->Celer0);
 }
 
 void TstModeleTerreFenetre::chargerOffreLesModelesDeLaTerre()

@@ -68,15 +68,15 @@ void TstSection::pointsCercle()
     const auto poly = vellaro::pointsCercle(250, 250, r);
     QCOMPARE(int(poly.size()), count);
     QCOMPARE(poly.front(), poly.back());
-    QCOMPARE(poly.front(), fixedPoint(250 + r, 250));
+    QCOMPARE(poly.front(), toFixedPoint(250 + r, 250));
 }
 
 void TstSection::pointsArc()
 {
     const auto poly = vellaro::pointsArc(250, 250, 230, std::numbers::pi / 2, std::numbers::pi);
     QCOMPARE(int(poly.size()), 362);
-    QCOMPARE(poly.front(), fixedPoint(250, 20));
-    QCOMPARE(poly.back(), fixedPoint(20, 250));
+    QCOMPARE(poly.front(), toFixedPoint(250, 20));
+    QCOMPARE(poly.back(), toFixedPoint(20, 250));
     QCOMPARE(poly.front().x, 250 * 65536);
 }
 
@@ -120,7 +120,7 @@ void TstSection::zoneOmbre()
 {
     QImage bitmap;
     const SectionGeometrie g = vellaro::dessineSphere(bitmap, 500, 500, 20, 6370);
-    traceZoneOmbre(bitmap, g);
+    dessineZoneOmbre(bitmap, g);
     const QRgb magenta = 0xFFFF00FF;
     // On each double arc, 239 pixels from the centre, the two antialiased
     // strokes blend to a strong magenta over the light-blue ring.

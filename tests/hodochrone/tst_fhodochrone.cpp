@@ -96,7 +96,7 @@ void TstFHodochrone::avantLePremierTrace()
 {
     QVERIFY(!fenetres().Form1->Trace.FlgRTr);
     fenetres().Form1->AfHodochrone->trigger();
-    QVERIFY(fenetres().FHodochrone->donnees().tempsParc.empty());
+    QVERIFY(fenetres().FHodochrone->donnees().tempsTrace.empty());
     QVERIFY(pixelsNoirsDuMessage(fenetres().FHodochrone->BitmapCopie()) > 50);
     fenetres().FHodochrone->close();
 }
@@ -108,7 +108,7 @@ void TstFHodochrone::suitLeTraceEtLeModele()
     fenetres().Form1->Trace.NbTrace = 201;
     fenetres().Form1->TraceRais();
     QVERIFY(fenetres().Form1->Trace.FlgRTr);
-    QCOMPARE(fenetres().FHodochrone->donnees().tempsParc, fenetres().Form1->Trace.TempsParc);
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsTrace, fenetres().Form1->Trace.TempsParc);
     QCOMPARE(pixelsNoirsDuMessage(fenetres().FHodochrone->BitmapCopie()), 0);
     QVERIFY(fenetres().FHodochrone->csv().contains("Modèle usuel"));
     QVERIFY(fenetres().FHodochrone->csv().contains("Nombre de rais : 201"));
@@ -116,11 +116,11 @@ void TstFHodochrone::suitLeTraceEtLeModele()
     // Another model: its exact curve, and no dots that belong to the old one.
     fenetres().Form1->Modele = 1;
     fenetres().Form1->RetraceModele();
-    QVERIFY(fenetres().FHodochrone->donnees().tempsParc.empty());
+    QVERIFY(fenetres().FHodochrone->donnees().tempsTrace.empty());
     QVERIFY(fenetres().FHodochrone->csv().contains("Modèle entré"));
     fenetres().Form1->Modele = 0;
     fenetres().Form1->RetraceModele();
-    QCOMPARE(fenetres().FHodochrone->donnees().tempsParc, fenetres().Form1->Trace.TempsParc);
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsTrace, fenetres().Form1->Trace.TempsParc);
     fenetres().FHodochrone->close();
 }
 

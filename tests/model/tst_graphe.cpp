@@ -78,7 +78,7 @@ void TstGraphe::init()
 void TstGraphe::fondAxesEtGraduations()
 {
     QImage img;
-    const AxesGraphe a = traceFondGraphe(img, kTaille, MargesGraphe{});
+    const AxesGraphe a = dessineFondGraphe(img, kTaille, MargesGraphe{});
     QCOMPARE(img.size(), kTaille);
     QCOMPARE(a.X0Axe, 20);
     QCOMPARE(a.Y0Axe, 250);
@@ -139,7 +139,7 @@ void TstGraphe::courbeAuxValeursAberrantes()
     t[200] = std::numeric_limits<double>::quiet_NaN();
     t[220] = -1e9;
     QImage img;
-    traceGraphe(img, kTaille, t, MargesGraphe{});
+    dessineGraphe(img, kTaille, t, MargesGraphe{});
     // The spike of sample 100 (column 112) runs straight up through the picture.
     QCOMPARE(img.pixel(111, 50), kBleu);
     QCOMPARE(img.pixel(113, 50), kBleu);
@@ -200,7 +200,7 @@ void TstGraphe::clicsHorsSaisieSansEffet()
 void TstGraphe::indiceBorneA250()
 {
     const MargesGraphe m;
-    QCOMPARE(indiceClic(399, 400, axesGraphe(QSize(400, 270), m), m), 249);
+    QCOMPARE(indiceClic(399, 400, calculeAxesGraphe(QSize(400, 270), m), m), 249);
     // Past the row's end (a pointer beyond the graph's width) the last sample is meant.
     TableV t = rempli(6.0);
     std::int32_t PX0 = 0;
@@ -290,7 +290,7 @@ void TstGraphe::menus()
     f->ModusuClick();
     QCOMPARE(f->Modele, 0);
     QImage attendue;
-    traceGraphe(attendue, kTaille, f->V[0], MargesGraphe{});
+    dessineGraphe(attendue, kTaille, f->V[0], MargesGraphe{});
     QCOMPARE(f->graphe->bitmap(), attendue);
     f->ModUtiClick();
     QCOMPARE(f->Modele, 1);

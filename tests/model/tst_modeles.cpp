@@ -15,7 +15,7 @@ private slots:
     void vitessePArrondiFlottant();
     void tableReference_data();
     void tableReference();
-    void chargeModeleUsuel();
+    void installeModelesUsuels();
 };
 
 void TstModeles::init()
@@ -23,7 +23,7 @@ void TstModeles::init()
     Modeles.clear();
     std::vector<ModeleCeler> m;
     TableV r{}, e{};
-    vellaro::chargeModeleUsuel(m, r, e, 119, 6.72);
+    vellaro::installeModelesUsuels(m, r, e, 119, 6.72);
     Modeles = m;
     Modeles.push_back({{0, 6.0f, 0}, {100, 8.0f, 0}});                             // 2: ramp
     Modeles.push_back({{0, 6.0f, 0}, {100, 6.0f, 0}, {100, 8.0f, 0}, {200, 8.0f, 0}}); // 3: jump
@@ -98,11 +98,11 @@ void TstModeles::tableReference()
     QCOMPARE(std::round(t[i] * 10000) / 10000, attendu);
 }
 
-void TstModeles::chargeModeleUsuel()
+void TstModeles::installeModelesUsuels()
 {
     std::vector<ModeleCeler> m(5);
     TableV r{}, e{};
-    vellaro::chargeModeleUsuel(m, r, e, 119, 6.72);
+    vellaro::installeModelesUsuels(m, r, e, 119, 6.72);
     QCOMPARE(m.size(), std::size_t(2));
     QCOMPARE(m[0].size(), std::size_t(18));
     QCOMPARE(m[1].size(), std::size_t(2));

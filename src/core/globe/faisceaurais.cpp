@@ -113,7 +113,7 @@ bool tableTracable(const TableV& table)
                        [](double v) { return v > 0 && v <= kCeleriteMax; });
 }
 
-std::vector<std::int32_t> classeRais(const std::vector<double>& AG, const std::vector<double>& B,
+std::vector<std::int32_t> tempsParDistance(const std::vector<double>& AG, const std::vector<double>& B,
                                      int NbTrace, double A0)
 {
     std::vector<std::int32_t> TempsParc(181, -1);
@@ -140,7 +140,7 @@ std::vector<std::int32_t> tempsParcours(const TableV& table, int NbTrace)
     while (!f.termine())
         for (int i = 0; i < NbTrace; ++i)
             f.visite(i, table, s);
-    return classeRais(f.Angle, f.tempsClasses(), NbTrace, kA0);
+    return tempsParDistance(f.Angle, f.tempsClasses(), NbTrace, kA0);
 }
 
 } // namespace vellaro

@@ -30,7 +30,7 @@ SectionGeometrie dessineSphere(QImage& bitmap, int width, int height, int MargeH
     return g;
 }
 
-void traceZoneOmbre(QImage& bitmap, const SectionGeometrie& g)
+void dessineZoneOmbre(QImage& bitmap, const SectionGeometrie& g)
 {
     constexpr QRgb magenta = 0xFFFF00FF;
     constexpr double deg = std::numbers::pi / 180.0;

@@ -21,6 +21,6 @@ SectionGeometrie geometrieSection(int width, int height, int MargeHDessin, int R
 SectionGeometrie dessineSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT);
 
 // The two double magenta arcs of the core's shadow zone and their labels.
-void traceZoneOmbre(QImage& bitmap, const SectionGeometrie& g);
+void dessineZoneOmbre(QImage& bitmap, const SectionGeometrie& g);
 
 } // namespace vellaro

@@ -18,8 +18,8 @@ namespace vellaro {
 
 struct PointModeleTerre {
     double profondeur = 0; // km
-    double vitesseP = 0;   // km/s
-    double vitesseS = 0;   // km/s
+    double celeriteP = 0;   // km/s
+    double celeriteS = 0;   // km/s
 };
 
 struct ModeleTerre {

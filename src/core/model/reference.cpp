@@ -80,7 +80,7 @@ TableV tableReference(int NNoyau)
     return t;
 }
 
-void chargeModeleUsuel(std::vector<ModeleCeler>& modeles, TableV& reference, TableV& entre,
+void installeModelesUsuels(std::vector<ModeleCeler>& modeles, TableV& reference, TableV& entre,
                        int NNoyau, double Celer0)
 {
     modeles.assign(2, ModeleCeler{});

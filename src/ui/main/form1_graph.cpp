@@ -24,13 +24,13 @@ MargesGraphe marges(const TForm1& f)
 
 void TForm1::TraceFondGraphe()
 {
-    static_cast<AxesGraphe&>(Axes) = traceFondGraphe(graphe->bitmap(), graphe->size(), marges(*this));
+    static_cast<AxesGraphe&>(Axes) = dessineFondGraphe(graphe->bitmap(), graphe->size(), marges(*this));
 }
 
 void TForm1::RetraceModele()
 {
     TraceFondGraphe();
-    traceCourbe(graphe->bitmap(), Axes, V[static_cast<std::size_t>(Modele)], Section.RT);
+    dessineCourbe(graphe->bitmap(), Axes, V[static_cast<std::size_t>(Modele)], Section.RT);
     graphe->repaintNow();
     MarqueModele();
     MajHodochrone(false);
@@ -51,9 +51,9 @@ void TForm1::grapheMouseMove(Qt::MouseButtons, int X, int Y)
     if (DefMod->isChecked()) {
         TextXY->hide();
         if (lectureSaisieValide(l, Section.RT)) {
-            LCelerS->setText(QStringLiteral("Célérité : ") + formatCelerite(l.Celerite)
+            LCelerS->setText(QStringLiteral("Célérité : ") + formatCelerite(l.celerite)
                              + QStringLiteral("Km/s"));
-            LProfS->setText(QStringLiteral("Profondeur : ") + QString::number(l.Profondeur)
+            LProfS->setText(QStringLiteral("Profondeur : ") + QString::number(l.profondeur)
                             + QStringLiteral(" Km"));
             LCelerS->adjustSize();
             LProfS->adjustSize();

@@ -45,7 +45,7 @@ void TForm1::ChargeModeleDepuis(const QString& nom)
                                        : chargeFichierModele(nom, V[1]);
     if (!r) {
         MarqueModele();
-        afficheErreur(this, r.erreur);
+        afficheErreur(this, r.message);
         return;
     }
     NomModeleEntre = QFileInfo(nom).fileName();

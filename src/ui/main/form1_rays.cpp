@@ -88,7 +88,7 @@ void TForm1::TraceRais()
 
 void TForm1::ClasseRais(std::vector<double> AG, std::vector<double> B)
 {
-    Trace.TempsParc = classeRais(AG, B, Trace.NbTrace, Trace.A0);
+    Trace.TempsParc = tempsParDistance(AG, B, Trace.NbTrace, Trace.A0);
     Trace.FlgRTr = true;
 }
 

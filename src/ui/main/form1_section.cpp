@@ -10,6 +10,6 @@ void TForm1::TraceSphere()
 
 void TForm1::ZoneOmbre()
 {
-    vellaro::traceZoneOmbre(globe->bitmap(), Section);
+    vellaro::dessineZoneOmbre(globe->bitmap(), Section);
     globe->update();
 }
