@@ -323,7 +323,7 @@ CourbeExacte calculeCourbeExacte(const ModeleExact& modele)
 ModeleExact modeleDepuisTable(const TableV& table)
 {
     ModeleExact modele;
-    modele.rayon = 6370;
+    modele.rayon = kRT;
     for (int i = 0; i < kNbEchantillons; ++i)
         modele.points.push_back({i * modele.rayon / 250.0, table[static_cast<std::size_t>(i)]});
     return modele;

@@ -24,7 +24,7 @@ struct PointTerre {
 
 struct ModeleExact {
     std::vector<PointTerre> points;
-    double rayon = 6370; // km, the planet's radius (depth of the last point)
+    double rayon = kRT;  // km, the planet's radius (depth of the last point)
 };
 
 // Named by the deepest shell the ray reached.

@@ -1,5 +1,6 @@
 #include "core/hodochrone/hodochrone.h"
 
+#include "core/model/celer.h"
 #include "core/raster/draw.h"
 #include "core/texte/formatnombre.h"
 
@@ -215,7 +216,7 @@ std::optional<LectureHodochrone> depuisPixel(const CadreHodochrone& c, int x, in
 
 double distanceKm(double degres)
 {
-    return degres * std::numbers::pi / 180 * 6370;
+    return degres * std::numbers::pi / 180 * kRT;
 }
 
 QString texteLectureHodochrone(const LectureHodochrone& l, const QLocale& locale)

@@ -3,6 +3,8 @@
 // The LVZ window's surface view: a magnified strip of the globe's top thousand
 // kilometres, its depth scale, the focus symbol and the mouse read-out values.
 
+#include "core/model/celer.h"
+
 #include <QImage>
 #include <cstdint>
 
@@ -10,7 +12,7 @@ namespace vellaro {
 
 constexpr int kLargeurSurfGlobe = 892;
 constexpr int kHauteurSurfGlobe = 316;
-constexpr int kRTLvz = 6370;  // Earth radius, km
+constexpr int kRTLvz = kRT;  // Earth radius, km
 
 struct GeometrieLvz {
     std::int32_t Largeur = 0;   // view size, pixels

@@ -36,7 +36,7 @@ std::optional<ModeleExact> modeleReferenceAk135()
 {
     static const std::optional<ModeleExact> reference = []() -> std::optional<ModeleExact> {
         ModeleTerre terre;
-        const QString chemin = cheminDonnees(QStringLiteral("modeles/ak135.tvel"));
+        const QString chemin = cheminDonnees(QString::fromLatin1(kFichierAk135));
         if (chemin.isEmpty() || !litModeleTerre(chemin, terre))
             return std::nullopt;
         return modeleDepuisTerre(terre);
