@@ -15,7 +15,7 @@ const std::set<std::string> cli::kOptionsTraveltimes = {"--model", "--rays"};
 
 int cli::litModeleEtRais(const cli::Options& options, ModeleChoisi& choix)
 {
-    choix.rays = 201;
+    choix.rays = kNbTraceDepart;
     if (const auto text = options.get("--rays")) {
         const auto n = cli::litEntier(*text);
         if (!n || *n < 3 || *n > 20001)
