@@ -16,6 +16,8 @@ private slots:
     void tableReference_data();
     void tableReference();
     void installeModelesUsuels();
+    void ligneTracee_data();
+    void ligneTracee();
 };
 
 void TstModeles::init()
@@ -118,6 +120,32 @@ void TstModeles::installeModelesUsuels()
         if (i != 119 && i != 2 && i != 5 && i != 7)
             QVERIFY2(std::fabs(r[i] - r[i - 1]) < 0.7, qPrintable(QString::number(i)));
     }
+}
+
+void TstModeles::ligneTracee_data()
+{
+    QTest::addColumn<int>("Modele");
+    QTest::addColumn<double>("surface");
+    QTest::addColumn<double>("centre");
+    QTest::addColumn<int>("attendue");
+    QTest::newRow("reference chosen") << 0 << 6.0 << 0.0 << 0;
+    QTest::newRow("entered row filled") << 1 << 6.0 << 11.0 << 1;
+    QTest::newRow("entered row empty at the centre") << 1 << 6.0 << 0.0 << 0;
+    // Only the centre sample tells an unfilled row; a zero elsewhere is the
+    // pupil's own (and refused later as an impossible velocity).
+    QTest::newRow("zero at the surface only") << 1 << 0.0 << 11.0 << 1;
+}
+
+void TstModeles::ligneTracee()
+{
+    QFETCH(int, Modele);
+    QFETCH(double, surface);
+    QFETCH(double, centre);
+    TableV entre;
+    entre.fill(8.0);
+    entre.front() = surface;
+    entre.back() = centre;
+    QTEST(vellaro::ligneTracee(Modele, entre), "attendue");
 }
 
 QTEST_APPLESS_MAIN(TstModeles)
