@@ -21,6 +21,17 @@
 
 using namespace vellaro;
 
+namespace {
+
+void metDevant(QWidget* fenetre)
+{
+    fenetre->show();
+    fenetre->raise();
+    fenetre->activateWindow();
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
 {
@@ -134,16 +145,12 @@ void TForm1::QuitterClick()
 
 void TForm1::DetailClick()
 {
-    fenetres().FMoho->show();
-    fenetres().FMoho->raise();
-    fenetres().FMoho->activateWindow();
+    metDevant(fenetres().FMoho);
 }
 
 void TForm1::Surface1Click()
 {
-    fenetres().FormDetSurf->show();
-    fenetres().FormDetSurf->raise();
-    fenetres().FormDetSurf->activateWindow();
+    metDevant(fenetres().FormDetSurf);
     fenetres().FormDetSurf->PretATracer = true;
 }
 
@@ -157,14 +164,10 @@ void TForm1::InformationsClick()
     });
     if (!fenetres().Info_b->Affiche(0))
         return;
-    fenetres().Info_b->show();
-    fenetres().Info_b->raise();
-    fenetres().Info_b->activateWindow();
+    metDevant(fenetres().Info_b);
 }
 
 void TForm1::AproposdeClick()
 {
-    fenetres().APropos->show();
-    fenetres().APropos->raise();
-    fenetres().APropos->activateWindow();
+    metDevant(fenetres().APropos);
 }
