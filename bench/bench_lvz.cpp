@@ -2,6 +2,7 @@
 
 #include "core/lvz/faisceaulvz.h"
 #include "core/lvz/profil.h"
+#include "core/lvz/reglageslvz.h"
 #include "core/lvz/surface.h"
 #include "core/raster/traceur.h"
 
@@ -21,7 +22,7 @@ double nsParPas(const std::vector<float>& V, const GeometrieLvz& g, bool dessin,
         if (dessin)
             traceGlobeLvz(bitmap, g);
         const std::int64_t debut = maintenantNs();
-        FaisceauLvz faisceau(V, g, 10, 2000);
+        FaisceauLvz faisceau(V, g, kPlageFoyerLvz.depart, kPlageNbRaisLvz.max);
         if (dessin) {
             TraceurLignes traceur(bitmap);
             acheveEnTracant(faisceau, traceur);
@@ -40,8 +41,8 @@ double nsParPas(const std::vector<float>& V, const GeometrieLvz& g, bool dessin,
 
 void benchFaisceauLvz()
 {
-    const std::vector<float> V = calculeProfilLvz(-60, 100);
-    const GeometrieLvz g = geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
+    const std::vector<float> V = calculeProfilLvz(kPlageDeltaV.depart, kPlageProfLvz.depart);
+    const GeometrieLvz g = calculeGeometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
     MesureBench m;
     m.nom = "lvz fan, 2000 rays";
     m.nsParPasSansTrace = nsParPas(V, g, false, m.pas);

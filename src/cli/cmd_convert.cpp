@@ -22,7 +22,7 @@ int usage()
 
 int refus(const ResultatFichier& r)
 {
-    std::fprintf(stderr, "%s\n", r.erreur.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", r.message.toLocal8Bit().constData());
     return cli::kRefuse;
 }
 
@@ -42,7 +42,7 @@ int commandeConvert(int argc, char* argv[])
     // load replaces.
     TableV reference{};
     TableV entre{};
-    chargeModeleUsuel(Modeles, reference, entre, 119, 6.72);
+    installeModelesUsuels(Modeles, reference, entre, kNNoyau, kCeler0);
     if (const ResultatFichier r = chargeFichierModele(QString::fromLocal8Bit(modele->c_str()), entre);
         !r)
         return refus(r);

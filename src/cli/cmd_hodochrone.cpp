@@ -25,7 +25,7 @@ int commandeHodochrone(int argc, char* argv[])
         TableV ligne{};
         const ResultatFichier r = chargeModeleTerre(nom, ligne, &terre);
         if (!r) {
-            std::fprintf(stderr, "%s\n", r.erreur.toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n", r.message.toLocal8Bit().constData());
             return cli::kRefuse;
         }
         modele = modeleDepuisTerre(terre);
@@ -33,7 +33,7 @@ int commandeHodochrone(int argc, char* argv[])
         cli::ModeleChoisi choix;
         if (const int code = cli::litModeleEtRais(*options, choix); code != cli::kOk)
             return code;
-        modele = modeleDepuisTable(choix.Modele == 0 ? tableReference(119) : choix.entre);
+        modele = modeleDepuisTable(choix.Modele == 0 ? tableReference(kNNoyau) : choix.entre);
     }
 
     const CourbeExacte courbe = calculeCourbeExacte(modele);

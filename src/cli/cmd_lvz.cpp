@@ -3,6 +3,7 @@
 #include "cli/entrees.h"
 #include "core/lvz/faisceaulvz.h"
 #include "core/lvz/profil.h"
+#include "core/lvz/reglageslvz.h"
 #include "core/raster/rounding.h"
 
 #include <cstdio>
@@ -14,15 +15,14 @@ namespace {
 
 struct Parametre {
     const char* option;
-    long long minimum, maximum, defaut;
+    PlageLvz plage;
 };
 
-// The window's scroll bars cannot go beyond these ranges, nor can the command.
 constexpr Parametre kParametres[] = {
-    {"--dv", -100, 100, -60},
-    {"--depth", 5, 300, 100},
-    {"--focus", 0, 100, 10},
-    {"--rays", 100, 2000, 800},
+    {"--dv", kPlageDeltaV},
+    {"--depth", kPlageProfLvz},
+    {"--focus", kPlageFoyerLvz},
+    {"--rays", kPlageNbRaisLvz},
 };
 
 } // namespace
@@ -33,13 +33,13 @@ int cli::litReglagesLvz(const cli::Options& options, int valeurs[4])
 {
     for (int k = 0; k < 4; ++k) {
         const Parametre& p = kParametres[k];
-        long long v = p.defaut;
+        long long v = p.plage.depart;
         if (const auto texte = options.get(p.option)) {
             const auto lu = cli::litEntier(*texte);
-            if (!lu || *lu < p.minimum || *lu > p.maximum) {
+            if (!lu || *lu < p.plage.min || *lu > p.plage.max) {
                 const int code = cli::valeurInvalide(p.option, *texte);
-                std::fprintf(stderr, "%s attend un entier de %lld à %lld.\n", p.option, p.minimum,
-                             p.maximum);
+                std::fprintf(stderr, "%s attend un entier de %d à %d.\n", p.option, p.plage.min,
+                             p.plage.max);
                 return code;
             }
             v = *lu;
@@ -60,7 +60,7 @@ int commandeLvz(int argc, char* argv[])
         return code;
 
     const std::vector<float> V = calculeProfilLvz(valeurs[0], valeurs[1]);
-    const GeometrieLvz g = geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
+    const GeometrieLvz g = calculeGeometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
     FaisceauLvz faisceau(V, g, valeurs[2], valeurs[3]);
     faisceau.acheve();
 

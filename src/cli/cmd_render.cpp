@@ -41,7 +41,7 @@ QImage rendPrincipale(const cli::ModeleChoisi& choix, bool graphe)
 {
     fenetres().Form1->V[1] = choix.entre;
     fenetres().Form1->Modele = choix.Modele;
-    fenetres().Form1->NbTrace = choix.rays;
+    fenetres().Form1->Trace.NbTrace = choix.rays;
     fenetres().Form1->VitTrace->setValue(fenetres().Form1->VitTrace->maximum());
     if (graphe)
         fenetres().Form1->legraphe->trigger();

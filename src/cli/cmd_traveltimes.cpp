@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/entrees.h"
 #include "core/globe/faisceaurais.h"
+#include "core/globe/reglagesglobe.h"
 #include "core/model/fichiers.h"
 #include "core/model/modeles.h"
 #include "core/model/reference.h"
@@ -14,7 +15,7 @@ const std::set<std::string> cli::kOptionsTraveltimes = {"--model", "--rays"};
 
 int cli::litModeleEtRais(const cli::Options& options, ModeleChoisi& choix)
 {
-    choix.rays = 201;
+    choix.rays = kNbTraceDepart;
     if (const auto text = options.get("--rays")) {
         const auto n = cli::litEntier(*text);
         if (!n || *n < 3 || *n > 20001)
@@ -24,7 +25,7 @@ int cli::litModeleEtRais(const cli::Options& options, ModeleChoisi& choix)
 
     // The same start-up tables as the main window: row 0 reference, row 1 uniform.
     TableV reference{};
-    chargeModeleUsuel(Modeles, reference, choix.entre, 119, 6.72);
+    installeModelesUsuels(Modeles, reference, choix.entre, kNNoyau, kCeler0);
     const std::string model = options.get("--model").value_or("reference");
     choix.Modele = 1;
     if (model == "reference") {
@@ -33,18 +34,14 @@ int cli::litModeleEtRais(const cli::Options& options, ModeleChoisi& choix)
         // A file goes into the entered row exactly as the window's "Charger" puts it.
         const ResultatFichier r = chargeFichierModele(QString::fromLocal8Bit(model.c_str()), choix.entre);
         if (!r) {
-            std::fprintf(stderr, "%s\n", r.erreur.toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n", r.message.toLocal8Bit().constData());
             return cli::kRefuse;
         }
-        // An empty table file leaves a row ending in 0, which the window
-        // replaces by the reference row.
-        if (choix.entre[250] == 0.0)
-            choix.Modele = 0;
+        choix.Modele = ligneTracee(choix.Modele, choix.entre);
     }
     const TableV& table = choix.Modele == 0 ? reference : choix.entre;
     if (!tableTracable(table)) {
-        std::fprintf(stderr, "Le modèle contient une célérité impossible (nulle, négative ou "
-                             "non définie) : les rais ne peuvent pas être tracés.\n");
+        std::fprintf(stderr, "%s\n", kMessageCeleriteImpossible);
         return cli::kRefuse;
     }
     return cli::kOk;
@@ -59,7 +56,7 @@ int commandeTraveltimes(int argc, char* argv[])
     if (const int code = cli::litModeleEtRais(*options, choix); code != cli::kOk)
         return code;
     const int rays = choix.rays;
-    const TableV table = choix.Modele == 0 ? tableReference(119) : choix.entre;
+    const TableV table = choix.Modele == 0 ? tableReference(kNNoyau) : choix.entre;
 
     const std::vector<std::int32_t> temps = tempsParcours(table, rays);
     std::printf("distance_deg,time_s\n");

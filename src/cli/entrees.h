@@ -3,6 +3,7 @@
 // Options shared by a command and by `render`, which sets up a window with them.
 
 #include "cli/args.h"
+#include "core/globe/reglagesglobe.h"
 #include "core/model/celer.h"
 #include "core/moho/calculmoho.h"
 
@@ -18,7 +19,7 @@ extern const std::set<std::string> kOptionsLvz;          // --dv, --depth, --foc
 struct ModeleChoisi {
     int Modele = 0;     // row in use: 0 reference, 1 entered
     TableV entre{};     // the entered row (uniform or loaded from a file)
-    int rays = 201;
+    int rays = kNbTraceDepart;
 };
 
 // Each returns kOk, or the exit code after a French message on stderr.

@@ -55,22 +55,22 @@ void TstForm1::etatInitial()
     QCOMPARE(fenetres().Form1->V[0][0], 6.74);
     QCOMPARE(fenetres().Form1->V[0][250], 10.59);
     QCOMPARE(Modeles.size(), std::size_t(2));
-    QCOMPARE(fenetres().Form1->NbTrace, 201);
-    QCOMPARE(fenetres().Form1->NbCycles, 100);
-    QCOMPARE(fenetres().Form1->RCercles, std::vector<std::int32_t>{0});
-    QVERIFY(fenetres().Form1->PretATracer);
-    QVERIFY(!fenetres().Form1->FlgRTr);
-    QVERIFY(fenetres().Form1->TempsParc.empty());
-    QCOMPARE(fenetres().Form1->A0, M_PI / 4);
-    QCOMPARE(fenetres().Form1->Z0, M_PI / 2);
-    QCOMPARE(fenetres().Form1->CMax, 14.0);
-    QCOMPARE(fenetres().Form1->DR, 5);
+    QCOMPARE(fenetres().Form1->Trace.NbTrace, 201);
+    QCOMPARE(fenetres().Form1->Trace.NbCycles, 100);
+    QCOMPARE(fenetres().Form1->Cercles.RCercles, std::vector<std::int32_t>{0});
+    QVERIFY(fenetres().Form1->Trace.PretATracer);
+    QVERIFY(!fenetres().Form1->Trace.FlgRTr);
+    QVERIFY(fenetres().Form1->Trace.TempsParc.empty());
+    QCOMPARE(fenetres().Form1->Trace.A0, M_PI / 4);
+    QCOMPARE(fenetres().Form1->Trace.Z0, M_PI / 2);
+    QCOMPARE(fenetres().Form1->Axes.CMax, 14.0);
+    QCOMPARE(fenetres().Form1->Trace.DR, 5);
     QCOMPARE(fenetres().Form1->globe->geometry(), QRect(88, 48, 500, 500));
     // The graph lies over the globe's upper-left quarter and 20 pixels below it.
     QCOMPARE(fenetres().Form1->graphe->geometry(), QRect(88, 48, 250, 270));
-    QVERIFY(fenetres().Form1->CoucheCercle && fenetres().Form1->CoucheCercle->Visible);
-    QCOMPARE(fenetres().Form1->CoucheCercle->Bitmap.size(), QSize(500, 500));
-    QCOMPARE(qAlpha(fenetres().Form1->CoucheCercle->Bitmap.pixel(10, 10)), 0);
+    QVERIFY(fenetres().Form1->Cercles.CoucheCercle && fenetres().Form1->Cercles.CoucheCercle->Visible);
+    QCOMPARE(fenetres().Form1->Cercles.CoucheCercle->Bitmap.size(), QSize(500, 500));
+    QCOMPARE(qAlpha(fenetres().Form1->Cercles.CoucheCercle->Bitmap.pixel(10, 10)), 0);
 }
 
 void TstForm1::controles_data()
@@ -160,8 +160,8 @@ void TstForm1::globeAuDemarrage()
     QCOMPARE(b.pixel(250, 250), 0xFF000000u);
     QCOMPARE(b.pixel(250, 5), 0xFF00AAFFu);
     QCOMPARE(b.pixel(0, 0), 0xFF0000FFu);
-    QCOMPARE(fenetres().Form1->Rayon_Sphere, 230);
-    QCOMPARE(fenetres().Form1->XCentreC, 250);
+    QCOMPARE(fenetres().Form1->Section.Rayon_Sphere, 230);
+    QCOMPARE(fenetres().Form1->Section.XCentreC, 250);
     // The shadow-zone marks are there (a magenta pixel on the clockwise arc).
     const double a = 282.5 * M_PI / 180;
     const QRgb p = b.pixel(int(std::lround(249.5 + 239 * std::cos(a))),

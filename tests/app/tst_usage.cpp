@@ -215,7 +215,7 @@ private slots:
 
     void marquesModele()
     {
-        fenetres().Form1->PretATracer = true;
+        fenetres().Form1->Trace.PretATracer = true;
         fenetres().Form1->MarqueModele();
         QVERIFY(fenetres().Form1->ModUti->isChecked());
         QVERIFY(!fenetres().Form1->Modusu->isChecked());

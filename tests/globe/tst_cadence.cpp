@@ -176,7 +176,7 @@ void TstCadence::rythmePrincipal()
     QFETCH(int, rais);
     const double t = tracePrincipal(rais, 5);
     QVERIFY2(t > 4 && t < 15, qPrintable(QString::number(t)));
-    QVERIFY(fenetres().Form1->PretATracer);
+    QVERIFY(fenetres().Form1->Trace.PretATracer);
 }
 
 void TstCadence::vitessesPrincipales()
@@ -201,7 +201,7 @@ void TstCadence::repeintsEspaces()
     laisseCourirEvenements();
     Peintures p;
     // Pending paints of the fresh section run at the tracing's first pause.
-    desQue(fenetres().Form1, [] { return !fenetres().Form1->PretATracer; },
+    desQue(fenetres().Form1, [] { return !fenetres().Form1->Trace.PretATracer; },
            [&] { fenetres().Form1->globe->installEventFilter(&p); });
     fenetres().Form1->RaisClick();
     fenetres().Form1->globe->removeEventFilter(&p);
@@ -221,18 +221,18 @@ void TstCadence::echapPrincipal()
     fenetres().Form1->VitTraceChange();
     bool actifPendant = false;
     // A few pauses in: past the first one, which comes before the section is redrawn.
-    desQue(fenetres().Form1, [n = 0]() mutable { return !fenetres().Form1->PretATracer && ++n > 5; }, [&] {
+    desQue(fenetres().Form1, [n = 0]() mutable { return !fenetres().Form1->Trace.PretATracer && ++n > 5; }, [&] {
         actifPendant = fenetres().Form1->MArreter->isEnabled();
         QTest::keyClick(fenetres().Form1, Qt::Key_Escape);
     });
     const double t = duree([] { fenetres().Form1->RaisClick(); });
     QVERIFY(actifPendant);
     QVERIFY(t < 0.1);
-    QVERIFY(fenetres().Form1->PretATracer);
+    QVERIFY(fenetres().Form1->Trace.PretATracer);
     QVERIFY(!fenetres().Form1->MArreter->isEnabled());
     QVERIFY(fenetres().Form1->ScrollBar1->isEnabled());
     // Stopped within the first pass: no classified ray has come back up yet.
-    QVERIFY(std::all_of(fenetres().Form1->TempsParc.begin(), fenetres().Form1->TempsParc.end(),
+    QVERIFY(std::all_of(fenetres().Form1->Trace.TempsParc.begin(), fenetres().Form1->Trace.TempsParc.end(),
                         [](int temps) { return temps == -1; }));
     QCOMPARE(fenetres().Form1->globe->bitmap().pixel(413, 87), 0xFFFF0000u);  // drawn so far
     QVERIFY(rouges(fenetres().Form1->globe->bitmap()) < 200);
@@ -240,7 +240,7 @@ void TstCadence::echapPrincipal()
     fenetres().Form1->VitTrace->setValue(1000);
     fenetres().Form1->VitTraceChange();
     fenetres().Form1->RaisClick();
-    QVERIFY(std::count_if(fenetres().Form1->TempsParc.begin(), fenetres().Form1->TempsParc.end(),
+    QVERIFY(std::count_if(fenetres().Form1->Trace.TempsParc.begin(), fenetres().Form1->Trace.TempsParc.end(),
                           [](int temps) { return temps > 0; }) > 10);
     QVERIFY(rouges(fenetres().Form1->globe->bitmap()) > 500);
 }

@@ -134,7 +134,7 @@ void TstCourbeExacte::sphereUniforme()
     const CourbeExacte parTable = calculeCourbeExacte(modeleDepuisTable(table));
     const CourbeExacte parPoints = calculeCourbeExacte(modele({{0, 5.0}, {6371, 5.0}}, 6371));
     for (int d = 0; d <= 180; ++d) {
-        QCOMPARE(parTable[d].phase, Phase::P);
+        QCOMPARE(parTable[d].phase, TypePhase::P);
         QVERIFY2(std::abs(parTable[d].temps - 2 * 6370 * std::sin(d * kDeg / 2) / 6.72) < 0.01,
                  qPrintable(QString::number(d)));
         QVERIFY(std::abs(parPoints[d].temps - 2 * 6371 * std::sin(d * kDeg / 2) / 5.0) < 0.01);
@@ -149,8 +149,8 @@ void TstCourbeExacte::deuxCouches_data()
     QTest::addColumn<int>("phaseNoyau");
     // A fast core makes a triplication (direct, reflected and refracted rays
     // overlap near the grazing distance); a slow core makes a shadow and PKP.
-    QTest::newRow("noyau rapide") << 6.0 << 9.0 << int(Phase::P);
-    QTest::newRow("noyau lent") << 10.0 << 6.0 << int(Phase::PKP);
+    QTest::newRow("noyau rapide") << 6.0 << 9.0 << int(TypePhase::P);
+    QTest::newRow("noyau lent") << 10.0 << 6.0 << int(TypePhase::PKP);
 }
 
 void TstCourbeExacte::deuxCouches()
@@ -169,13 +169,13 @@ void TstCourbeExacte::deuxCouches()
         const double attendu = attendus[d];
         const QString lieu = QStringLiteral("%1 deg: %2 / %3").arg(d).arg(courbe[d].temps).arg(attendu);
         if (attendu < 0) {
-            QVERIFY2(courbe[d].phase == Phase::Aucune, qPrintable(lieu));
+            QVERIFY2(courbe[d].phase == TypePhase::Aucune, qPrintable(lieu));
             QCOMPARE(courbe[d].temps, -1.0);
             ++ombre;
             continue;
         }
         QVERIFY2(std::abs(courbe[d].temps - attendu) < 0.01, qPrintable(lieu));
-        QCOMPARE(courbe[d].phase, d < grazing ? Phase::P : Phase(phaseNoyau));
+        QCOMPARE(courbe[d].phase, d < grazing ? TypePhase::P : TypePhase(phaseNoyau));
         // Where the direct chord also arrives, a core ray may come first.
         if (d < grazing && attendu < 2 * R * std::sin(d * kDeg / 2) / v1 - 0.1)
             ++triplication;
@@ -247,8 +247,8 @@ void TstCourbeExacte::zoneFaibleVitesseOmbre()
     QVERIFY(debut > 1);
     QVERIFY(fin - debut >= 3);
     for (int d = debut; d <= fin; ++d)
-        QCOMPARE(b[d].phase, Phase::Aucune);
-    QCOMPARE(b[fin + 1].phase, Phase::P);
+        QCOMPARE(b[d].phase, TypePhase::Aucune);
+    QCOMPARE(b[fin + 1].phase, TypePhase::P);
     // The shadow starts where the ray grazing the layer's top lands.
     const RaiExact rasant = traceRaiExact(avec, (6371 - 100) / 7.4 + 1e-9);
     QVERIFY(std::abs(rasant.distance / kDeg - (debut - 0.5)) <= 0.5);
@@ -256,16 +256,16 @@ void TstCourbeExacte::zoneFaibleVitesseOmbre()
 
 void TstCourbeExacte::noyauEtPhases()
 {
-    QCOMPARE(nomPhase(Phase::P), QStringLiteral("P"));
-    QCOMPARE(nomPhase(Phase::PKP), QStringLiteral("PKP"));
-    QCOMPARE(nomPhase(Phase::PKIKP), QStringLiteral("PKIKP"));
-    QCOMPARE(nomPhase(Phase::Aucune), QStringLiteral("-"));
+    QCOMPARE(nomPhase(TypePhase::P), QStringLiteral("P"));
+    QCOMPARE(nomPhase(TypePhase::PKP), QStringLiteral("PKP"));
+    QCOMPARE(nomPhase(TypePhase::PKIKP), QStringLiteral("PKIKP"));
+    QCOMPARE(nomPhase(TypePhase::Aucune), QStringLiteral("-"));
 
     ModeleTerre terre;
     QVERIFY(litModeleTerre(kAk135, terre));
     const ModeleExact ak135 = modeleDepuisTerre(terre);
     QCOMPARE(ak135.rayon, 6371.0);
-    const LimitesNoyau noyau = limitesNoyau(ak135);
+    const LimitesNoyau noyau = calculeLimitesNoyau(ak135);
     QCOMPARE(noyau.noyauExterne, 2891.5);
     QCOMPARE(noyau.noyauInterne, 5153.5);
 
@@ -274,22 +274,22 @@ void TstCourbeExacte::noyauEtPhases()
     const ModeleExact reference = modeleDepuisTable(tableReference(119));
     QCOMPARE(reference.points.size(), std::size_t(251));
     QCOMPARE(reference.points[250].profondeur, 6370.0);
-    const LimitesNoyau noyauRef = limitesNoyau(reference);
+    const LimitesNoyau noyauRef = calculeLimitesNoyau(reference);
     QCOMPARE(noyauRef.noyauExterne, 119 * 25.48);
     QVERIFY(noyauRef.noyauInterne > 5019 && noyauRef.noyauInterne < 5172);
 
     // Uniform: no core at all.
-    QCOMPARE(limitesNoyau(modele({{0, 6}, {6371, 6}}, 6371)).noyauExterne, -1.0);
+    QCOMPARE(calculeLimitesNoyau(modele({{0, 6}, {6371, 6}}, 6371)).noyauExterne, -1.0);
 
     const CourbeExacte c = calculeCourbeExacte(ak135);
-    QCOMPARE(c[30].phase, Phase::P);
-    QCOMPARE(c[97].phase, Phase::P);
-    QCOMPARE(c[105].phase, Phase::Aucune); // the core's shadow
+    QCOMPARE(c[30].phase, TypePhase::P);
+    QCOMPARE(c[97].phase, TypePhase::P);
+    QCOMPARE(c[105].phase, TypePhase::Aucune); // the core's shadow
     QCOMPARE(c[105].temps, -1.0);
-    QCOMPARE(c[160].phase, Phase::PKIKP);
+    QCOMPARE(c[160].phase, TypePhase::PKIKP);
     const CourbeExacte r = calculeCourbeExacte(reference);
-    QCOMPARE(r[146].phase, Phase::PKP);
-    QCOMPARE(r[180].phase, Phase::PKIKP);
+    QCOMPARE(r[146].phase, TypePhase::PKP);
+    QCOMPARE(r[180].phase, TypePhase::PKIKP);
 }
 
 void TstCourbeExacte::ak135ContreTablesPubliees()
@@ -316,7 +316,7 @@ void TstCourbeExacte::modeleInutilisable()
         const CourbeExacte c = calculeCourbeExacte(*m);
         for (const ArriveeExacte& a : c) {
             QCOMPARE(a.temps, -1.0);
-            QCOMPARE(a.phase, Phase::Aucune);
+            QCOMPARE(a.phase, TypePhase::Aucune);
         }
     }
 }

@@ -119,7 +119,7 @@ void TstFaisceau::classement()
     QFETCH(QVector<double>, temps);
     QFETCH(int, degre);
     QFETCH(int, attendu);
-    const auto t = classeRais({angles.begin(), angles.end()}, {temps.begin(), temps.end()}, 5,
+    const auto t = tempsParDistance({angles.begin(), angles.end()}, {temps.begin(), temps.end()}, 5,
                               std::numbers::pi / 4);
     QCOMPARE(int(t.size()), 181);
     QCOMPARE(t[degre], attendu);
@@ -160,7 +160,7 @@ void TstFaisceau::raiPrisonnierAbandonne()
     QVERIFY(f.Abandonne[1] && f.Abandonne[2]);
     QCOMPARE(f.NbPas[1], FaisceauRais::kMaxPas);
     QVERIFY(std::isnan(f.tempsClasses()[1]));
-    const auto temps = classeRais(f.Angle, f.tempsClasses(), 3, std::numbers::pi / 4);
+    const auto temps = tempsParDistance(f.Angle, f.tempsClasses(), 3, std::numbers::pi / 4);
     QVERIFY(std::all_of(temps.begin(), temps.end(), [](int v) { return v == -1; }));
 }
 
@@ -186,7 +186,7 @@ void TstFaisceau::celeriteDemesureeTermine()
             f.visite(i, t);
     QVERIFY(f.termine());
     QVERIFY(std::any_of(f.Abandonne.begin(), f.Abandonne.end(), [](bool b) { return b; }));
-    const auto temps = classeRais(f.Angle, f.tempsClasses(), 41, std::numbers::pi / 4);
+    const auto temps = tempsParDistance(f.Angle, f.tempsClasses(), 41, std::numbers::pi / 4);
     QVERIFY(std::all_of(temps.begin(), temps.end(), [](int v) { return v >= -1 && v < 100000; }));
 }
 

@@ -60,15 +60,15 @@ void TstModeleTerreFenetre::menuDesModelesDeLaTerre()
 
     // One click loads the model into the entered row and traces it.
     fenetres().Form1->Modele = 0;
-    fenetres().Form1->FlgRTr = false;
+    fenetres().Form1->Trace.FlgRTr = false;
     action(QStringLiteral("PREM"))->trigger();
     QVERIFY(erreurs.isEmpty());
     QCOMPARE(fenetres().Form1->Modele, 1);
     QCOMPARE(float(fenetres().Form1->V[1][0]), 5.8f);
     // Sample 1 at Round(637 / 25) = 25 km, just below PREM's Moho at 24.4 km (rounded to 24).
     QVERIFY(fenetres().Form1->V[1][1] > 8.1 && fenetres().Form1->V[1][1] < 8.111);
-    QVERIFY(fenetres().Form1->FlgRTr);
-    QCOMPARE(int(fenetres().Form1->TempsParc.size()), 181);
+    QVERIFY(fenetres().Form1->Trace.FlgRTr);
+    QCOMPARE(int(fenetres().Form1->Trace.TempsParc.size()), 181);
 }
 
 void TstModeleTerreFenetre::modeleDeLaCourbeExacte()
@@ -94,7 +94,7 @@ void TstModeleTerreFenetre::modeleDeLaCourbeExacte()
     fenetres().Form1->BOKModClick();
     m = fenetres().Form1->modeleExactCourant();
     QCOMPARE(int(m.points.size()), 251);
-    QCOMPARE(m.points[0].vitesseP, fenetres().Form1->Celer0);
+    QCOMPARE(m.points[0].celeriteP, fenetres().Form1->Celer0);
 }
 
 void TstModeleTerreFenetre::chargerOffreLesModelesDeLaTerre()

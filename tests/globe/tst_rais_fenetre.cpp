@@ -81,40 +81,40 @@ void TstRaisFenetre::nbCycles()
     QFETCH(int, nbTrace);
     QFETCH(int, vitesse);
     QFETCH(int, attendu);
-    const int saved = fenetres().Form1->NbTrace;
+    const int saved = fenetres().Form1->Trace.NbTrace;
     const int savedSpeed = fenetres().Form1->VitTrace->value();
-    fenetres().Form1->NbTrace = nbTrace;
+    fenetres().Form1->Trace.NbTrace = nbTrace;
     fenetres().Form1->VitTrace->setValue(vitesse);  // acts at once
-    QCOMPARE(fenetres().Form1->NbCycles, attendu);
-    fenetres().Form1->NbTrace = saved;
+    QCOMPARE(fenetres().Form1->Trace.NbCycles, attendu);
+    fenetres().Form1->Trace.NbTrace = saved;
     fenetres().Form1->VitTrace->setValue(savedSpeed);
 }
 
 void TstRaisFenetre::barreDeDefilement()
 {
     fenetres().Form1->BRetracer->hide();
-    const int cycles = fenetres().Form1->NbCycles;
+    const int cycles = fenetres().Form1->Trace.NbCycles;
     fenetres().Form1->ScrollBar1->setValue(21);
-    QCOMPARE(fenetres().Form1->NbTrace, 43);
+    QCOMPARE(fenetres().Form1->Trace.NbTrace, 43);
     QCOMPARE(fenetres().Form1->LNbTraces->text(), QStringLiteral("Nombre de tracés : 43"));
     QVERIFY(!fenetres().Form1->BRetracer->isHidden());
-    QCOMPARE(fenetres().Form1->NbCycles, cycles);  // the scroll bar alone neither traces nor recomputes
-    QVERIFY(!fenetres().Form1->FlgRTr);
+    QCOMPARE(fenetres().Form1->Trace.NbCycles, cycles);  // the scroll bar alone neither traces nor recomputes
+    QVERIFY(!fenetres().Form1->Trace.FlgRTr);
     fenetres().Form1->ScrollBar1->setValue(20);
     QTest::mouseClick(fenetres().Form1->BRetracer, Qt::LeftButton);
     QVERIFY(fenetres().Form1->BRetracer->isHidden());
-    QCOMPARE(fenetres().Form1->NbCycles, 1000 * 4);
-    QVERIFY(fenetres().Form1->FlgRTr);
+    QCOMPARE(fenetres().Form1->Trace.NbCycles, 1000 * 4);
+    QVERIFY(fenetres().Form1->Trace.FlgRTr);
 }
 
 void TstRaisFenetre::traceComplet()
 {
     fenetres().Form1->Modele = 1;
     fenetres().Form1->RaisClick();
-    QVERIFY(fenetres().Form1->PretATracer);
+    QVERIFY(fenetres().Form1->Trace.PretATracer);
     QVERIFY(fenetres().Form1->ScrollBar1->isEnabled());
-    QVERIFY(fenetres().Form1->FlgRTr);
-    QCOMPARE(int(fenetres().Form1->TempsParc.size()), 181);
+    QVERIFY(fenetres().Form1->Trace.FlgRTr);
+    QCOMPARE(int(fenetres().Form1->Trace.TempsParc.size()), 181);
     const QImage& b = fenetres().Form1->globe->bitmap();
     QVERIFY(rouges(b) > 500);
     QCOMPARE(b.pixel(413, 87), 0xFFFF0000u);       // the focus
@@ -125,10 +125,10 @@ void TstRaisFenetre::traceComplet()
     // 12731 km holds 378 whole steps of 33.6 km, 1890 s, and lands at
     // 180 - 2 x 2.19 = 175.6 degrees. Ray 19 (-0.1149 rad): 12656 km, 376 steps,
     // 1880 s at 166.8 degrees.
-    QCOMPARE(fenetres().Form1->NbTrace, 41);
-    QCOMPARE(fenetres().Form1->TempsParc[176], 1890);
-    QCOMPARE(fenetres().Form1->TempsParc[167], 1880);
-    QVERIFY(std::count_if(fenetres().Form1->TempsParc.begin(), fenetres().Form1->TempsParc.end(),
+    QCOMPARE(fenetres().Form1->Trace.NbTrace, 41);
+    QCOMPARE(fenetres().Form1->Trace.TempsParc[176], 1890);
+    QCOMPARE(fenetres().Form1->Trace.TempsParc[167], 1880);
+    QVERIFY(std::count_if(fenetres().Form1->Trace.TempsParc.begin(), fenetres().Form1->Trace.TempsParc.end(),
                           [](int t) { return t > 0; }) > 10);
 }
 
@@ -151,9 +151,9 @@ void TstRaisFenetre::memeTableQueLaLigneDeCommande()
     fenetres().Form1->ScrollBar1->setValue(position);
     fenetres().Form1->Modele = modele;
     fenetres().Form1->RaisClick();
-    QVERIFY(fenetres().Form1->PretATracer);
+    QVERIFY(fenetres().Form1->Trace.PretATracer);
     const int rais = 2 * position + 1;
-    QCOMPARE(fenetres().Form1->NbTrace, rais);
+    QCOMPARE(fenetres().Form1->Trace.NbTrace, rais);
 
     QProcess cli;
     cli.start(QStringLiteral(VELLARO_CLI),
@@ -163,30 +163,30 @@ void TstRaisFenetre::memeTableQueLaLigneDeCommande()
     QCOMPARE(cli.exitCode(), 0);
     const QStringList lignes = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lignes.size(), 182);
-    QCOMPARE(int(fenetres().Form1->TempsParc.size()), 181);
+    QCOMPARE(int(fenetres().Form1->Trace.TempsParc.size()), 181);
     for (int d = 0; d <= 180; ++d)
-        QCOMPARE(lignes[d + 1], QStringLiteral("%1,%2").arg(d).arg(fenetres().Form1->TempsParc[d]));
+        QCOMPARE(lignes[d + 1], QStringLiteral("%1,%2").arg(d).arg(fenetres().Form1->Trace.TempsParc[d]));
     fenetres().Form1->ScrollBar1->setValue(20);
 }
 
 void TstRaisFenetre::demandePendantUnTrace()
 {
     bool pretPendant = true, barrePendant = true, flgApres = false;
-    fenetres().Form1->FlgRTr = false;
-    fenetres().Form1->TempsParc.clear();
+    fenetres().Form1->Trace.FlgRTr = false;
+    fenetres().Form1->Trace.TempsParc.clear();
     QTimer::singleShot(0, [&] {
-        pretPendant = fenetres().Form1->PretATracer;
+        pretPendant = fenetres().Form1->Trace.PretATracer;
         barrePendant = fenetres().Form1->ScrollBar1->isEnabled();
         fenetres().Form1->RaisClick();                        // refused: returns at once
         fenetres().Form1->BRetracerClick();                   // idem
-        flgApres = fenetres().Form1->FlgRTr;                  // nothing was classified by them
+        flgApres = fenetres().Form1->Trace.FlgRTr;                  // nothing was classified by them
     });
     fenetres().Form1->RaisClick();
     QVERIFY(!pretPendant);
     QVERIFY(!barrePendant);
     QVERIFY(!flgApres);
-    QVERIFY(fenetres().Form1->FlgRTr);
-    QVERIFY(fenetres().Form1->PretATracer);
+    QVERIFY(fenetres().Form1->Trace.FlgRTr);
+    QVERIFY(fenetres().Form1->Trace.PretATracer);
 }
 
 void TstRaisFenetre::celeriteImpossible()
@@ -194,15 +194,15 @@ void TstRaisFenetre::celeriteImpossible()
     const auto sauve = fenetres().Form1->V[1];
     fenetres().Form1->Modele = 1;
     fenetres().Form1->V[1][60] = 0.0;
-    fenetres().Form1->FlgRTr = false;
+    fenetres().Form1->Trace.FlgRTr = false;
     const QImage avant = fenetres().Form1->globe->bitmap().copy();
     erreurs.clear();
     fenetres().Form1->RaisClick();
     QCOMPARE(erreurs.size(), 1);
     QVERIFY(erreurs.first().contains(QStringLiteral("célérité impossible")));
-    QVERIFY(fenetres().Form1->PretATracer);
+    QVERIFY(fenetres().Form1->Trace.PretATracer);
     QVERIFY(fenetres().Form1->ScrollBar1->isEnabled());
-    QVERIFY(!fenetres().Form1->FlgRTr);
+    QVERIFY(!fenetres().Form1->Trace.FlgRTr);
     QCOMPARE(fenetres().Form1->globe->bitmap(), avant);
     QCOMPARE(fenetres().Form1->Modele, 1);
     fenetres().Form1->V[1] = sauve;
@@ -217,7 +217,7 @@ void TstRaisFenetre::repliSurLeModeleUsuel()
     fenetres().Form1->RaisClick();
     QVERIFY(erreurs.isEmpty());
     QCOMPARE(fenetres().Form1->Modele, 0);
-    QVERIFY(fenetres().Form1->FlgRTr);
+    QVERIFY(fenetres().Form1->Trace.FlgRTr);
     fenetres().Form1->V[1] = sauve;
     fenetres().Form1->Modele = 1;
 }
@@ -245,10 +245,10 @@ void TstRaisFenetre::lecture()
 {
     QFETCH(QPoint, point);
     QFETCH(QString, texte);
-    fenetres().Form1->FlgRTr = true;
-    fenetres().Form1->TempsParc.assign(181, -1);
-    fenetres().Form1->TempsParc[45] = 515;
-    fenetres().Form1->TempsParc[0] = 0;  // a time of 0 reads as no ray
+    fenetres().Form1->Trace.FlgRTr = true;
+    fenetres().Form1->Trace.TempsParc.assign(181, -1);
+    fenetres().Form1->Trace.TempsParc[45] = 515;
+    fenetres().Form1->Trace.TempsParc[0] = 0;  // a time of 0 reads as no ray
     fenetres().Form1->TextXY->show();
     fenetres().Form1->globeMouseMove(Qt::NoButton, point.x(), point.y());
     QVERIFY(fenetres().Form1->TextXY->isHidden());
@@ -265,19 +265,19 @@ void TstRaisFenetre::lecture()
 
 void TstRaisFenetre::lectureAvantTrace()
 {
-    fenetres().Form1->FlgRTr = false;
+    fenetres().Form1->Trace.FlgRTr = false;
     fenetres().Form1->globeMouseMove(Qt::NoButton, 250, 20);
     QVERIFY(fenetres().Form1->LTemps->isHidden());
 }
 
 void TstRaisFenetre::cercles()
 {
-    QImage& couche = fenetres().Form1->CoucheCercle->Bitmap;
+    QImage& couche = fenetres().Form1->Cercles.CoucheCercle->Bitmap;
     auto jaune = [&](int x, int y) { return qRed(couche.pixel(x, y)) > 100 && qAlpha(couche.pixel(x, y)) > 100; };
-    fenetres().Form1->RCercles.assign(1, 0);
-    fenetres().Form1->NbCercles = 0;
+    fenetres().Form1->Cercles.RCercles.assign(1, 0);
+    fenetres().Form1->Cercles.NbCercles = 0;
     fenetres().Form1->MNvCercle->trigger();  // nothing dragged yet: nothing kept
-    QCOMPARE(fenetres().Form1->NbCercles, 0);
+    QCOMPARE(fenetres().Form1->Cercles.NbCercles, 0);
 
     fenetres().Form1->Cercle->trigger();  // the tool on
     QVERIFY(fenetres().Form1->Cercle->isChecked());
@@ -285,28 +285,28 @@ void TstRaisFenetre::cercles()
     QVERIFY(!fenetres().Form1->InfoCercle->isHidden());
 
     fenetres().Form1->globeMouseMove(Qt::LeftButton, 480, 250);
-    QCOMPARE(fenetres().Form1->RcKm, 6375);
+    QCOMPARE(fenetres().Form1->Cercles.RcKm, 6375);
     QCOMPARE(fenetres().Form1->LProf->text(), QStringLiteral("Profondeur : -5 Km"));
     QCOMPARE(fenetres().Form1->LDiam->text(), QStringLiteral("Diamètre : 12750 Km"));
     QVERIFY(jaune(480, 250));
     fenetres().Form1->MNvCercle->trigger();
-    QCOMPARE(fenetres().Form1->NbCercles, 1);
+    QCOMPARE(fenetres().Form1->Cercles.NbCercles, 1);
 
     fenetres().Form1->globeMouseMove(Qt::LeftButton, 250, 250 - 126);
-    QCOMPARE(fenetres().Form1->RcKm, 3500);
+    QCOMPARE(fenetres().Form1->Cercles.RcKm, 3500);
     QCOMPARE(fenetres().Form1->LProf->text(), QStringLiteral("Profondeur : 2870 Km"));
     QVERIFY(jaune(480, 250));  // the kept circle is redrawn
     QVERIFY(jaune(376, 250));
     QVERIFY(fenetres().Form1->LTemps->isHidden());
 
     fenetres().Form1->globeMouseMove(Qt::LeftButton, 250, 250);  // over the centre: no circle, no failure
-    QCOMPARE(fenetres().Form1->RCercles[0], 0);
+    QCOMPARE(fenetres().Form1->Cercles.RCercles[0], 0);
     QVERIFY(jaune(480, 250));
     QVERIFY(!jaune(376, 250));
 
     fenetres().Form1->MEffacerCercles->trigger();
-    QCOMPARE(fenetres().Form1->NbCercles, 0);
-    QCOMPARE(int(fenetres().Form1->RCercles.size()), 1);
+    QCOMPARE(fenetres().Form1->Cercles.NbCercles, 0);
+    QCOMPARE(int(fenetres().Form1->Cercles.RCercles.size()), 1);
     QVERIFY(!jaune(480, 250));
     fenetres().Form1->globeMouseMove(Qt::LeftButton, 250, 250 - 126);
     QVERIFY(jaune(376, 250));
@@ -319,15 +319,15 @@ void TstRaisFenetre::afficherLeCercle()
     fenetres().Form1->Cercle->setChecked(true);
     fenetres().Form1->AfCercle->setChecked(true);
     fenetres().Form1->AfCercle->trigger();  // now unchecked: all hidden, tool off
-    QVERIFY(!fenetres().Form1->CoucheCercle->Visible);
+    QVERIFY(!fenetres().Form1->Cercles.CoucheCercle->Visible);
     QVERIFY(!fenetres().Form1->Cercle->isChecked());
     QVERIFY(fenetres().Form1->InfoCercle->isHidden());
     fenetres().Form1->AfCercle->trigger();  // a circle was drawn: the tool stays off
-    QVERIFY(fenetres().Form1->CoucheCercle->Visible);
+    QVERIFY(fenetres().Form1->Cercles.CoucheCercle->Visible);
     QVERIFY(!fenetres().Form1->InfoCercle->isHidden());
     QVERIFY(!fenetres().Form1->Cercle->isChecked());
     fenetres().Form1->AfCercle->trigger();
-    fenetres().Form1->RcKm = 0;
+    fenetres().Form1->Cercles.RcKm = 0;
     fenetres().Form1->AfCercle->trigger();  // before any circle: the tool comes on
     QVERIFY(fenetres().Form1->Cercle->isChecked());
 }
@@ -336,14 +336,14 @@ void TstRaisFenetre::fermetureEnCoursDeTrace()
 {
     fenetres().Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(fenetres().Form1));
-    fenetres().Form1->FlgRTr = false;
-    fenetres().Form1->NbCycles = 1;
+    fenetres().Form1->Trace.FlgRTr = false;
+    fenetres().Form1->Trace.NbCycles = 1;
     QTimer::singleShot(0, fenetres().Form1, [] { fenetres().Form1->close(); });
     fenetres().Form1->TraceRais();
     // The tracing gave up at its next pause, without classifying.
     QVERIFY(fenetres().Form1->Fermeture);
-    QVERIFY(!fenetres().Form1->FlgRTr);
-    QVERIFY(fenetres().Form1->PretATracer);
+    QVERIFY(!fenetres().Form1->Trace.FlgRTr);
+    QVERIFY(fenetres().Form1->Trace.PretATracer);
 }
 
 QTEST_MAIN(TstRaisFenetre)

@@ -1,4 +1,5 @@
 #include "core/raster/cercle.h"
+#include "core/globe/lectureglobe.h"
 #include "core/globe/section.h"
 #include "core/raster/draw.h"
 #include "core/raster/rounding.h"
@@ -12,7 +13,7 @@ using namespace vellaro;
 class TstSection : public QObject {
     Q_OBJECT
 private slots:
-    void traceSphere();
+    void dessineSphere();
     void pointsCercle_data();
     void pointsCercle();
     void pointsArc();
@@ -20,6 +21,8 @@ private slots:
     void rayonNulNeDessineRien();
     void cercleContour();
     void zoneOmbre();
+    void lecture_data();
+    void lecture();
 };
 
 static int distance(QRgb a, QRgb b)
@@ -28,10 +31,10 @@ static int distance(QRgb a, QRgb b)
            + std::abs(qBlue(a) - qBlue(b));
 }
 
-void TstSection::traceSphere()
+void TstSection::dessineSphere()
 {
     QImage bitmap;
-    const SectionGeometrie g = vellaro::traceSphere(bitmap, 500, 500, 20, 6370);
+    const SectionGeometrie g = vellaro::dessineSphere(bitmap, 500, 500, 20, 6370);
     QCOMPARE(bitmap.size(), QSize(500, 500));
     QCOMPARE(g.Rayon_Sphere, 230);
     QCOMPARE(g.XCentreC, 250);
@@ -65,15 +68,15 @@ void TstSection::pointsCercle()
     const auto poly = vellaro::pointsCercle(250, 250, r);
     QCOMPARE(int(poly.size()), count);
     QCOMPARE(poly.front(), poly.back());
-    QCOMPARE(poly.front(), fixedPoint(250 + r, 250));
+    QCOMPARE(poly.front(), toFixedPoint(250 + r, 250));
 }
 
 void TstSection::pointsArc()
 {
     const auto poly = vellaro::pointsArc(250, 250, 230, std::numbers::pi / 2, std::numbers::pi);
     QCOMPARE(int(poly.size()), 362);
-    QCOMPARE(poly.front(), fixedPoint(250, 20));
-    QCOMPARE(poly.back(), fixedPoint(20, 250));
+    QCOMPARE(poly.front(), toFixedPoint(250, 20));
+    QCOMPARE(poly.back(), toFixedPoint(20, 250));
     QCOMPARE(poly.front().x, 250 * 65536);
 }
 
@@ -116,8 +119,8 @@ void TstSection::cercleContour()
 void TstSection::zoneOmbre()
 {
     QImage bitmap;
-    const SectionGeometrie g = vellaro::traceSphere(bitmap, 500, 500, 20, 6370);
-    traceZoneOmbre(bitmap, g);
+    const SectionGeometrie g = vellaro::dessineSphere(bitmap, 500, 500, 20, 6370);
+    dessineZoneOmbre(bitmap, g);
     const QRgb magenta = 0xFFFF00FF;
     // On each double arc, 239 pixels from the centre, the two antialiased
     // strokes blend to a strong magenta over the light-blue ring.
@@ -152,6 +155,43 @@ void TstSection::zoneOmbre()
     QVERIFY(!magentaIn(QRect(427, 60, 40, 17)));
     // The Earth's disc is untouched.
     QCOMPARE(bitmap.pixel(250, 250), 0xFF000000u);
+}
+
+// A 500-pixel view with a 20-pixel margin: disc of radius 230 around (250, 250),
+// focus at 45 degrees clockwise from the top, i.e. near (413, 87).
+void TstSection::lecture_data()
+{
+    QTest::addColumn<int>("X");
+    QTest::addColumn<int>("Y");
+    QTest::addColumn<int>("RCercle");
+    QTest::addColumn<int>("RcKm");
+    QTest::addColumn<bool>("surface");
+    QTest::addColumn<int>("Num");
+    // 230 px = 6370 km, 254.8 steps of 25 km.
+    QTest::newRow("top") << 250 << 20 << 230 << 6375 << true << 45;
+    QTest::newRow("right") << 480 << 250 << 230 << 6375 << true << 45;
+    QTest::newRow("bottom") << 250 << 480 << 230 << 6375 << true << 135;
+    QTest::newRow("focus") << 413 << 87 << 231 << 6400 << true << 0;
+    QTest::newRow("antipode") << 87 << 413 << 231 << 6400 << true << 180;
+    // 115 px = 3185 km, 127.4 steps.
+    QTest::newRow("half radius") << 250 << 135 << 115 << 3175 << false << 45;
+    // The ring runs from 229 to 249 pixels.
+    QTest::newRow("just inside the ring") << 250 << 21 << 229 << 6350 << true << 45;
+    QTest::newRow("under the ring") << 250 << 22 << 228 << 6325 << false << 45;
+    QTest::newRow("ring's outer edge") << 250 << 1 << 249 << 6900 << true << 45;
+    QTest::newRow("past the ring") << 250 << 0 << 250 << 6925 << false << 45;
+}
+
+void TstSection::lecture()
+{
+    QFETCH(int, X);
+    QFETCH(int, Y);
+    const SectionGeometrie g = geometrieSection(500, 500, 20, 6370);
+    const LectureGlobe l = litGlobe(g, std::numbers::pi / 4, X, Y);
+    QTEST(l.RCercle, "RCercle");
+    QTEST(l.RcKm, "RcKm");
+    QTEST(l.Surface, "surface");
+    QTEST(l.Num, "Num");
 }
 
 QTEST_MAIN(TstSection)

@@ -94,9 +94,9 @@ static int pixelsNoirsDuMessage(const QImage& image)
 
 void TstFHodochrone::avantLePremierTrace()
 {
-    QVERIFY(!fenetres().Form1->FlgRTr);
+    QVERIFY(!fenetres().Form1->Trace.FlgRTr);
     fenetres().Form1->AfHodochrone->trigger();
-    QVERIFY(fenetres().FHodochrone->donnees().tempsParc.empty());
+    QVERIFY(fenetres().FHodochrone->donnees().tempsTrace.empty());
     QVERIFY(pixelsNoirsDuMessage(fenetres().FHodochrone->BitmapCopie()) > 50);
     fenetres().FHodochrone->close();
 }
@@ -105,10 +105,10 @@ void TstFHodochrone::suitLeTraceEtLeModele()
 {
     fenetres().Form1->AfHodochrone->trigger();
     fenetres().Form1->Modele = 0;
-    fenetres().Form1->NbTrace = 201;
+    fenetres().Form1->Trace.NbTrace = 201;
     fenetres().Form1->TraceRais();
-    QVERIFY(fenetres().Form1->FlgRTr);
-    QCOMPARE(fenetres().FHodochrone->donnees().tempsParc, fenetres().Form1->TempsParc);
+    QVERIFY(fenetres().Form1->Trace.FlgRTr);
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsTrace, fenetres().Form1->Trace.TempsParc);
     QCOMPARE(pixelsNoirsDuMessage(fenetres().FHodochrone->BitmapCopie()), 0);
     QVERIFY(fenetres().FHodochrone->csv().contains("Modèle usuel"));
     QVERIFY(fenetres().FHodochrone->csv().contains("Nombre de rais : 201"));
@@ -116,11 +116,11 @@ void TstFHodochrone::suitLeTraceEtLeModele()
     // Another model: its exact curve, and no dots that belong to the old one.
     fenetres().Form1->Modele = 1;
     fenetres().Form1->RetraceModele();
-    QVERIFY(fenetres().FHodochrone->donnees().tempsParc.empty());
+    QVERIFY(fenetres().FHodochrone->donnees().tempsTrace.empty());
     QVERIFY(fenetres().FHodochrone->csv().contains("Modèle entré"));
     fenetres().Form1->Modele = 0;
     fenetres().Form1->RetraceModele();
-    QCOMPARE(fenetres().FHodochrone->donnees().tempsParc, fenetres().Form1->TempsParc);
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsTrace, fenetres().Form1->Trace.TempsParc);
     fenetres().FHodochrone->close();
 }
 

@@ -17,7 +17,7 @@ CourbeExacte courbeVide()
 DonneesHodochrone avecTempsMax(double secondes)
 {
     DonneesHodochrone d;
-    d.exacte[100] = {secondes, Phase::P};
+    d.courbe[100] = {secondes, TypePhase::P};
     return d;
 }
 
@@ -59,7 +59,7 @@ void TstHodochrone::echelleDesTemps()
     QFETCH(double, maximum);
     QFETCH(double, tMax);
     QFETCH(double, pas);
-    const CadreHodochrone c = cadreHodochrone({700, 500}, avecTempsMax(maximum));
+    const CadreHodochrone c = calculeCadreHodochrone({700, 500}, avecTempsMax(maximum));
     QCOMPARE(c.tMax, tMax);
     QCOMPARE(c.pasMinutes, pas);
 }
@@ -81,7 +81,7 @@ void TstHodochrone::coins()
     QFETCH(double, degres);
     QFETCH(double, secondes);
     QFETCH(QPointF, pixel);
-    const CadreHodochrone c = cadreHodochrone({700, 500}, avecTempsMax(1210));
+    const CadreHodochrone c = calculeCadreHodochrone({700, 500}, avecTempsMax(1210));
     QCOMPARE(versPixel(c, degres, secondes), pixel);
     if (pixel.x() == std::floor(pixel.x())) {
         const auto l = depuisPixel(c, int(pixel.x()), int(pixel.y()));
@@ -93,7 +93,7 @@ void TstHodochrone::coins()
 
 void TstHodochrone::horsDuTrace()
 {
-    const CadreHodochrone c = cadreHodochrone({700, 500}, avecTempsMax(1210));
+    const CadreHodochrone c = calculeCadreHodochrone({700, 500}, avecTempsMax(1210));
     for (const QPoint p : {QPoint(kGauche - 1, kBas), QPoint(kDroite + 1, kHaut),
                            QPoint(kGauche, kBas + 1), QPoint(kGauche, kHaut - 1)})
         QVERIFY2(!depuisPixel(c, p.x(), p.y()), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
@@ -104,30 +104,30 @@ void TstHodochrone::pointsOuLeTraceArrive()
     // Every third degree without ray, the others at 6 s a degree; no exact
     // curve. The latest dot, 1074 s, puts the top at 20 min.
     DonneesHodochrone d;
-    d.exacte = courbeVide();
-    d.tempsParc.assign(181, -1);
+    d.courbe = courbeVide();
+    d.tempsTrace.assign(181, -1);
     for (int k = 0; k <= 180; ++k)
         if (k % 3 != 0)
-            d.tempsParc[k] = 6 * k;
-    d.tempsParc[3] = 0;  // a time of 0 still places a dot
+            d.tempsTrace[k] = 6 * k;
+    d.tempsTrace[3] = 0;  // a time of 0 still places a dot
     const QImage image = traceHodochrone({700, 500}, d);
     for (int k = 0; k <= 180; ++k) {
         const int t = k == 3 ? 0 : 6 * k;
         const QPoint p(qRound(kGauche + k * 615.0 / 180), qRound(kBas - t * 425.0 / 1200));
         const bool rouge = image.pixel(p) == 0xFFFF0000;
-        QVERIFY2(rouge == (d.tempsParc[k] >= 0), qPrintable(QString("degré %1").arg(k)));
+        QVERIFY2(rouge == (d.tempsTrace[k] >= 0), qPrintable(QString("degré %1").arg(k)));
     }
 }
 
 void TstHodochrone::bandesDOmbre()
 {
     DonneesHodochrone d;
-    d.tempsParc.assign(181, 100);
+    d.tempsTrace.assign(181, 100);
     for (int k = 40; k <= 48; ++k)  // 9 degrees: a gap between rays
-        d.tempsParc[k] = -1;
+        d.tempsTrace[k] = -1;
     for (int k = 100; k <= 109; ++k)  // 10 degrees: a shadow
-        d.tempsParc[k] = -1;
-    d.tempsParc[180] = -1;
+        d.tempsTrace[k] = -1;
+    d.tempsTrace[180] = -1;
     const auto bandes = bandesOmbre(d);
     QCOMPARE(bandes.size(), std::size_t(1));
     QCOMPARE(bandes[0].debut, 100);
@@ -143,7 +143,7 @@ void TstHodochrone::bandesDOmbre()
     // Before any tracing, the exact curve's own gap is shaded.
     DonneesHodochrone avant;
     for (int k = 0; k <= 180; ++k)
-        avant.exacte[k] = {k < 103 || k > 142 ? 5.0 * k : -1.0, Phase::P};
+        avant.courbe[k] = {k < 103 || k > 142 ? 5.0 * k : -1.0, TypePhase::P};
     const auto bandesAvant = bandesOmbre(avant);
     QCOMPARE(bandesAvant.size(), std::size_t(1));
     QCOMPARE(bandesAvant[0].debut, 103);
@@ -155,7 +155,7 @@ void TstHodochrone::couleursDeLaLegendeEtDeLaCourbe()
     // A flat curve at 130 s (top 3 min, so row 148) changing branch every 60°.
     DonneesHodochrone d;
     for (int k = 0; k <= 180; ++k)
-        d.exacte[k] = {130.0, k < 60 ? Phase::P : k < 120 ? Phase::PKP : Phase::PKIKP};
+        d.courbe[k] = {130.0, k < 60 ? TypePhase::P : k < 120 ? TypePhase::PKP : TypePhase::PKIKP};
     QImage image = traceHodochrone({700, 500}, d);
     const auto legende = [](int rang) { return QPoint(kGauche + 20, kHaut + 12 + 16 * rang); };
     QCOMPARE(image.pixel(legende(0)), 0xFFFF0000u);
@@ -168,7 +168,7 @@ void TstHodochrone::couleursDeLaLegendeEtDeLaCourbe()
     QCOMPARE(image.pixel(x(75), 148), kHodoPKP);
     QCOMPARE(image.pixel(x(135), 148), kHodoPKIKP);
 
-    d.reference = d.exacte;
+    d.courbeReference = d.courbe;
     image = traceHodochrone({700, 500}, d);
     QCOMPARE(image.pixel(legende(4)), kHodoReference);
 }
@@ -193,7 +193,7 @@ void TstHodochrone::lecture()
     QFETCH(QPoint, pixel);
     QFETCH(QString, locale);
     QFETCH(QString, texte);
-    const CadreHodochrone c = cadreHodochrone({700, 500}, avecTempsMax(1210));
+    const CadreHodochrone c = calculeCadreHodochrone({700, 500}, avecTempsMax(1210));
     const auto l = depuisPixel(c, pixel.x(), pixel.y());
     QVERIFY(l);
     QCOMPARE(texteLectureHodochrone(*l, QLocale(locale)), texte);
@@ -229,10 +229,10 @@ void TstHodochrone::csv()
     QFETCH(QByteArray, degre1);
     QFETCH(QByteArray, degre150);
     DonneesHodochrone d;
-    d.tempsParc.assign(181, -1);
-    d.tempsParc[1] = 20;
-    d.exacte[1] = {15.25, Phase::P};
-    d.exacte[150] = {1150.5, Phase::PKIKP};
+    d.tempsTrace.assign(181, -1);
+    d.tempsTrace[1] = 20;
+    d.courbe[1] = {15.25, TypePhase::P};
+    d.courbe[150] = {1150.5, TypePhase::PKIKP};
     const QByteArray octets = csvTemps(d, QStringLiteral("Modèle usuel"), 201, QLocale(locale));
     QVERIFY2(octets.startsWith(debut), octets.left(200).constData());
     QVERIFY(octets.contains(degre1));

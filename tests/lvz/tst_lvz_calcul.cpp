@@ -24,7 +24,7 @@ float at(const std::vector<float>& V, int i) { return V[static_cast<std::size_t>
 int raisEntre(int dv, int de, int a)
 {
     const auto V = calculeProfilLvz(dv, 100);
-    const auto g = geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
+    const auto g = calculeGeometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
     FaisceauLvz f(V, g, 10, 800);
     f.acheve();
     int n = 0;
@@ -141,7 +141,7 @@ void TstLvzCalcul::profilDessine()
 
 void TstLvzCalcul::geometrie()
 {
-    const auto g = geometrieLvz(892, 316);
+    const auto g = calculeGeometrieLvz(892, 316);
     QCOMPARE(g.MargeGG, 35);
     QCOMPARE(g.LargG, 857);
     QCOMPARE(g.R2, 1973);
@@ -154,7 +154,7 @@ void TstLvzCalcul::geometrie()
 void TstLvzCalcul::globeVide()
 {
     QImage b;
-    traceGlobeLvz(b, geometrieLvz(892, 316));
+    traceGlobeLvz(b, calculeGeometrieLvz(892, 316));
     QCOMPARE(b.size(), QSize(892, 316));
     QCOMPARE(b.pixel(463, 2), 0xFF0000FFu);   // sky above the middle of the arc
     QCOMPARE(b.pixel(463, 12), 0xFF000000u);  // Earth just below it
@@ -179,7 +179,7 @@ void TstLvzCalcul::foyer()
 {
     QFETCH(int, profondeur);
     QFETCH(QPoint, pixel);
-    const auto g = geometrieLvz(892, 316);
+    const auto g = calculeGeometrieLvz(892, 316);
     const auto V = calculeProfilLvz(-60, 100);
     const FaisceauLvz f(V, g, profondeur, 100);
     QCOMPARE(QPoint(f.Foyer.XF, f.Foyer.YF), pixel);
@@ -189,7 +189,7 @@ void TstLvzCalcul::foyer()
 
 void TstLvzCalcul::rai0()
 {
-    const auto g = geometrieLvz(892, 316);
+    const auto g = calculeGeometrieLvz(892, 316);
     const auto V = calculeProfilLvz(-60, 100);
     QImage b;
     traceGlobeLvz(b, g);
@@ -221,7 +221,7 @@ void TstLvzCalcul::tableCasseeTermine()
     QFETCH(float, valeur);
     auto V = calculeProfilLvz(-60, 100);
     std::fill(V.begin() + 50, V.begin() + 150, valeur);
-    FaisceauLvz f(V, geometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe), 10, 100);
+    FaisceauLvz f(V, calculeGeometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe), 10, 100);
     for (std::int64_t visites = 0; !f.termine() && visites < 100LL * 2 * FaisceauLvz::kMaxPas;
          ++visites)
         f.visite(static_cast<int>(visites % 100));
@@ -269,7 +269,7 @@ void TstLvzCalcul::lecture()
     QFETCH(double, angle);
     QFETCH(int, distance);
     QFETCH(int, profondeur);
-    const auto l = calculeAngleDistProf(geometrieLvz(892, 316), pixel.x(), pixel.y());
+    const auto l = litSurfaceLvz(calculeGeometrieLvz(892, 316), pixel.x(), pixel.y());
     QVERIFY2(std::fabs(l.AngleDeg - angle) < 0.005, qPrintable(QString::number(l.AngleDeg)));
     QCOMPARE(l.DisteSouris, distance);
     QCOMPARE(l.ProfSouris, profondeur);

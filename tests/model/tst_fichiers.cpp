@@ -59,7 +59,7 @@ TableV rempli(double v)
 void reinitialiseModeles()
 {
     TableV r, e;
-    chargeModeleUsuel(Modeles, r, e, 119, 6.72);
+    installeModelesUsuels(Modeles, r, e, 119, 6.72);
     NumModeleCourant = 0;
 }
 
@@ -173,7 +173,7 @@ void TstFichiers::modeleTexte()
     ecrit(nom, contenu);
     TableV ligne = rempli(1.5);
     const ResultatFichier r = chargeFichierModele(nom, ligne);
-    QVERIFY2(r.ok, qPrintable(r.erreur));
+    QVERIFY2(r.reussi, qPrintable(r.message));
     QCOMPARE(ligne[0], 6.0);
     QCOMPARE(ligne[2], static_cast<double>(7.02f));  // 51 km
     QCOMPARE(ligne[250], 10.0);
@@ -189,8 +189,8 @@ void TstFichiers::deuxChargementsFontDeuxModeles()
     ecrit(a, kTroisLignes);
     ecrit(b, "0 5.0\n6370 5.0\n");
     TableV ligne{};
-    QVERIFY(chargeFichierModele(a, ligne).ok);
-    QVERIFY(chargeFichierModele(b, ligne).ok);
+    QVERIFY(chargeFichierModele(a, ligne).reussi);
+    QVERIFY(chargeFichierModele(b, ligne).reussi);
     QCOMPARE(Modeles.size(), std::size_t{4});
     QCOMPARE(Modeles[2].size(), std::size_t{3});
     QCOMPARE(Modeles[3].size(), std::size_t{2});
@@ -220,7 +220,7 @@ void TstFichiers::extension()
     const QString fichier = chemin(nom);
     ecrit(fichier, "0 6.0\n");
     TableV ligne{};
-    QVERIFY(chargeFichierModele(fichier, ligne).ok);
+    QVERIFY(chargeFichierModele(fichier, ligne).reussi);
     QCOMPARE(ligne[0] == 6.0, texte);
 }
 
@@ -235,7 +235,7 @@ void TstFichiers::allerRetourTableBitABit()
     t[3] = std::bit_cast<double>(std::uint64_t{0x7FF8000000000123});  // NaN with a payload
     t[4] = std::numeric_limits<double>::infinity();
     const QString nom = chemin(QStringLiteral("rt.sgv"));
-    QVERIFY(ecritTable(nom, t).ok);
+    QVERIFY(ecritTable(nom, t).reussi);
 
     QFile f(nom);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -244,7 +244,7 @@ void TstFichiers::allerRetourTableBitABit()
     QCOMPARE(octets.left(8), QByteArray::fromHex("000000000000f03f"));  // 1.0, low byte first
 
     TableV lue = rempli(9.0);
-    QVERIFY(litTable(nom, lue).ok);
+    QVERIFY(litTable(nom, lue).reussi);
     QVERIFY(memesBits(lue, t));
 }
 
@@ -282,7 +282,7 @@ void TstFichiers::tableCourteOuLongue()
             attendue[i] = std::bit_cast<double>(dernier);
     }
     TableV lue = rempli(9.0);
-    QVERIFY(litTable(nom, lue).ok);
+    QVERIFY(litTable(nom, lue).reussi);
     QVERIFY(memesBits(lue, attendue));
     if (taille == 0)
         QCOMPARE(lue, rempli(0.0));
@@ -351,11 +351,11 @@ void TstFichiers::erreursDeChargement()
     }
     TableV ligne = rempli(1.5);
     const ResultatFichier r = chargeFichierModele(fichier, ligne);
-    QVERIFY(!r.ok);
-    QVERIFY2(r.erreur.contains(nom) && r.erreur.contains(raison), qPrintable(r.erreur));
+    QVERIFY(!r.reussi);
+    QVERIFY2(r.message.contains(nom) && r.message.contains(raison), qPrintable(r.message));
     QCOMPARE(ligne, rempli(1.5));
-    QVERIFY2(!r.erreur.contains(QStringLiteral("denied")) && !r.erreur.contains(QStringLiteral("No ")),
-             qPrintable(r.erreur));
+    QVERIFY2(!r.message.contains(QStringLiteral("denied")) && !r.message.contains(QStringLiteral("No ")),
+             qPrintable(r.message));
     // An empty model is still a completed read; a failed read leaves the number.
     QCOMPARE(NumModeleCourant, raison == QStringLiteral("aucun point") ? 2 : 0);
 }
@@ -368,8 +368,8 @@ void TstFichiers::sauvegardeEchoueeGardeAncienFichier()
     const QString nom = chemin(QStringLiteral("sauvegarde/") + QString(246, u'a') + QStringLiteral(".sgv"));
     ecrit(nom, "ancien");
     const ResultatFichier r = ecritTable(nom, rempli(6.0));
-    QVERIFY(!r.ok);
-    QVERIFY2(r.erreur.contains(QStringLiteral("aaaa.sgv")), qPrintable(r.erreur));
+    QVERIFY(!r.reussi);
+    QVERIFY2(r.message.contains(QStringLiteral("aaaa.sgv")), qPrintable(r.message));
     QFile f(nom);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("ancien"));
@@ -377,8 +377,8 @@ void TstFichiers::sauvegardeEchoueeGardeAncienFichier()
 
     const ResultatFichier sansDossier =
         ecritTable(chemin(QStringLiteral("nulle/part.sgv")), rempli(6.0));
-    QVERIFY(!sansDossier.ok);
-    QVERIFY2(sansDossier.erreur.contains(QStringLiteral("part.sgv")), qPrintable(sansDossier.erreur));
+    QVERIFY(!sansDossier.reussi);
+    QVERIFY2(sansDossier.message.contains(QStringLiteral("part.sgv")), qPrintable(sansDossier.message));
 }
 
 void TstFichiers::robustesseLecteurTexte_data()
@@ -423,7 +423,7 @@ void TstFichiers::robustesseAleatoire()
         ecrit(nom, contenu);
         std::int32_t n = -1;
         const ResultatFichier r = ChargeModele(nom, n);
-        QVERIFY2(r.ok || r.erreur.contains(QStringLiteral("dépasse")), qPrintable(r.erreur));
+        QVERIFY2(r.reussi || r.message.contains(QStringLiteral("dépasse")), qPrintable(r.message));
         QCOMPARE(std::size_t(n), Modeles.size() - 1);
         for (const TCeler& p : Modeles.back()) {
             QVERIFY(p.Prof >= 0);
@@ -485,10 +485,10 @@ void TstFichiers::exemplesFournis()
     TableV texte{};
     TableV table{};
     const ResultatFichier rt = chargeFichierModele(QStringLiteral("exemple.txt"), texte);
-    QVERIFY2(rt.ok, qPrintable(rt.erreur));
+    QVERIFY2(rt.reussi, qPrintable(rt.message));
     QCOMPARE(Modeles.back().size(), std::size_t{10});
     QCOMPARE(QFileInfo(QStringLiteral("exemple.sgv")).size(), 2008);
-    QVERIFY(litTable(QStringLiteral("exemple.sgv"), table).ok);
+    QVERIFY(litTable(QStringLiteral("exemple.sgv"), table).reussi);
     QVERIFY(memesBits(table, texte));
 }
 

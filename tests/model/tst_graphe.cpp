@@ -78,7 +78,7 @@ void TstGraphe::init()
 void TstGraphe::fondAxesEtGraduations()
 {
     QImage img;
-    const AxesGraphe a = traceFondGraphe(img, kTaille, MargesGraphe{});
+    const AxesGraphe a = dessineFondGraphe(img, kTaille, MargesGraphe{});
     QCOMPARE(img.size(), kTaille);
     QCOMPARE(a.X0Axe, 20);
     QCOMPARE(a.Y0Axe, 250);
@@ -139,7 +139,7 @@ void TstGraphe::courbeAuxValeursAberrantes()
     t[200] = std::numeric_limits<double>::quiet_NaN();
     t[220] = -1e9;
     QImage img;
-    traceGraphe(img, kTaille, t, MargesGraphe{});
+    dessineGraphe(img, kTaille, t, MargesGraphe{});
     // The spike of sample 100 (column 112) runs straight up through the picture.
     QCOMPARE(img.pixel(111, 50), kBleu);
     QCOMPARE(img.pixel(113, 50), kBleu);
@@ -153,11 +153,11 @@ void TstGraphe::saisieParClics()
     f->DefModClick();
     QCOMPARE(f->V[1][0], 6.72);
     QCOMPARE(f->V[1][1], 9.0);  // kept until the first click
-    QCOMPARE(f->CY0, 140);
+    QCOMPARE(f->Axes.CY0, 140);
 
     clic(135, 119);  // index 125
     const double v = celerite(119);
-    QCOMPARE(f->PX0, 125);
+    QCOMPARE(f->Axes.PX0, 125);
     for (int j = 125; j <= 250; ++j)
         QCOMPARE(f->V[1][j], v);
     QCOMPARE(f->V[1][62], 6.72 + 62 * (v - 6.72) / 125);
@@ -171,22 +171,22 @@ void TstGraphe::saisieParClics()
 
     // Rightmost column: index 249, samples 249 and 250.
     clic(249, 200);
-    QCOMPARE(f->PX0, 249);
+    QCOMPARE(f->Axes.PX0, 249);
     QCOMPARE(f->V[1][249], celerite(200));
     QCOMPARE(f->V[1][250], celerite(200));
 
     // Below the depth axis: 0.01 km/s.
     clic(200, 262);
-    QCOMPARE(f->PX0, 196);
+    QCOMPARE(f->Axes.PX0, 196);
     QCOMPARE(f->V[1][196], 0.01);
     QCOMPARE(f->V[1][250], 0.01);
 
     // On the velocity axis: start over from the surface.
     clic(20, 100);
     QCOMPARE(f->V[1], rempli(6.72));
-    QCOMPARE(f->PX0, 0);
+    QCOMPARE(f->Axes.PX0, 0);
     clic(56, 100);
-    QCOMPARE(f->PX0, 39);
+    QCOMPARE(f->Axes.PX0, 39);
     clic(5, 200);  // left of the axis as well
     QCOMPARE(f->V[1], rempli(6.72));
 }
@@ -200,7 +200,7 @@ void TstGraphe::clicsHorsSaisieSansEffet()
 void TstGraphe::indiceBorneA250()
 {
     const MargesGraphe m;
-    QCOMPARE(indiceClic(399, 400, axesGraphe(QSize(400, 270), m), m), 249);
+    QCOMPARE(indiceClic(399, 400, calculeAxesGraphe(QSize(400, 270), m), m), 249);
     // Past the row's end (a pointer beyond the graph's width) the last sample is meant.
     TableV t = rempli(6.0);
     std::int32_t PX0 = 0;
@@ -290,7 +290,7 @@ void TstGraphe::menus()
     f->ModusuClick();
     QCOMPARE(f->Modele, 0);
     QImage attendue;
-    traceGraphe(attendue, kTaille, f->V[0], MargesGraphe{});
+    dessineGraphe(attendue, kTaille, f->V[0], MargesGraphe{});
     QCOMPARE(f->graphe->bitmap(), attendue);
     f->ModUtiClick();
     QCOMPARE(f->Modele, 1);

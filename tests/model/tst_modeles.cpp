@@ -15,7 +15,9 @@ private slots:
     void vitessePArrondiFlottant();
     void tableReference_data();
     void tableReference();
-    void chargeModeleUsuel();
+    void installeModelesUsuels();
+    void ligneTracee_data();
+    void ligneTracee();
 };
 
 void TstModeles::init()
@@ -23,7 +25,7 @@ void TstModeles::init()
     Modeles.clear();
     std::vector<ModeleCeler> m;
     TableV r{}, e{};
-    vellaro::chargeModeleUsuel(m, r, e, 119, 6.72);
+    vellaro::installeModelesUsuels(m, r, e, 119, 6.72);
     Modeles = m;
     Modeles.push_back({{0, 6.0f, 0}, {100, 8.0f, 0}});                             // 2: ramp
     Modeles.push_back({{0, 6.0f, 0}, {100, 6.0f, 0}, {100, 8.0f, 0}, {200, 8.0f, 0}}); // 3: jump
@@ -98,11 +100,11 @@ void TstModeles::tableReference()
     QCOMPARE(std::round(t[i] * 10000) / 10000, attendu);
 }
 
-void TstModeles::chargeModeleUsuel()
+void TstModeles::installeModelesUsuels()
 {
     std::vector<ModeleCeler> m(5);
     TableV r{}, e{};
-    vellaro::chargeModeleUsuel(m, r, e, 119, 6.72);
+    vellaro::installeModelesUsuels(m, r, e, 119, 6.72);
     QCOMPARE(m.size(), std::size_t(2));
     QCOMPARE(m[0].size(), std::size_t(18));
     QCOMPARE(m[1].size(), std::size_t(2));
@@ -118,6 +120,32 @@ void TstModeles::chargeModeleUsuel()
         if (i != 119 && i != 2 && i != 5 && i != 7)
             QVERIFY2(std::fabs(r[i] - r[i - 1]) < 0.7, qPrintable(QString::number(i)));
     }
+}
+
+void TstModeles::ligneTracee_data()
+{
+    QTest::addColumn<int>("Modele");
+    QTest::addColumn<double>("surface");
+    QTest::addColumn<double>("centre");
+    QTest::addColumn<int>("attendue");
+    QTest::newRow("reference chosen") << 0 << 6.0 << 0.0 << 0;
+    QTest::newRow("entered row filled") << 1 << 6.0 << 11.0 << 1;
+    QTest::newRow("entered row empty at the centre") << 1 << 6.0 << 0.0 << 0;
+    // Only the centre sample tells an unfilled row; a zero elsewhere is the
+    // pupil's own (and refused later as an impossible velocity).
+    QTest::newRow("zero at the surface only") << 1 << 0.0 << 11.0 << 1;
+}
+
+void TstModeles::ligneTracee()
+{
+    QFETCH(int, Modele);
+    QFETCH(double, surface);
+    QFETCH(double, centre);
+    TableV entre;
+    entre.fill(8.0);
+    entre.front() = surface;
+    entre.back() = centre;
+    QTEST(vellaro::ligneTracee(Modele, entre), "attendue");
 }
 
 QTEST_APPLESS_MAIN(TstModeles)

@@ -38,7 +38,7 @@ private:
 void TstModeleTerre::init()
 {
     TableV reference{}, entre{};
-    chargeModeleUsuel(Modeles, reference, entre, 119, 6.72);
+    installeModelesUsuels(Modeles, reference, entre, 119, 6.72);
 }
 
 void TstModeleTerre::fichiersLivres_data()
@@ -61,16 +61,16 @@ void TstModeleTerre::fichiersLivres()
     QFETCH(double, vitesseCentre);
     ModeleTerre m;
     const ResultatFichier r = litModeleTerre(nom, m);
-    QVERIFY2(r, qPrintable(r.erreur));
+    QVERIFY2(r, qPrintable(r.message));
     QCOMPARE(int(m.points.size()), points);
     QCOMPARE(m.rayon(), 6371.0);
-    QCOMPARE(m.points.front().vitesseP, vitesseSurface);
-    QCOMPARE(m.points.back().vitesseP, vitesseCentre);
+    QCOMPARE(m.points.front().celeriteP, vitesseSurface);
+    QCOMPARE(m.points.back().celeriteP, vitesseCentre);
     // The core-mantle boundary is a jump: two points at one depth.
     int sauts = 0;
     for (std::size_t k = 0; k + 1 < m.points.size(); ++k)
         if (m.points[k].profondeur == m.points[k + 1].profondeur
-            && m.points[k + 1].vitesseP < 0.7 * m.points[k].vitesseP)
+            && m.points[k + 1].celeriteP < 0.7 * m.points[k].celeriteP)
             ++sauts;
     QCOMPARE(sauts, 1);
 }
@@ -113,7 +113,7 @@ void TstModeleTerre::fichiersRefuses()
     const std::size_t modeles = Modeles.size();
     const ResultatFichier r = chargeFichierModele(chemin, ligne);
     QVERIFY(!r);
-    QVERIFY2(r.erreur.contains(message), qPrintable(r.erreur));
+    QVERIFY2(r.message.contains(message), qPrintable(r.message));
     QCOMPARE(ligne[100], 4.0);
     QCOMPARE(Modeles.size(), modeles);
 }
@@ -127,7 +127,7 @@ void TstModeleTerre::chargeCommeUnModeleTexte()
     TableV ligne{};
     ModeleTerre points;
     const ResultatFichier r = chargeModeleTerre(nd, ligne, &points);
-    QVERIFY2(r, qPrintable(r.erreur));
+    QVERIFY2(r, qPrintable(r.message));
     QCOMPARE(points.points.size(), std::size_t(4));
     QCOMPARE(points.points[1].profondeur, 77.5);
     QCOMPARE(NumModeleCourant, std::int32_t(Modeles.size() - 1));

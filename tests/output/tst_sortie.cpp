@@ -78,9 +78,9 @@ void TstSortie::instantaneGlobe()
             noirs += qRed(s.pixel(x, y)) < 100;
     QVERIFY(noirs > 30);                       // "Coupe du globe terrestre"
     // A circle on the layer shows in the snapshot.
-    fenetres().Form1->CoucheCercle->Bitmap.setPixel(250, 100, 0xFFFFFF00);
+    fenetres().Form1->Cercles.CoucheCercle->Bitmap.setPixel(250, 100, 0xFFFFFF00);
     QCOMPARE(fenetres().Form1->BitmapCopie().pixel(250, 100), 0xFFFFFF00u);
-    fenetres().Form1->CoucheCercle->Bitmap.fill(Qt::transparent);
+    fenetres().Form1->Cercles.CoucheCercle->Bitmap.fill(Qt::transparent);
 
     fenetres().Form1->legraphe->trigger();                // the graph over the top-left corner
     QVERIFY(fenetres().Form1->graphe->isVisible() || !fenetres().Form1->graphe->isHidden());

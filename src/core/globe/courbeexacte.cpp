@@ -34,10 +34,10 @@ std::vector<Couche> couches(const ModeleExact& modele)
         return resultat;
     std::vector<PointTerre> pts;
     for (const PointTerre& p : modele.points)
-        pts.push_back({std::min(p.profondeur, modele.rayon), p.vitesseP});
+        pts.push_back({std::min(p.profondeur, modele.rayon), p.celeriteP});
     // Below the last point the velocity stays that of the last point.
     if (pts.back().profondeur < modele.rayon)
-        pts.push_back({modele.rayon, pts.back().vitesseP});
+        pts.push_back({modele.rayon, pts.back().celeriteP});
     for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
         const PointTerre& h = pts[k];
         const PointTerre& l = pts[k + 1];
@@ -48,8 +48,8 @@ std::vector<Couche> couches(const ModeleExact& modele)
         c.profBas = l.profondeur;
         c.rHaut = modele.rayon - h.profondeur;
         c.rBas = modele.rayon - l.profondeur;
-        c.vHaut = h.vitesseP;
-        c.vBas = l.vitesseP;
+        c.vHaut = h.celeriteP;
+        c.vBas = l.celeriteP;
         c.b = (c.vHaut - c.vBas) / (c.rHaut - c.rBas);
         c.a = c.vBas - c.b * c.rBas;
         c.etaHaut = c.rHaut / c.vHaut;
@@ -118,13 +118,13 @@ double tempsVertical(const std::vector<Couche>& cs)
     return 2 * t;
 }
 
-Phase phaseA(double profondeur, const LimitesNoyau& noyau)
+TypePhase phaseA(double profondeur, const LimitesNoyau& noyau)
 {
     if (noyau.noyauInterne >= 0 && profondeur > noyau.noyauInterne)
-        return Phase::PKIKP;
+        return TypePhase::PKIKP;
     if (noyau.noyauExterne >= 0 && profondeur > noyau.noyauExterne)
-        return Phase::PKP;
-    return Phase::P;
+        return TypePhase::PKP;
+    return TypePhase::P;
 }
 
 RaiExact trace(const std::vector<Couche>& cs, const LimitesNoyau& noyau, double p)
@@ -218,7 +218,7 @@ bool modeleExactUtilisable(const ModeleExact& modele)
         return false;
     double precedente = -1;
     for (const PointTerre& p : modele.points) {
-        if (!std::isfinite(p.profondeur) || !std::isfinite(p.vitesseP) || !(p.vitesseP > 0)
+        if (!std::isfinite(p.profondeur) || !std::isfinite(p.celeriteP) || !(p.celeriteP > 0)
             || p.profondeur < 0 || p.profondeur < precedente)
             return false;
         precedente = p.profondeur;
@@ -226,14 +226,14 @@ bool modeleExactUtilisable(const ModeleExact& modele)
     return true;
 }
 
-LimitesNoyau limitesNoyau(const ModeleExact& modele)
+LimitesNoyau calculeLimitesNoyau(const ModeleExact& modele)
 {
     LimitesNoyau limites;
     const auto& pts = modele.points;
     double chuteMax = 0.8;
     std::size_t paireNoyau = 0;
     for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
-        const double rapport = pts[k + 1].vitesseP / pts[k].vitesseP;
+        const double rapport = pts[k + 1].celeriteP / pts[k].celeriteP;
         if (rapport <= chuteMax && pts[k].profondeur >= modele.rayon / 4) {
             chuteMax = rapport;
             paireNoyau = k + 1;
@@ -249,13 +249,13 @@ LimitesNoyau limitesNoyau(const ModeleExact& modele)
         std::size_t fin = k + 1;
         while (fin + 1 < pts.size() && pts[fin + 1].profondeur <= pts[k].profondeur + 150)
             ++fin;
-        const double rapport = pts[fin].vitesseP / pts[k].vitesseP;
+        const double rapport = pts[fin].celeriteP / pts[k].celeriteP;
         if (rapport < hausseMax)
             continue;
         hausseMax = rapport;
-        const double milieu = 0.5 * (pts[k].vitesseP + pts[fin].vitesseP);
+        const double milieu = 0.5 * (pts[k].celeriteP + pts[fin].celeriteP);
         std::size_t m = k + 1;
-        while (pts[m].vitesseP < milieu)
+        while (pts[m].celeriteP < milieu)
             ++m;
         limites.noyauInterne = pts[m - 1].profondeur;
     }
@@ -264,7 +264,7 @@ LimitesNoyau limitesNoyau(const ModeleExact& modele)
 
 RaiExact traceRaiExact(const ModeleExact& modele, double p)
 {
-    return trace(couches(modele), limitesNoyau(modele), p);
+    return trace(couches(modele), calculeLimitesNoyau(modele), p);
 }
 
 CourbeExacte calculeCourbeExacte(const ModeleExact& modele)
@@ -273,8 +273,8 @@ CourbeExacte calculeCourbeExacte(const ModeleExact& modele)
     const std::vector<Couche> cs = couches(modele);
     if (cs.empty())
         return courbe;
-    const LimitesNoyau noyau = limitesNoyau(modele);
-    courbe[0] = {0.0, Phase::P};
+    const LimitesNoyau noyau = calculeLimitesNoyau(modele);
+    courbe[0] = {0.0, TypePhase::P};
 
     // Between two consecutive values of r / v at the model's points the ray
     // turns in the same layer, so distance and time are smooth in p there:
@@ -323,7 +323,7 @@ CourbeExacte calculeCourbeExacte(const ModeleExact& modele)
 ModeleExact modeleDepuisTable(const TableV& table)
 {
     ModeleExact modele;
-    modele.rayon = 6370;
+    modele.rayon = kRT;
     for (int i = 0; i < kNbEchantillons; ++i)
         modele.points.push_back({i * modele.rayon / 250.0, table[static_cast<std::size_t>(i)]});
     return modele;
@@ -334,20 +334,20 @@ ModeleExact modeleDepuisTerre(const ModeleTerre& terre)
     ModeleExact modele;
     modele.rayon = terre.rayon();
     for (const PointModeleTerre& p : terre.points)
-        modele.points.push_back({p.profondeur, p.vitesseP});
+        modele.points.push_back({p.profondeur, p.celeriteP});
     return modele;
 }
 
-QString nomPhase(Phase phase)
+QString nomPhase(TypePhase phase)
 {
     switch (phase) {
-    case Phase::P:
+    case TypePhase::P:
         return QStringLiteral("P");
-    case Phase::PKP:
+    case TypePhase::PKP:
         return QStringLiteral("PKP");
-    case Phase::PKIKP:
+    case TypePhase::PKIKP:
         return QStringLiteral("PKIKP");
-    case Phase::Aucune:
+    case TypePhase::Aucune:
         break;
     }
     return QStringLiteral("-");

@@ -19,20 +19,20 @@ namespace vellaro {
 // the velocity is linear in depth between points.
 struct PointTerre {
     double profondeur = 0; // km
-    double vitesseP = 0;   // km/s
+    double celeriteP = 0;   // km/s
 };
 
 struct ModeleExact {
     std::vector<PointTerre> points;
-    double rayon = 6370; // km, the planet's radius (depth of the last point)
+    double rayon = kRT;  // km, the planet's radius (depth of the last point)
 };
 
 // Named by the deepest shell the ray reached.
-enum class Phase { Aucune, P, PKP, PKIKP };
+enum class TypePhase { Aucune, P, PKP, PKIKP };
 
 struct ArriveeExacte {
     double temps = -1; // s; -1 where no geometric ray arrives
-    Phase phase = Phase::Aucune;
+    TypePhase phase = TypePhase::Aucune;
 };
 
 // One arrival per whole degree of epicentral distance, 0 to 180.
@@ -49,7 +49,7 @@ ModeleExact modeleDepuisTable(const TableV& table);
 ModeleExact modeleDepuisTerre(const ModeleTerre& terre);
 
 // "P", "PKP", "PKIKP" or "-".
-QString nomPhase(Phase phase);
+QString nomPhase(TypePhase phase);
 
 // Depths (km) that bound the core shells, for naming phases; -1 where the
 // model has none. The outer core starts below the point pair (a jump, or one
@@ -66,7 +66,7 @@ struct LimitesNoyau {
     double noyauExterne = -1;
     double noyauInterne = -1;
 };
-LimitesNoyau limitesNoyau(const ModeleExact& modele);
+LimitesNoyau calculeLimitesNoyau(const ModeleExact& modele);
 
 // One ray of parameter p = r sin(i) / v (s/rad) from a surface focus back to
 // the surface. `distance` is the angle travelled (radians, not folded onto
@@ -77,7 +77,7 @@ struct RaiExact {
     double distance = 0;
     double temps = 0;
     double profondeur = 0;
-    Phase phase = Phase::Aucune;
+    TypePhase phase = TypePhase::Aucune;
 };
 RaiExact traceRaiExact(const ModeleExact& modele, double p);
 

@@ -1,6 +1,7 @@
 #include "core/globe/faisceaurais.h"
 
 #include "core/globe/refraction.h"
+#include "core/globe/reglagesglobe.h"
 #include "core/raster/rounding.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ bool tableTracable(const TableV& table)
                        [](double v) { return v > 0 && v <= kCeleriteMax; });
 }
 
-std::vector<std::int32_t> classeRais(const std::vector<double>& AG, const std::vector<double>& B,
+std::vector<std::int32_t> tempsParDistance(const std::vector<double>& AG, const std::vector<double>& B,
                                      int NbTrace, double A0)
 {
     std::vector<std::int32_t> TempsParc(181, -1);
@@ -135,12 +136,10 @@ std::vector<std::int32_t> classeRais(const std::vector<double>& AG, const std::v
 
 std::vector<std::int32_t> tempsParcours(const TableV& table, int NbTrace)
 {
-    constexpr int RT = 6370;
-    const SectionGeometrie g = geometrieSection(500, 500, 20, RT);
-    FaisceauRais f(NbTrace, std::numbers::pi / 2, std::numbers::pi / 4, RT, 5, table[0], g);
+    FaisceauRais f(NbTrace, kZ0, kA0, kRT, kDR, table[0], geometrieSectionPrincipale());
     while (!f.termine())
         f.avance(table);
-    return classeRais(f.Angle, f.tempsClasses(), NbTrace, std::numbers::pi / 4);
+    return tempsParDistance(f.Angle, f.tempsClasses(), NbTrace, kA0);
 }
 
 } // namespace vellaro

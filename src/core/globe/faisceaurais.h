@@ -69,7 +69,7 @@ bool tableTracable(const TableV& table);
 // Travel-time table by whole degree of epicentral distance (0..180) from the
 // final polar angles AG and travel times B of the rays 1 to round(NbTrace/2 + 0.3);
 // -1 where no classified ray emerges. A NaN time is not classified.
-std::vector<std::int32_t> classeRais(const std::vector<double>& AG, const std::vector<double>& B,
+std::vector<std::int32_t> tempsParDistance(const std::vector<double>& AG, const std::vector<double>& B,
                                      int NbTrace, double A0);
 
 // The whole fan without drawing: the travel-time table that a tracing leaves.

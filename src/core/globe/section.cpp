@@ -19,7 +19,7 @@ SectionGeometrie geometrieSection(int width, int height, int MargeHDessin, int R
     return g;
 }
 
-SectionGeometrie traceSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT)
+SectionGeometrie dessineSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT)
 {
     bitmap = makeBitmap(width, height, 0xFF0000FF);
     const SectionGeometrie g = geometrieSection(width, height, MargeHDessin, RT);
@@ -30,7 +30,7 @@ SectionGeometrie traceSphere(QImage& bitmap, int width, int height, int MargeHDe
     return g;
 }
 
-void traceZoneOmbre(QImage& bitmap, const SectionGeometrie& g)
+void dessineZoneOmbre(QImage& bitmap, const SectionGeometrie& g)
 {
     constexpr QRgb magenta = 0xFFFF00FF;
     constexpr double deg = std::numbers::pi / 180.0;

@@ -18,9 +18,9 @@ SectionGeometrie geometrieSection(int width, int height, int MargeHDessin, int R
 
 // Resizes the bitmap to width x height and draws the blue background, the
 // light-blue ring and the black Earth disc; returns the section's geometry.
-SectionGeometrie traceSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT);
+SectionGeometrie dessineSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT);
 
 // The two double magenta arcs of the core's shadow zone and their labels.
-void traceZoneOmbre(QImage& bitmap, const SectionGeometrie& g);
+void dessineZoneOmbre(QImage& bitmap, const SectionGeometrie& g);
 
 } // namespace vellaro

@@ -1,5 +1,6 @@
 #include "core/hodochrone/hodochrone.h"
 
+#include "core/model/celer.h"
 #include "core/raster/draw.h"
 #include "core/texte/formatnombre.h"
 
@@ -24,30 +25,30 @@ QPointF peint(QPointF centre)
 
 bool aUnTrace(const DonneesHodochrone& d)
 {
-    return d.tempsParc.size() == 181;
+    return d.tempsTrace.size() == 181;
 }
 
 double tempsMax(const DonneesHodochrone& d)
 {
     double t = 0;
     if (aUnTrace(d))
-        for (const std::int32_t s : d.tempsParc)
+        for (const std::int32_t s : d.tempsTrace)
             t = std::max(t, static_cast<double>(s));
-    for (const ArriveeExacte& a : d.exacte)
+    for (const ArriveeExacte& a : d.courbe)
         t = std::max(t, a.temps);
-    if (d.reference)
-        for (const ArriveeExacte& a : *d.reference)
+    if (d.courbeReference)
+        for (const ArriveeExacte& a : *d.courbeReference)
             t = std::max(t, a.temps);
     return t;
 }
 
-QRgb couleurPhase(Phase phase)
+QRgb couleurPhase(TypePhase phase)
 {
     switch (phase) {
-    case Phase::P: return kHodoP;
-    case Phase::PKP: return kHodoPKP;
-    case Phase::PKIKP: return kHodoPKIKP;
-    case Phase::Aucune: break;
+    case TypePhase::P: return kHodoP;
+    case TypePhase::PKP: return kHodoPKP;
+    case TypePhase::PKIKP: return kHodoPKIKP;
+    case TypePhase::Aucune: break;
     }
     return kHodoReference;
 }
@@ -179,7 +180,7 @@ QString champCsv(const QString& texte, QChar separateur)
 
 } // namespace
 
-CadreHodochrone cadreHodochrone(QSize taille, const DonneesHodochrone& d)
+CadreHodochrone calculeCadreHodochrone(QSize taille, const DonneesHodochrone& d)
 {
     CadreHodochrone c;
     c.zone = QRect(QPoint(kHodoMargeGauche, kHodoMargeHaut),
@@ -215,7 +216,7 @@ std::optional<LectureHodochrone> depuisPixel(const CadreHodochrone& c, int x, in
 
 double distanceKm(double degres)
 {
-    return degres * std::numbers::pi / 180 * 6370;
+    return degres * std::numbers::pi / 180 * kRT;
 }
 
 QString texteLectureHodochrone(const LectureHodochrone& l, const QLocale& locale)
@@ -233,8 +234,8 @@ std::vector<BandeOmbre> bandesOmbre(const DonneesHodochrone& d)
     std::vector<BandeOmbre> bandes;
     const bool trace = aUnTrace(d);
     auto vide = [&](int k) {
-        return trace ? d.tempsParc[static_cast<std::size_t>(k)] < 0
-                     : d.exacte[static_cast<std::size_t>(k)].temps < 0;
+        return trace ? d.tempsTrace[static_cast<std::size_t>(k)] < 0
+                     : d.courbe[static_cast<std::size_t>(k)].temps < 0;
     };
     for (int k = 0; k <= 180;) {
         if (!vide(k)) {
@@ -254,7 +255,7 @@ std::vector<BandeOmbre> bandesOmbre(const DonneesHodochrone& d)
 QImage traceHodochrone(QSize taille, const DonneesHodochrone& d)
 {
     QImage image = makeBitmap(std::max(taille.width(), 1), std::max(taille.height(), 1), kHodoFond);
-    const CadreHodochrone c = cadreHodochrone(image.size(), d);
+    const CadreHodochrone c = calculeCadreHodochrone(image.size(), d);
     if (c.zone.width() < 20 || c.zone.height() < 20)
         return image;
     const QFont font = rasterFont(defaultFamily(), 8);
@@ -265,20 +266,20 @@ QImage traceHodochrone(QSize taille, const DonneesHodochrone& d)
     traceAxes(p, c, font);
     traceTitre(p, c, d.titre);
     p.setClipRect(c.zone.adjusted(0, 0, 1, 1));
-    if (d.reference)
-        traceCourbe(p, c, *d.reference, 1.0, kHodoReference);
-    traceCourbe(p, c, d.exacte, 2.0, std::nullopt);
+    if (d.courbeReference)
+        traceCourbe(p, c, *d.courbeReference, 1.0, kHodoReference);
+    traceCourbe(p, c, d.courbe, 2.0, std::nullopt);
     if (aUnTrace(d)) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(kHodoPoint));
         for (int k = 0; k <= 180; ++k) {
-            const std::int32_t t = d.tempsParc[static_cast<std::size_t>(k)];
+            const std::int32_t t = d.tempsTrace[static_cast<std::size_t>(k)];
             if (t >= 0)
                 p.drawEllipse(peint(versPixel(c, k, t)), 2.5, 2.5);
         }
     }
     p.setClipping(false);
-    traceLegende(p, c, d.reference.has_value(), font);
+    traceLegende(p, c, d.courbeReference.has_value(), font);
     if (!aUnTrace(d)) {
         const QString t = QStringLiteral("Tracez les rais pour placer les points");
         const QFont gras = rasterFont(defaultFamily(), 10, true);
@@ -313,11 +314,11 @@ QByteArray csvTemps(const DonneesHodochrone& d, const QString& nomModele, int nb
     texte += entetes.join(sep) + fin;
     for (int k = 0; k <= 180; ++k) {
         const std::size_t i = static_cast<std::size_t>(k);
-        const bool trace = aUnTrace(d) && d.tempsParc[i] >= 0;
-        const ArriveeExacte& a = d.exacte[i];
-        const bool exacte = a.temps >= 0 && a.phase != Phase::Aucune;
+        const bool trace = aUnTrace(d) && d.tempsTrace[i] >= 0;
+        const ArriveeExacte& a = d.courbe[i];
+        const bool exacte = a.temps >= 0 && a.phase != TypePhase::Aucune;
         texte += QString::number(k) + sep + nombre(distanceKm(k), 1) + sep
-                 + (trace ? QString::number(d.tempsParc[i]) : QString()) + sep
+                 + (trace ? QString::number(d.tempsTrace[i]) : QString()) + sep
                  + (exacte ? nombre(a.temps, 2) : QString()) + sep
                  + (exacte ? nomPhase(a.phase) : QString()) + fin;
     }

@@ -50,9 +50,9 @@ struct DonneesHodochrone {
     QString titre;  // above the plot
     // The tracing's table (181 entries, -1 where no ray emerged), or empty
     // when no tracing of the current model is at hand.
-    std::vector<std::int32_t> tempsParc;
-    CourbeExacte exacte{};
-    std::optional<CourbeExacte> reference;  // ak135, when the pupil asks for it
+    std::vector<std::int32_t> tempsTrace;
+    CourbeExacte courbe{};
+    std::optional<CourbeExacte> courbeReference;  // ak135, when the pupil asks for it
 };
 
 // Plot area and time scale. zone.left() is 0°, zone.right() 180°, zone.bottom()
@@ -63,7 +63,7 @@ struct CadreHodochrone {
     double pasMinutes = 5;      // between time labels
 };
 
-CadreHodochrone cadreHodochrone(QSize taille, const DonneesHodochrone& d);
+CadreHodochrone calculeCadreHodochrone(QSize taille, const DonneesHodochrone& d);
 
 QPointF versPixel(const CadreHodochrone& c, double degres, double secondes);
 

@@ -18,7 +18,7 @@ FaisceauLvz::FaisceauLvz(const std::vector<float>& V_, const GeometrieLvz& g, in
     Ech = G.Zoom;
     A0 = angleFoyer(G);
     Z0 = std::numbers::pi;
-    Foyer = pointFoyer(G, Ech, A0, ProfFoyer);
+    Foyer = calculePointFoyer(G, Ech, A0, ProfFoyer);
     const double YIni = kRTLvz - ProfFoyer;
 
     const auto n = idx(NbTrace);

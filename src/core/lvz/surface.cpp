@@ -31,7 +31,7 @@ void traceEtoile(QPainter& painter, double X, double Y)
 
 } // namespace
 
-GeometrieLvz geometrieLvz(int width, int height)
+GeometrieLvz calculeGeometrieLvz(int width, int height)
 {
     GeometrieLvz g;
     g.Largeur = width;
@@ -74,7 +74,7 @@ double angleFoyer(const GeometrieLvz& g)
     return -99 * g.Ang2 / 100;
 }
 
-PointFoyer pointFoyer(const GeometrieLvz& g, double Ech, double A0, int ProfFoyer)
+PointFoyer calculePointFoyer(const GeometrieLvz& g, double Ech, double A0, int ProfFoyer)
 {
     const double YIni = kRTLvz - ProfFoyer;
     return {g.XCentreC + roundEven(YIni * Ech * std::sin(A0)),
@@ -92,7 +92,7 @@ void traceSymboleFoyer(QImage& bitmap, const PointFoyer& foyer)
                QStringLiteral("Foyer du séisme"), font, kBlanc);
 }
 
-LectureSouris calculeAngleDistProf(const GeometrieLvz& g, int X, int Y)
+LectureSouris litSurfaceLvz(const GeometrieLvz& g, int X, int Y)
 {
     const double dx = g.XCentreC - X;
     const double dy = g.YCentreC - Y;

@@ -3,6 +3,8 @@
 // The LVZ window's surface view: a magnified strip of the globe's top thousand
 // kilometres, its depth scale, the focus symbol and the mouse read-out values.
 
+#include "core/model/celer.h"
+
 #include <QImage>
 #include <cstdint>
 
@@ -10,7 +12,7 @@ namespace vellaro {
 
 constexpr int kLargeurSurfGlobe = 892;
 constexpr int kHauteurSurfGlobe = 316;
-constexpr int kRTLvz = 6370;  // Earth radius, km
+constexpr int kRTLvz = kRT;  // Earth radius, km
 
 struct GeometrieLvz {
     std::int32_t Largeur = 0;   // view size, pixels
@@ -24,7 +26,7 @@ struct GeometrieLvz {
     std::int32_t R2 = 0;        // Earth radius, pixels
 };
 
-GeometrieLvz geometrieLvz(int width, int height);
+GeometrieLvz calculeGeometrieLvz(int width, int height);
 
 // Resizes the bitmap to the view and draws the sky, the Earth and the depth scale.
 void traceGlobeLvz(QImage& bitmap, const GeometrieLvz& g);
@@ -35,7 +37,7 @@ struct PointFoyer {
     std::int32_t XF = 0;
     std::int32_t YF = 0;
 };
-PointFoyer pointFoyer(const GeometrieLvz& g, double Ech, double A0, int ProfFoyer);
+PointFoyer calculePointFoyer(const GeometrieLvz& g, double Ech, double A0, int ProfFoyer);
 // The strip's left edge, less 1 % of its half width.
 double angleFoyer(const GeometrieLvz& g);
 
@@ -50,6 +52,6 @@ struct LectureSouris {
     std::int32_t DisteSouris = -1;
     std::int32_t ProfSouris = -1;
 };
-LectureSouris calculeAngleDistProf(const GeometrieLvz& g, int X, int Y);
+LectureSouris litSurfaceLvz(const GeometrieLvz& g, int X, int Y);
 
 } // namespace vellaro

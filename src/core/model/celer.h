@@ -15,6 +15,9 @@ struct TCeler {
 
 using ModeleCeler = std::vector<TCeler>;
 
+// Earth's radius, km: the depth of a table's last sample.
+inline constexpr int kRT = 6370;
+
 // A sampled P-velocity table: sample i at depth i * RT / 250 km, surface to centre.
 constexpr int kNbEchantillons = 251;
 using TableV = std::array<double, kNbEchantillons>;

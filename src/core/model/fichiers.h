@@ -13,12 +13,12 @@ class QFileDevice;
 
 namespace vellaro {
 
-// Outcome of a file operation. On failure `erreur` is a French sentence that
+// Outcome of a file operation. On failure `message` is a French sentence that
 // names the file and the reason, ready for the error box or stderr.
 struct ResultatFichier {
-    bool ok = true;
-    QString erreur;
-    explicit operator bool() const { return ok; }
+    bool reussi = true;
+    QString message;
+    explicit operator bool() const { return reussi; }
 };
 
 // One trimmed line that starts with a digit -> a point: depth (digits), P and S

@@ -71,7 +71,7 @@ double rangee(const AxesGraphe& a, double v)
 
 } // namespace
 
-AxesGraphe axesGraphe(QSize taille, const MargesGraphe& m)
+AxesGraphe calculeAxesGraphe(QSize taille, const MargesGraphe& m)
 {
     AxesGraphe a;
     a.X0Axe = m.MargeHDessin;
@@ -81,12 +81,12 @@ AxesGraphe axesGraphe(QSize taille, const MargesGraphe& m)
     return a;
 }
 
-AxesGraphe traceFondGraphe(QImage& bitmap, QSize taille, const MargesGraphe& m)
+AxesGraphe dessineFondGraphe(QImage& bitmap, QSize taille, const MargesGraphe& m)
 {
     const int W = taille.width();
     const int H = taille.height();
     bitmap = makeBitmap(W, H, kFond);
-    const AxesGraphe a = axesGraphe(taille, m);
+    const AxesGraphe a = calculeAxesGraphe(taille, m);
     if (bitmap.isNull())
         return a;
 
@@ -120,7 +120,7 @@ AxesGraphe traceFondGraphe(QImage& bitmap, QSize taille, const MargesGraphe& m)
     return a;
 }
 
-void traceCourbe(QImage& bitmap, const AxesGraphe& a, const TableV& ligne, int RT)
+void dessineCourbe(QImage& bitmap, const AxesGraphe& a, const TableV& ligne, int RT)
 {
     if (bitmap.isNull())
         return;
@@ -147,18 +147,18 @@ void traceCourbe(QImage& bitmap, const AxesGraphe& a, const TableV& ligne, int R
     }
 }
 
-AxesGraphe traceGraphe(QImage& bitmap, QSize taille, const TableV& ligne, const MargesGraphe& m)
+AxesGraphe dessineGraphe(QImage& bitmap, QSize taille, const TableV& ligne, const MargesGraphe& m)
 {
-    const AxesGraphe a = traceFondGraphe(bitmap, taille, m);
-    traceCourbe(bitmap, a, ligne, m.RT);
+    const AxesGraphe a = dessineFondGraphe(bitmap, taille, m);
+    dessineCourbe(bitmap, a, ligne, m.RT);
     return a;
 }
 
 LectureGraphe litGraphe(const AxesGraphe& a, int X, int Y)
 {
     LectureGraphe l;
-    l.Profondeur = roundEven((X - a.X0Axe) / a.EchHorzGraphe);
-    l.Celerite = (a.Y0Axe - Y) / a.EchVertGraphe;
+    l.profondeur = roundEven((X - a.X0Axe) / a.EchHorzGraphe);
+    l.celerite = (a.Y0Axe - Y) / a.EchVertGraphe;
     return l;
 }
 
@@ -169,19 +169,19 @@ QString formatCelerite(double v, const QLocale& locale)
 
 QString texteLectureGraphe(const LectureGraphe& l, const QLocale& locale)
 {
-    return QStringLiteral("Célérité : ") + formatCelerite(l.Celerite, locale)
-           + QStringLiteral("Km/s ; Profondeur : ") + QString::number(l.Profondeur)
+    return QStringLiteral("Célérité : ") + formatCelerite(l.celerite, locale)
+           + QStringLiteral("Km/s ; Profondeur : ") + QString::number(l.profondeur)
            + QStringLiteral(" Km");
 }
 
 bool lectureFlottanteVisible(const LectureGraphe& l, int RT)
 {
-    return l.Profondeur >= 0 && l.Profondeur < RT - 30 && l.Celerite > 0 && l.Celerite < 15;
+    return l.profondeur >= 0 && l.profondeur < RT - 30 && l.celerite > 0 && l.celerite < 15;
 }
 
 bool lectureSaisieValide(const LectureGraphe& l, int RT)
 {
-    return l.Profondeur >= 0 && l.Profondeur <= RT && l.Celerite > 0 && l.Celerite < 15;
+    return l.profondeur >= 0 && l.profondeur <= RT && l.celerite > 0 && l.celerite < 15;
 }
 
 int indiceClic(int X, int W, const AxesGraphe& a, const MargesGraphe& m)

@@ -21,7 +21,7 @@ struct MargesGraphe {
     int MargeBAxe = 20;     // under the depth axis
     int MargeDAxe = 0;      // right of the depth axis
     double CMax = 14.0;     // top of the velocity axis, km/s
-    int RT = 6370;          // Earth's radius, km
+    int RT = kRT;           // Earth's radius, km
 };
 
 // Axes and scales, recomputed from the bitmap's size at every drawing.
@@ -32,24 +32,24 @@ struct AxesGraphe {
     double EchHorzGraphe = 0.0;   // pixels per km
 };
 
-AxesGraphe axesGraphe(QSize taille, const MargesGraphe& m);
+AxesGraphe calculeAxesGraphe(QSize taille, const MargesGraphe& m);
 
 // Resizes the bitmap to `taille`, clears it and draws the axes, ticks, labels
 // and the grey quarter circle of the globe's outline.
-AxesGraphe traceFondGraphe(QImage& bitmap, QSize taille, const MargesGraphe& m);
+AxesGraphe dessineFondGraphe(QImage& bitmap, QSize taille, const MargesGraphe& m);
 
 // The blue curve of a row over a drawn background. Samples that are not finite
 // or lie far off the bitmap are clipped, never looped over pixel by pixel.
-void traceCourbe(QImage& bitmap, const AxesGraphe& a, const TableV& ligne, int RT);
+void dessineCourbe(QImage& bitmap, const AxesGraphe& a, const TableV& ligne, int RT);
 
 // Background and curve together.
-AxesGraphe traceGraphe(QImage& bitmap, QSize taille, const TableV& ligne, const MargesGraphe& m);
+AxesGraphe dessineGraphe(QImage& bitmap, QSize taille, const TableV& ligne, const MargesGraphe& m);
 
 // --- Read-out --------------------------------------------------------------
 
 struct LectureGraphe {
-    std::int32_t Profondeur = 0;  // km, rounded
-    double Celerite = 0.0;        // km/s
+    std::int32_t profondeur = 0;  // km, rounded
+    double celerite = 0.0;        // km/s
 };
 
 LectureGraphe litGraphe(const AxesGraphe& a, int X, int Y);

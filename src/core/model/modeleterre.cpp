@@ -69,7 +69,7 @@ QString analyse(const QByteArray& texte, Format format, ModeleTerre& modele, int
             return QStringLiteral("la profondeur est négative");
         if (!modele.points.empty() && point.profondeur < modele.points.back().profondeur)
             return QStringLiteral("la profondeur diminue");
-        if (point.vitesseP <= 0)
+        if (point.celeriteP <= 0)
             return QStringLiteral("la célérité P doit être positive");
         if (point.profondeur > std::numeric_limits<std::int32_t>::max())
             return QStringLiteral("la profondeur est trop grande");
@@ -140,7 +140,7 @@ ResultatFichier chargeModeleTerre(const QString& nom, TableV& ligne1, ModeleTerr
     ModeleCeler celer;
     for (const PointModeleTerre& p : modele.points)
         celer.push_back({static_cast<std::int32_t>(roundEven64(p.profondeur)),
-                         static_cast<float>(p.vitesseP), static_cast<float>(p.vitesseS)});
+                         static_cast<float>(p.celeriteP), static_cast<float>(p.celeriteS)});
     Modeles.push_back(std::move(celer));
     NumModeleCourant = static_cast<std::int32_t>(Modeles.size() - 1);
     ligne1 = tableDepuisModele(NumModeleCourant);

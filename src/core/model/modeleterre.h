@@ -18,8 +18,8 @@ namespace vellaro {
 
 struct PointModeleTerre {
     double profondeur = 0; // km
-    double vitesseP = 0;   // km/s
-    double vitesseS = 0;   // km/s
+    double celeriteP = 0;   // km/s
+    double celeriteS = 0;   // km/s
 };
 
 struct ModeleTerre {
@@ -29,6 +29,16 @@ struct ModeleTerre {
 
 // Files larger than this are refused unread.
 constexpr qint64 kTailleModeleTerreMax = 1 << 20;
+
+// The Earth models shipped in the data folder, in the menu's order; ak135 is
+// also the hodochrone's real-Earth reference.
+struct ModeleTerreLivre {
+    const char* nom;
+    const char* fichier;  // relative to the data folder
+};
+inline constexpr const char* kFichierAk135 = "modeles/ak135.tvel";
+inline constexpr ModeleTerreLivre kModelesTerreLivres[] = {
+    {"ak135", kFichierAk135}, {"iasp91", "modeles/iasp91.tvel"}, {"PREM", "modeles/prem.nd"}};
 
 // True for ".tvel" and ".nd" in any case.
 bool estModeleTerre(const QString& nom);

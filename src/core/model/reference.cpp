@@ -80,7 +80,7 @@ TableV tableReference(int NNoyau)
     return t;
 }
 
-void chargeModeleUsuel(std::vector<ModeleCeler>& modeles, TableV& reference, TableV& entre,
+void installeModelesUsuels(std::vector<ModeleCeler>& modeles, TableV& reference, TableV& entre,
                        int NNoyau, double Celer0)
 {
     modeles.assign(2, ModeleCeler{});
@@ -88,6 +88,11 @@ void chargeModeleUsuel(std::vector<ModeleCeler>& modeles, TableV& reference, Tab
     modeles[0] = modeleReference();
     reference = tableReference(NNoyau);
     entre.fill(Celer0);
+}
+
+int ligneTracee(int Modele, const TableV& entre)
+{
+    return Modele == 1 && entre[kNbEchantillons - 1] == 0.0 ? 0 : Modele;
 }
 
 } // namespace vellaro

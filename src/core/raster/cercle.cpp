@@ -17,7 +17,7 @@ std::vector<FixedPoint> pointsCercle(int Xc, int Yc, int R)
     poly.reserve(static_cast<std::size_t>(NbPoints) + 1);
     for (int I = 0; I <= NbPoints; ++I) {
         const double theta = 2.0 * I * std::numbers::pi / NbPoints;
-        poly.push_back(fixedPoint(Xc + R * std::cos(theta), Yc - R * std::sin(theta)));
+        poly.push_back(toFixedPoint(Xc + R * std::cos(theta), Yc - R * std::sin(theta)));
     }
     return poly;
 }
@@ -32,7 +32,7 @@ std::vector<FixedPoint> pointsArc(int Xc, int Yc, int R, double AngleDebut, doub
     const double AngleTot = AngleFin - AngleDebut;
     for (int I = 0; I <= NbPoints; ++I) {
         const double Angle = I * AngleTot / NbPoints + AngleDebut;
-        poly.push_back(fixedPoint(Xc + R * std::cos(Angle), Yc - R * std::sin(Angle)));
+        poly.push_back(toFixedPoint(Xc + R * std::cos(Angle), Yc - R * std::sin(Angle)));
     }
     return poly;
 }

@@ -14,7 +14,7 @@ double fromFixed(std::int32_t value)
     return value / 65536.0;
 }
 
-FixedPoint fixedPoint(double x, double y)
+FixedPoint toFixedPoint(double x, double y)
 {
     return {toFixed(x), toFixed(y)};
 }

@@ -15,7 +15,7 @@ struct FixedPoint {
 
 std::int32_t toFixed(double pixel);
 double fromFixed(std::int32_t value);
-FixedPoint fixedPoint(double x, double y);
+FixedPoint toFixedPoint(double x, double y);
 QPolygonF toPolygon(const std::vector<FixedPoint>& points);
 
 } // namespace vellaro

@@ -6,7 +6,7 @@
 
 namespace vellaro {
 
-namespace detail {
+namespace interne {
 
 // Converting a double beyond the target's range (or NaN) to an integer is
 // undefined behaviour; an absurd velocity table can carry such values onto the
@@ -26,19 +26,19 @@ Entier arrondiBorne(double x)
     return static_cast<Entier>(r);
 }
 
-} // namespace detail
+} // namespace interne
 
 // Nearest integer, halves to the even neighbour: every rounding of the program
 // works this way, so pixel positions and table indices match the documented values.
 // Out-of-range values clamp to the integer limits.
 inline int roundEven(double x)
 {
-    return detail::arrondiBorne<int>(x);
+    return interne::arrondiBorne<int>(x);
 }
 
 inline std::int64_t roundEven64(double x)
 {
-    return detail::arrondiBorne<std::int64_t>(x);
+    return interne::arrondiBorne<std::int64_t>(x);
 }
 
 } // namespace vellaro

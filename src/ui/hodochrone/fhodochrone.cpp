@@ -27,7 +27,7 @@ bool memesPoints(const ModeleExact& a, const ModeleExact& b)
     return a.rayon == b.rayon
            && std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(),
                          [](const PointTerre& p, const PointTerre& q) {
-                             return p.profondeur == q.profondeur && p.vitesseP == q.vitesseP;
+                             return p.profondeur == q.profondeur && p.celeriteP == q.celeriteP;
                          });
 }
 
@@ -37,7 +37,7 @@ std::optional<ModeleExact> modeleReferenceAk135()
 {
     static const std::optional<ModeleExact> reference = []() -> std::optional<ModeleExact> {
         ModeleTerre terre;
-        const QString chemin = cheminDonnees(QStringLiteral("modeles/ak135.tvel"));
+        const QString chemin = cheminDonnees(QString::fromLatin1(kFichierAk135));
         if (chemin.isEmpty() || !litModeleTerre(chemin, terre))
             return std::nullopt;
         return modeleDepuisTerre(terre);
@@ -127,16 +127,16 @@ DonneesHodochrone TFHodochrone::donnees()
         Exacte = calculeCourbeExacte(Modele);
     DonneesHodochrone d;
     d.titre = QStringLiteral("Hodochrone des ondes P : ") + NomModele.toLower();
-    d.exacte = *Exacte;
+    d.courbe = *Exacte;
     if (TempsParc.size() == 181 && memesPoints(ModeleTrace, Modele))
-        d.tempsParc = TempsParc;
+        d.tempsTrace = TempsParc;
     if (CBReference->isChecked()) {
         if (!ReferenceCalculee) {
             ReferenceCalculee = true;
             if (const auto ak135 = modeleReferenceAk135())
                 Reference = calculeCourbeExacte(*ak135);
         }
-        d.reference = Reference;
+        d.courbeReference = Reference;
     }
     return d;
 }
@@ -145,7 +145,7 @@ void TFHodochrone::redessine()
 {
     const DonneesHodochrone d = donnees();
     const QSize taille = Trace->size();
-    Cadre = cadreHodochrone(taille, d);
+    Cadre = calculeCadreHodochrone(taille, d);
     Trace->setBitmap(traceHodochrone(taille, d));
     Trace->update();
     AJour = true;
@@ -161,7 +161,7 @@ QImage TFHodochrone::BitmapCopie()
 QByteArray TFHodochrone::csv()
 {
     const DonneesHodochrone d = donnees();
-    return csvTemps(d, NomModele, d.tempsParc.empty() ? 0 : NbRais);
+    return csvTemps(d, NomModele, d.tempsTrace.empty() ? 0 : NbRais);
 }
 
 void TFHodochrone::MFermerClick()

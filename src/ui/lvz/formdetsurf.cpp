@@ -44,7 +44,7 @@ void TFormDetSurf::CalculeV()
 
 void TFormDetSurf::TraceGlobe()
 {
-    const GeometrieLvz g = geometrieLvz(SurfGlobe->width(), SurfGlobe->height());
+    const GeometrieLvz g = calculeGeometrieLvz(SurfGlobe->width(), SurfGlobe->height());
     MargeGG = g.MargeGG;
     LargG = g.LargG;
     Zoom = g.Zoom;
@@ -76,10 +76,10 @@ void TFormDetSurf::TraceRais()
     // A click during a trace is ignored until it ends, even when the main
     // window's "LVZ" item has set PretATracer again: a nested trace would
     // clear the picture under the running one.
-    if (!PretATracer || TraceEnCours)
+    if (!PretATracer || EnCours)
         return;
     PretATracer = false;
-    TraceEnCours = true;
+    EnCours = true;
     ArretDemande = false;
     laisseCourirEvenements();
     bool arret = programmeEnFermeture() || ArretDemande;
@@ -125,13 +125,13 @@ void TFormDetSurf::TraceRais()
             SurfGlobe->repaintNow();
         }
     }
-    TraceEnCours = false;
+    EnCours = false;
     PretATracer = true;
 }
 
 void TFormDetSurf::ArreteTrace()
 {
-    if (TraceEnCours)
+    if (EnCours)
         ArretDemande = true;
 }
 
@@ -139,7 +139,7 @@ void TFormDetSurf::CalculeAngleDistProf(int X, int Y, float& AngleDeg,
                                         std::int32_t& DisteSouris,
                                         std::int32_t& ProfSouris) const
 {
-    const LectureSouris l = calculeAngleDistProf(geometrie(), X, Y);
+    const LectureSouris l = litSurfaceLvz(geometrie(), X, Y);
     AngleDeg = l.AngleDeg;
     DisteSouris = l.DisteSouris;
     ProfSouris = l.ProfSouris;

@@ -100,7 +100,7 @@ public:
     void ArreteTrace();
 
     // True from the start of a trace to its end, whoever sets PretATracer.
-    bool traceEnCours() const { return TraceEnCours; }
+    bool traceEnCours() const { return EnCours; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,7 +110,7 @@ private:
     void creeMenu();
     vellaro::GeometrieLvz geometrie() const;
 
-    bool TraceEnCours = false;
+    bool EnCours = false;
     bool ArretDemande = false;
     bool DejaMontre = false;
 };

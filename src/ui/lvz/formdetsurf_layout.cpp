@@ -6,6 +6,7 @@
 #include "ui/widgets/panel.h"
 #include "ui/widgets/window.h"
 #include "ui/output/dialoguesortie.h"
+#include "core/lvz/reglageslvz.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,8 @@ struct Reglage {
     QPoint placeLegende;
     QRect barre;
     QRect lecture;
-    int minimum, maximum, position, grandPas;
+    vellaro::PlageLvz plage;
+    int grandPas;
 };
 
 } // namespace
@@ -70,13 +72,13 @@ void TFormDetSurf::creeControles()
 
     const Reglage reglages[] = {
         {{96, 8, 280, 58}, "Variation de la célérité des ondes P (km/s)", {0, 0},
-         {0, 29, 212, 17}, {216, 24, 56, 23}, -100, 100, -60, 1},
+         {0, 29, 212, 17}, {216, 24, 56, 23}, vellaro::kPlageDeltaV, 1},
         {{376, 8, 288, 58}, "Profondeur de la zone de discontinuité (km)", {8, 0},
-         {8, 29, 208, 17}, {216, 25, 56, 23}, 5, 300, 100, 1},
+         {8, 29, 208, 17}, {216, 25, 56, 23}, vellaro::kPlageProfLvz, 1},
         {{664, 8, 240, 58}, "Profondeur du foyer du séisme (km)", {8, 0},
-         {8, 29, 160, 17}, {176, 25, 56, 23}, 0, 100, 10, 1},
+         {8, 29, 160, 17}, {176, 25, 56, 23}, vellaro::kPlageFoyerLvz, 1},
         {{904, 8, 160, 58}, "Nombre de tracés", {16, 0},
-         {8, 29, 88, 17}, {104, 25, 48, 23}, 100, 2000, 800, 10},
+         {8, 29, 88, 17}, {104, 25, 48, 23}, vellaro::kPlageNbRaisLvz, 10},
     };
     Panel* panneaux[4];
     QLabel* legendes[4];
@@ -91,8 +93,8 @@ void TFormDetSurf::creeControles()
         legendes[k]->adjustSize();
         barres[k] = new QScrollBar(Qt::Horizontal, panneaux[k]);
         barres[k]->setGeometry(r.barre);
-        barres[k]->setRange(r.minimum, r.maximum);
-        barres[k]->setValue(r.position);
+        barres[k]->setRange(r.plage.min, r.plage.max);
+        barres[k]->setValue(r.plage.depart);
         barres[k]->setSingleStep(1);
         barres[k]->setPageStep(r.grandPas);
         lectures[k] = new QLineEdit(panneaux[k]);

@@ -18,9 +18,19 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
-#include <numbers>
 
 using namespace vellaro;
+
+namespace {
+
+void metDevant(QWidget* fenetre)
+{
+    fenetre->show();
+    fenetre->raise();
+    fenetre->activateWindow();
+}
+
+} // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
@@ -37,48 +47,26 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    NbCycles = 100;
-    NbCercles = 0;
-    RCercles.assign(1, 0);
-    FlgRTr = false;
-
-    NNoyau = 119;
-    Celer0 = 6.72;
-    NbTrace = 201;
-
-    MargeHDessin = 20;
-    MargeVDessin = 20;
-    MargeBAxe = 20;
-    MargeDAxe = 0;
-
+    // The state starts at its declared values, taken from the computation's
+    // set-up where the command line and the benchmark share them.
     globe->setBitmap(makeBitmap(globe->width(), globe->height(), 0xFF000000));
 
     V.assign(2, TableV{});
-    RT = 6370;
-
     ChargeModeleUsuel();
 
-    RcKm = 0;
-    DR = 5;
-    CMax = 14.0;
-    Z0 = std::numbers::pi / 2;
-    A0 = std::numbers::pi / 4;
-
     // The graph covers the globe's upper-left quarter and 20 pixels below it.
-    graphe->setGeometry(globe->x(), globe->y(), globe->width() / 2 + MargeDAxe,
-                        globe->height() / 2 + MargeBAxe);
+    graphe->setGeometry(globe->x(), globe->y(), globe->width() / 2 + Axes.MargeDAxe,
+                        globe->height() / 2 + Axes.MargeBAxe);
 
     TraceSphere();
     ZoneOmbre();
 
-    CoucheCercle = globe->addLayer();
-    CoucheCercle->Location = QPoint(0, 0);
-    CoucheCercle->Bitmap = makeBitmap(globe->width(), globe->height(), 0x00FFFFFF);
-    CoucheCercle->Blend = true;
-    CoucheCercle->Visible = true;
+    Cercles.CoucheCercle = globe->addLayer();
+    Cercles.CoucheCercle->Location = QPoint(0, 0);
+    Cercles.CoucheCercle->Bitmap = makeBitmap(globe->width(), globe->height(), 0x00FFFFFF);
+    Cercles.CoucheCercle->Blend = true;
+    Cercles.CoucheCercle->Visible = true;
 
-    PretATracer = true;
-    Modele = 1;
     MarqueModele();
 }
 
@@ -157,16 +145,12 @@ void TForm1::QuitterClick()
 
 void TForm1::DetailClick()
 {
-    fenetres().FMoho->show();
-    fenetres().FMoho->raise();
-    fenetres().FMoho->activateWindow();
+    metDevant(fenetres().FMoho);
 }
 
 void TForm1::Surface1Click()
 {
-    fenetres().FormDetSurf->show();
-    fenetres().FormDetSurf->raise();
-    fenetres().FormDetSurf->activateWindow();
+    metDevant(fenetres().FormDetSurf);
     fenetres().FormDetSurf->PretATracer = true;
 }
 
@@ -180,14 +164,10 @@ void TForm1::InformationsClick()
     });
     if (!fenetres().Info_b->Affiche(0))
         return;
-    fenetres().Info_b->show();
-    fenetres().Info_b->raise();
-    fenetres().Info_b->activateWindow();
+    metDevant(fenetres().Info_b);
 }
 
 void TForm1::AproposdeClick()
 {
-    fenetres().APropos->show();
-    fenetres().APropos->raise();
-    fenetres().APropos->activateWindow();
+    metDevant(fenetres().APropos);
 }

@@ -2,10 +2,14 @@
 
 // The main window: the globe section with its rays, the velocity-depth graph,
 // the model entry, and the menu that opens the other windows. Method bodies
-// live with their subsystem (model/form1_*.cpp, globe/form1_*.cpp, ...).
+// are split by concern over form1_*.cpp.
 
 #include "core/globe/courbeexacte.h"
+#include "core/globe/reglagesglobe.h"
+#include "core/globe/section.h"
 #include "core/model/celer.h"
+#include "core/model/graphe.h"
+#include "core/model/reference.h"
 #include "ui/widgets/imageview.h"
 
 #include <QMainWindow>
@@ -92,51 +96,56 @@ public:
     QAction* Informations = nullptr;
     QAction* Aproposde = nullptr;
 
-    // --- Shared state ---------------------------------------------------
+    // --- State ------------------------------------------------------------
+    // The section of the globe: its size in km and its place in the view.
+    struct EtatSection : vellaro::SectionGeometrie {
+        std::int32_t RT = vellaro::kRT;
+        std::int32_t MargeHDessin = vellaro::kMargeGlobe;  // also the graph's left margin
+        std::int32_t MargeVDessin = vellaro::kMargeGlobe;  // and its top margin
+    };
+    // The velocity-depth graph: its margins and range, the axes of its last
+    // drawing, and the origin of the model being entered on it.
+    struct EtatGraphe : vellaro::AxesGraphe {
+        std::int32_t MargeBAxe = vellaro::MargesGraphe{}.MargeBAxe;
+        std::int32_t MargeDAxe = vellaro::MargesGraphe{}.MargeDAxe;
+        double CMax = vellaro::MargesGraphe{}.CMax;
+        std::int32_t PX0 = 0;
+        std::int32_t CY0 = 0;
+    };
+    // The ray fan: its set-up, the guard flags of a running tracing, and the
+    // travel time it left by whole degree of epicentral distance, 0..180.
+    struct EtatTrace {
+        std::int32_t NbTrace = vellaro::kNbTraceDepart;
+        std::int32_t NbCycles = 100;
+        std::int32_t DR = vellaro::kDR;
+        double Z0 = vellaro::kZ0;
+        double A0 = vellaro::kA0;
+        bool PretATracer = true;
+        bool ArretDemande = false;  // the pupil asked to stop the running tracing
+        bool FlgRTr = false;        // TempsParc holds a finished tracing
+        std::vector<std::int32_t> TempsParc;
+    };
+    // The wavefront circles: RCercles[0] follows the pointer, 1..NbCercles are kept.
+    struct EtatCercles {
+        std::int32_t NbCercles = 0;
+        std::vector<std::int32_t> RCercles{0};
+        std::int32_t RcKm = 0;
+        vellaro::ImageLayer* CoucheCercle = nullptr;
+    };
+
     std::vector<vellaro::TableV> V;  // row 0 reference table, row 1 entered model
     std::int32_t Modele = 1;
-    std::int32_t RT = 6370;
-    std::int32_t NNoyau = 119;
-    double Celer0 = 6.72;
-    double CMax = 14.0;
-    std::int32_t MargeHDessin = 20;
-    std::int32_t MargeVDessin = 20;
-    std::int32_t MargeBAxe = 20;
-    std::int32_t MargeDAxe = 0;
-    std::int32_t NbTrace = 201;
-    std::int32_t NbCycles = 100;
-    std::int32_t DR = 5;
-    double Z0 = 0.0;
-    double A0 = 0.0;
-    bool PretATracer = true;
-    bool ArretDemande = false;  // the pupil asked to stop the running tracing
-    bool FlgRTr = false;
-    std::int32_t NbCercles = 0;
-    std::vector<std::int32_t> RCercles;
-    std::int32_t RcKm = 0;
-    vellaro::ImageLayer* CoucheCercle = nullptr;
-
-    // Geometry of the section.
-    std::int32_t Rayon_Sphere = 0;
-    std::int32_t XCentreC = 0;
-    std::int32_t YCentreC = 0;
-    double Ech = 0.0;
-
-    // Axes and scales of the graph, and the model entry.
-    std::int32_t X0Axe = 0;
-    std::int32_t Y0Axe = 0;
-    double EchVertGraphe = 0.0;
-    double EchHorzGraphe = 0.0;
-    std::int32_t PX0 = 0;
-    std::int32_t CY0 = 0;
+    std::int32_t NNoyau = vellaro::kNNoyau;
+    double Celer0 = vellaro::kCeler0;
+    EtatSection Section;
+    EtatGraphe Axes;
+    EtatTrace Trace;
+    EtatCercles Cercles;
 
     // The last Earth model loaded into row 1, at full precision, and the row it
     // gave: once row 1 holds anything else, the points no longer describe it.
     std::optional<vellaro::ModeleExact> ModeleTerreCharge;
     vellaro::TableV LigneModeleTerre{};
-
-    // Travel time by whole degree of epicentral distance, 0..180.
-    std::vector<std::int32_t> TempsParc;
 
     // File the entered model was last loaded from; empty once the pupil enters one.
     QString NomModeleEntre;
@@ -145,17 +154,9 @@ public:
     bool Fermeture = false;
 
     // --- Procedures -----------------------------------------------------
-    void FormCreate();
     void FormActivate();
-    void ChargeModeleUsuel();
-    void TraceSphere();
-    void ZoneOmbre();
     void TraceRais();
-    void ClasseRais(std::vector<double> AG, std::vector<double> B);
-    void TraceFondGraphe();
     void RetraceModele();
-    // Loads a model file into row 1 as "Charger" does and traces it.
-    void ChargeModeleDepuis(const QString& nom);
     // The model of the exact curve: the Earth model's own points while the
     // entered row in use still holds it, else the row in use as a table.
     vellaro::ModeleExact modeleExactCourant() const;
@@ -163,42 +164,23 @@ public:
     void MarqueModele();
     // The window's picture: the globe as shown, its title band, the graph if shown.
     QImage BitmapCopie();
-    // The hodochrone window follows the last tracing and the model in use.
-    void MajHodochrone(bool apresTrace);
-    vellaro::ModeleExact modeleHodochrone() const;
-    QString nomModeleHodochrone() const;
 
-    // --- Handlers -------------------------------------------------------
-    void FormMouseMove();
-    void QuitterClick();
-    void DetailClick();
+    // --- Handlers that tests and the command line drive -------------------
     void Surface1Click();
     void InformationsClick();
-    void AproposdeClick();
     void legrapheClick();
-    void AfCercleClick();
     void RaisClick();
-    void CercleClick();
-    void MNvCercleClick();
-    void MEffacerCerclesClick();
-    void MArreterClick();
     void ModusuClick();
     void ModUtiClick();
     void DefModClick();
     void ChargerModClick();
     void SauveModClick();
-    void CopierClick();
-    void ImprimerClick();
-    void EnregistrerImageClick();
-    void ExporterTempsClick();
-    void AfHodochroneClick();
     void BOKModClick();
     void grapheMouseDown(Qt::MouseButton button, int X, int Y);
     void grapheMouseMove(Qt::MouseButtons buttons, int X, int Y);
     void grapheMouseLeave();
     void globeMouseMove(Qt::MouseButtons buttons, int X, int Y);
     void globeMouseLeave();
-    void ScrollBar1Change();
     void BRetracerClick();
     void VitTraceChange();
 
@@ -221,6 +203,35 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void FormCreate();
+    void ChargeModeleUsuel();
+    void TraceSphere();
+    void ZoneOmbre();
+    void ClasseRais(std::vector<double> AG, std::vector<double> B);
+    void TraceFondGraphe();
+    // Loads a model file into row 1 as "Charger" does and traces it.
+    void ChargeModeleDepuis(const QString& nom);
+    // The hodochrone window follows the last tracing and the model in use.
+    void MajHodochrone(bool apresTrace);
+    vellaro::ModeleExact modeleHodochrone() const;
+    QString nomModeleHodochrone() const;
+
+    void FormMouseMove();
+    void QuitterClick();
+    void DetailClick();
+    void AproposdeClick();
+    void AfCercleClick();
+    void CercleClick();
+    void MNvCercleClick();
+    void MEffacerCerclesClick();
+    void MArreterClick();
+    void CopierClick();
+    void ImprimerClick();
+    void EnregistrerImageClick();
+    void ExporterTempsClick();
+    void AfHodochroneClick();
+    void ScrollBar1Change();
+
     void creeControles();
     void creeMenu();
     void creeMenuModelesTerre();

@@ -29,5 +29,5 @@ void TForm1::SauveModClick()
         return;
     const ResultatFichier r = ecritTable(nom, V[static_cast<std::size_t>(Modele)]);
     if (!r)
-        afficheErreur(this, r.erreur);
+        afficheErreur(this, r.message);
 }

@@ -16,25 +16,21 @@ namespace {
 
 MargesGraphe marges(const TForm1& f)
 {
-    return {f.MargeHDessin, f.MargeVDessin, f.MargeBAxe, f.MargeDAxe, f.CMax, f.RT};
+    return {f.Section.MargeHDessin, f.Section.MargeVDessin, f.Axes.MargeBAxe, f.Axes.MargeDAxe,
+            f.Axes.CMax, f.Section.RT};
 }
 
 } // namespace
 
 void TForm1::TraceFondGraphe()
 {
-    const AxesGraphe a = traceFondGraphe(graphe->bitmap(), graphe->size(), marges(*this));
-    X0Axe = a.X0Axe;
-    Y0Axe = a.Y0Axe;
-    EchVertGraphe = a.EchVertGraphe;
-    EchHorzGraphe = a.EchHorzGraphe;
+    static_cast<AxesGraphe&>(Axes) = dessineFondGraphe(graphe->bitmap(), graphe->size(), marges(*this));
 }
 
 void TForm1::RetraceModele()
 {
     TraceFondGraphe();
-    traceCourbe(graphe->bitmap(), {X0Axe, Y0Axe, EchVertGraphe, EchHorzGraphe},
-                V[static_cast<std::size_t>(Modele)], RT);
+    dessineCourbe(graphe->bitmap(), Axes, V[static_cast<std::size_t>(Modele)], Section.RT);
     graphe->repaintNow();
     MarqueModele();
     MajHodochrone(false);
@@ -51,20 +47,20 @@ void TForm1::MarqueModele()
 
 void TForm1::grapheMouseMove(Qt::MouseButtons, int X, int Y)
 {
-    const LectureGraphe l = litGraphe({X0Axe, Y0Axe, EchVertGraphe, EchHorzGraphe}, X, Y);
+    const LectureGraphe l = litGraphe(Axes, X, Y);
     if (DefMod->isChecked()) {
         TextXY->hide();
-        if (lectureSaisieValide(l, RT)) {
-            LCelerS->setText(QStringLiteral("Célérité : ") + formatCelerite(l.Celerite)
+        if (lectureSaisieValide(l, Section.RT)) {
+            LCelerS->setText(QStringLiteral("Célérité : ") + formatCelerite(l.celerite)
                              + QStringLiteral("Km/s"));
-            LProfS->setText(QStringLiteral("Profondeur : ") + QString::number(l.Profondeur)
+            LProfS->setText(QStringLiteral("Profondeur : ") + QString::number(l.profondeur)
                             + QStringLiteral(" Km"));
             LCelerS->adjustSize();
             LProfS->adjustSize();
         }
         return;
     }
-    if (!lectureFlottanteVisible(l, RT)) {
+    if (!lectureFlottanteVisible(l, Section.RT)) {
         TextXY->hide();
         return;
     }
@@ -85,9 +81,8 @@ void TForm1::grapheMouseDown(Qt::MouseButton, int X, int Y)
 {
     if (!DefMod->isChecked())
         return;
-    const AxesGraphe a{X0Axe, Y0Axe, EchVertGraphe, EchHorzGraphe};
-    const int k = indiceClic(X, graphe->width(), a, marges(*this));
-    cliqueModele(V[static_cast<std::size_t>(Modele)], PX0, k, celeriteClic(Y, a), Celer0);
+    const int k = indiceClic(X, graphe->width(), Axes, marges(*this));
+    cliqueModele(V[static_cast<std::size_t>(Modele)], Axes.PX0, k, celeriteClic(Y, Axes), Celer0);
     RetraceModele();
 }
 
@@ -101,8 +96,8 @@ void TForm1::DefModClick()
     PanelTraceMod->show();
     PanelTraceMod->raise();
 
-    PX0 = 0;
-    CY0 = Y0Axe - roundEven(EchVertGraphe * Celer0);
+    Axes.PX0 = 0;
+    Axes.CY0 = Axes.Y0Axe - roundEven(Axes.EchVertGraphe * Celer0);
     Modele = 1;
     V[1][0] = Celer0;
     NomModeleEntre.clear();  // the row is now the pupil's own

@@ -27,7 +27,7 @@ void TForm1::MajHodochrone(bool apresTrace)
     if (!fenetres().FHodochrone)
         return;
     if (apresTrace)
-        fenetres().FHodochrone->NouveauTrace(modeleHodochrone(), nomModeleHodochrone(), TempsParc, NbTrace);
+        fenetres().FHodochrone->NouveauTrace(modeleHodochrone(), nomModeleHodochrone(), Trace.TempsParc, Trace.NbTrace);
     else
         fenetres().FHodochrone->NouveauModele(modeleHodochrone(), nomModeleHodochrone());
 }

@@ -3,6 +3,7 @@
 #include "ui/main/form1.h"
 #include "ui/widgets/controles.h"
 #include "ui/widgets/panel.h"
+#include "core/globe/reglagesglobe.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -37,7 +38,7 @@ void TForm1::creeControles()
 
     globe = new vellaro::ImageView(Client);
     globe->setObjectName(QStringLiteral("globe"));
-    globe->setGeometry(88, 48, 500, 500);
+    globe->setGeometry(88, 48, vellaro::kCoteGlobe, vellaro::kCoteGlobe);
 
     graphe = new vellaro::ImageView(Client);
     graphe->setObjectName(QStringLiteral("graphe"));
@@ -89,11 +90,12 @@ void TForm1::creeControles()
 
     // Number of rays.
     PanelChoix = new Panel(Client, QRect(88, 560, 210, 50));
-    LNbTraces = vellaro::creeLabel(PanelChoix, 15, 5, QStringLiteral("Nombre de tracés : 201"));
+    LNbTraces = vellaro::creeLabel(PanelChoix, 15, 5, QStringLiteral("Nombre de tracés : %1")
+                                                          .arg(vellaro::kNbTraceDepart));
     ScrollBar1 = new QScrollBar(Qt::Horizontal, PanelChoix);
     ScrollBar1->setGeometry(15, 24, 121, 17);
     ScrollBar1->setRange(20, 1000);
-    ScrollBar1->setValue(100);
+    ScrollBar1->setValue((vellaro::kNbTraceDepart - 1) / 2);
     ScrollBar1->setSingleStep(2);
     ScrollBar1->setPageStep(2);
     BRetracer = new QPushButton(QStringLiteral("OK"), PanelChoix);

@@ -17,9 +17,7 @@ void TForm1::creeMenuModelesTerre()
 {
     ModelesTerre = ChoisirMod->addMenu(QStringLiteral("Modèles de la Terre"));
     ModelesTerre->setObjectName(QStringLiteral("ModelesTerre"));
-    const std::pair<const char*, const char*> modeles[] = {
-        {"ak135", "modeles/ak135.tvel"}, {"iasp91", "modeles/iasp91.tvel"}, {"PREM", "modeles/prem.nd"}};
-    for (const auto& [nom, fichier] : modeles) {
+    for (const auto& [nom, fichier] : kModelesTerreLivres) {
         QAction* action = ModelesTerre->addAction(QString::fromLatin1(nom));
         const QString relatif = QString::fromLatin1(fichier);
         connect(action, &QAction::triggered, this, [this, relatif, nom = action->text()] {
@@ -45,7 +43,7 @@ void TForm1::ChargeModeleDepuis(const QString& nom)
                                        : chargeFichierModele(nom, V[1]);
     if (!r) {
         MarqueModele();
-        afficheErreur(this, r.erreur);
+        afficheErreur(this, r.message);
         return;
     }
     NomModeleEntre = QFileInfo(nom).fileName();

@@ -4,5 +4,5 @@
 
 void TForm1::ChargeModeleUsuel()
 {
-    vellaro::chargeModeleUsuel(vellaro::Modeles, V[0], V[1], NNoyau, Celer0);
+    vellaro::installeModelesUsuels(vellaro::Modeles, V[0], V[1], NNoyau, Celer0);
 }

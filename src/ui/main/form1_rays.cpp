@@ -17,38 +17,36 @@ using namespace vellaro;
 
 void TForm1::TraceRais()
 {
-    if (!PretATracer)
+    if (!Trace.PretATracer)
         return;
-    PretATracer = false;
-    ArretDemande = false;
+    Trace.PretATracer = false;
+    Trace.ArretDemande = false;
     ScrollBar1->setEnabled(false);
     MArreter->setEnabled(true);
     auto pret = [this] {
-        PretATracer = true;
+        Trace.PretATracer = true;
         ScrollBar1->setEnabled(true);
         MArreter->setEnabled(false);
     };
     laisseCourirEvenements();
-    if (Fermeture || ArretDemande)
+    if (Fermeture || Trace.ArretDemande)
         return pret();
 
-    DR = 5;
-    if (Modele == 1 && V[1][250] == 0.0) {
-        Modele = 0;
+    Trace.DR = kDR;
+    if (const int ligne = ligneTracee(Modele, V[1]); ligne != Modele) {
+        Modele = ligne;
         MarqueModele();
         if (!graphe->isHidden())
             RetraceModele();
     }
     if (!tableTracable(V[static_cast<std::size_t>(Modele)])) {
-        afficheErreur(this, QStringLiteral("Le modèle contient une célérité impossible "
-                                           "(nulle, négative ou non définie) : les rais ne "
-                                           "peuvent pas être tracés."));
+        afficheErreur(this, QString::fromUtf8(kMessageCeleriteImpossible));
         return pret();
     }
 
-    Ech = static_cast<double>(Rayon_Sphere) / RT;
-    FaisceauRais faisceau(NbTrace, Z0, A0, RT, DR, V[static_cast<std::size_t>(Modele)][0],
-                          {Rayon_Sphere, XCentreC, YCentreC, Ech});
+    Section.Ech = static_cast<double>(Section.Rayon_Sphere) / Section.RT;
+    FaisceauRais faisceau(Trace.NbTrace, Trace.Z0, Trace.A0, Section.RT, Trace.DR,
+                          V[static_cast<std::size_t>(Modele)][0], Section);
     TraceSphere();
     ZoneOmbre();
 
@@ -57,7 +55,7 @@ void TForm1::TraceRais()
     Cadence cadence;
     while (!faisceau.termine()) {
         traceur.trace(faisceau.avance(V[static_cast<std::size_t>(Modele)]));
-        if (++CCycle >= NbCycles) {
+        if (++CCycle >= Trace.NbCycles) {
             // One repaint per display frame at most: NbCycles then sets
             // how much wave travel each frame shows.
             cadence.attendImage(globe->isVisible());
@@ -65,7 +63,7 @@ void TForm1::TraceRais()
             laisseCourirEvenements();
             if (Fermeture)
                 return pret();
-            if (ArretDemande)
+            if (Trace.ArretDemande)
                 break;
             CCycle = 0;
         }
@@ -74,7 +72,7 @@ void TForm1::TraceRais()
 
     // A stopped tracing classifies only the rays that reached the surface.
     std::vector<double> temps = faisceau.tempsClasses();
-    for (int i = 0; i < NbTrace; ++i)
+    for (int i = 0; i < Trace.NbTrace; ++i)
         if (!faisceau.FinTrac[static_cast<std::size_t>(i)])
             temps[static_cast<std::size_t>(i)] = std::numeric_limits<double>::quiet_NaN();
     ClasseRais(faisceau.Angle, temps);
@@ -84,8 +82,8 @@ void TForm1::TraceRais()
 
 void TForm1::ClasseRais(std::vector<double> AG, std::vector<double> B)
 {
-    TempsParc = classeRais(AG, B, NbTrace, A0);
-    FlgRTr = true;
+    Trace.TempsParc = tempsParDistance(AG, B, Trace.NbTrace, Trace.A0);
+    Trace.FlgRTr = true;
 }
 
 void TForm1::RaisClick()
@@ -95,21 +93,21 @@ void TForm1::RaisClick()
 
 void TForm1::MArreterClick()
 {
-    if (!PretATracer)
-        ArretDemande = true;
+    if (!Trace.PretATracer)
+        Trace.ArretDemande = true;
 }
 
 void TForm1::ScrollBar1Change()
 {
-    NbTrace = 2 * ScrollBar1->value() + 1;
-    LNbTraces->setText(QStringLiteral("Nombre de tracés : %1").arg(NbTrace));
+    Trace.NbTrace = 2 * ScrollBar1->value() + 1;
+    LNbTraces->setText(QStringLiteral("Nombre de tracés : %1").arg(Trace.NbTrace));
     LNbTraces->adjustSize();
     BRetracer->show();
 }
 
 void TForm1::BRetracerClick()
 {
-    if (!PretATracer)
+    if (!Trace.PretATracer)
         return;
     BRetracer->hide();
     VitTraceChange();
@@ -119,5 +117,5 @@ void TForm1::BRetracerClick()
 
 void TForm1::VitTraceChange()
 {
-    NbCycles = VitTrace->value() * roundEven(NbTrace / 10.0);
+    Trace.NbCycles = VitTrace->value() * roundEven(Trace.NbTrace / 10.0);
 }

@@ -2,16 +2,14 @@
 // of the surface, and the wavefront circles centred on the Earth's centre.
 
 #include "ui/main/form1.h"
+#include "core/globe/lectureglobe.h"
 #include "ui/widgets/panel.h"
 #include "core/raster/cercle.h"
 #include "core/raster/draw.h"
-#include "core/raster/rounding.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <cmath>
-#include <numbers>
 
 using namespace vellaro;
 
@@ -22,46 +20,33 @@ constexpr QRgb kTransparent = 0x00FFFFFF;
 
 void TForm1::globeMouseMove(Qt::MouseButtons buttons, int X, int Y)
 {
-    const int dx = X - XCentreC;
-    const int dy = Y - YCentreC;
-    const int RCercle = roundEven(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    const LectureGlobe l = litGlobe(Section, Trace.A0, X, Y);
     TextXY->hide();
 
     if ((buttons & Qt::LeftButton) && Cercle->isChecked()) {
-        QImage& couche = CoucheCercle->Bitmap;
+        QImage& couche = Cercles.CoucheCercle->Bitmap;
         couche.fill(QColor::fromRgba(kTransparent));
-        RCercles[0] = RCercle;
+        Cercles.RCercles[0] = l.RCercle;
         QPainter painter;
         beginPainter(painter, couche);
-        for (int I = 1; I <= NbCercles; ++I)
-            TraceCercle(painter, XCentreC, YCentreC, RCercles[static_cast<std::size_t>(I)], kJaune,
-                        false);
-        TraceCercle(painter, XCentreC, YCentreC, RCercle, kJaune, false);
+        for (int I = 1; I <= Cercles.NbCercles; ++I)
+            TraceCercle(painter, Section.XCentreC, Section.YCentreC,
+                        Cercles.RCercles[static_cast<std::size_t>(I)], kJaune, false);
+        TraceCercle(painter, Section.XCentreC, Section.YCentreC, l.RCercle, kJaune, false);
         painter.end();
-        RcKm = roundEven(RCercle / Ech / 25) * 25;
-        LProf->setText(QStringLiteral("Profondeur : %1 Km").arg(RT - RcKm));
+        Cercles.RcKm = l.RcKm;
+        LProf->setText(QStringLiteral("Profondeur : %1 Km").arg(Section.RT - Cercles.RcKm));
         LProf->adjustSize();
-        LDiam->setText(QStringLiteral("Diamètre : %1 Km").arg(2 * RcKm));
+        LDiam->setText(QStringLiteral("Diamètre : %1 Km").arg(2 * Cercles.RcKm));
         LDiam->adjustSize();
         LTemps->hide();
         globe->update();
         return;
     }
 
-    if (FlgRTr && Rayon_Sphere - 2 < RCercle && RCercle < Rayon_Sphere + 20) {
+    if (Trace.FlgRTr && l.Surface) {
         LTemps->move(globe->x() + X + 10, globe->y() + Y);
-        const double ARad = std::atan2(static_cast<double>(YCentreC - Y), static_cast<double>(dx));
-        int ADeg = roundEven(ARad / std::numbers::pi * 180) - 90;
-        if (ADeg < 0)
-            ADeg += 360;
-        int Num = roundEven(std::fabs(180 * A0 / std::numbers::pi + ADeg));
-        if (Num > 180)
-            Num = std::abs(Num - 360);
-        const std::int32_t temps = TempsParc[static_cast<std::size_t>(Num)];
-        if (temps > 0)
-            LTemps->setText(QStringLiteral("Angle : %1 ° ; Temps : %2 s ").arg(Num).arg(temps));
-        else
-            LTemps->setText(QStringLiteral("Angle : %1 ° ; Pas de rai calculé").arg(Num));
+        LTemps->setText(texteTempsGlobe(l.Num, Trace.TempsParc[static_cast<std::size_t>(l.Num)]));
         LTemps->show();
         LTemps->raise();
         return;
@@ -79,8 +64,8 @@ void TForm1::globeMouseLeave()
 
 void TForm1::CercleClick()
 {
-    CoucheCercle->Visible = true;
-    globe->bringToFront(CoucheCercle);
+    Cercles.CoucheCercle->Visible = true;
+    globe->bringToFront(Cercles.CoucheCercle);
     InfoCercle->show();
     AfCercle->setChecked(true);
     globe->update();
@@ -89,12 +74,12 @@ void TForm1::CercleClick()
 void TForm1::AfCercleClick()
 {
     if (AfCercle->isChecked()) {
-        CoucheCercle->Visible = true;
+        Cercles.CoucheCercle->Visible = true;
         InfoCercle->show();
-        if (RcKm == 0)
+        if (Cercles.RcKm == 0)
             Cercle->setChecked(true);
     } else {
-        CoucheCercle->Visible = false;
+        Cercles.CoucheCercle->Visible = false;
         Cercle->setChecked(false);
         InfoCercle->hide();
     }
@@ -103,17 +88,17 @@ void TForm1::AfCercleClick()
 
 void TForm1::MNvCercleClick()
 {
-    if (RCercles[0] <= 0)
+    if (Cercles.RCercles[0] <= 0)
         return;
-    ++NbCercles;
-    RCercles.resize(static_cast<std::size_t>(NbCercles) + 1);
-    RCercles[static_cast<std::size_t>(NbCercles)] = RCercles[0];
+    ++Cercles.NbCercles;
+    Cercles.RCercles.resize(static_cast<std::size_t>(Cercles.NbCercles) + 1);
+    Cercles.RCercles[static_cast<std::size_t>(Cercles.NbCercles)] = Cercles.RCercles[0];
 }
 
 void TForm1::MEffacerCerclesClick()
 {
-    NbCercles = 0;
-    RCercles.resize(1);
-    CoucheCercle->Bitmap.fill(QColor::fromRgba(kTransparent));
+    Cercles.NbCercles = 0;
+    Cercles.RCercles.resize(1);
+    Cercles.CoucheCercle->Bitmap.fill(QColor::fromRgba(kTransparent));
     globe->update();
 }

@@ -3,17 +3,13 @@
 
 void TForm1::TraceSphere()
 {
-    const vellaro::SectionGeometrie g =
-        vellaro::traceSphere(globe->bitmap(), globe->width(), globe->height(), MargeHDessin, RT);
-    Rayon_Sphere = g.Rayon_Sphere;
-    XCentreC = g.XCentreC;
-    YCentreC = g.YCentreC;
-    Ech = g.Ech;
+    static_cast<vellaro::SectionGeometrie&>(Section) = vellaro::dessineSphere(
+        globe->bitmap(), globe->width(), globe->height(), Section.MargeHDessin, Section.RT);
     globe->update();
 }
 
 void TForm1::ZoneOmbre()
 {
-    vellaro::traceZoneOmbre(globe->bitmap(), {Rayon_Sphere, XCentreC, YCentreC, Ech});
+    vellaro::dessineZoneOmbre(globe->bitmap(), Section);
     globe->update();
 }

@@ -48,7 +48,7 @@ QString choisitSortie(QWidget* parent, const QString& titre, const QStringList& 
 bool rapporte(QWidget* parent, const ResultatFichier& r)
 {
     if (!r)
-        afficheErreur(parent, r.erreur);
+        afficheErreur(parent, r.message);
     return static_cast<bool>(r);
 }
 

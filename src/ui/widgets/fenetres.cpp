@@ -9,9 +9,9 @@ namespace {
 constexpr const char* kFermeture = "vellaroFermeture";
 } // namespace
 
-Fenetres& fenetres()
+RegistreFenetres& fenetres()
 {
-    static Fenetres registre;
+    static RegistreFenetres registre;
     return registre;
 }
 

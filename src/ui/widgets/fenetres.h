@@ -14,7 +14,7 @@ class TFHodochrone;
 
 namespace vellaro {
 
-struct Fenetres {
+struct RegistreFenetres {
     TForm1* Form1 = nullptr;
     TFMoho* FMoho = nullptr;
     TInfo_b* Info_b = nullptr;
@@ -25,7 +25,7 @@ struct Fenetres {
 };
 
 // The registry of the running program.
-Fenetres& fenetres();
+RegistreFenetres& fenetres();
 
 // True once the main window has accepted to close: every long drawing ends at
 // its next pause. The state belongs to the application object, so a new

@@ -17,29 +17,29 @@ ImageView::ImageView(QWidget* parent)
 
 void ImageView::setBitmap(const QImage& image)
 {
-    Bitmap = image.convertToFormat(kBitmapFormat);
+    Fond = image.convertToFormat(kBitmapFormat);
     update();
 }
 
 ImageLayer* ImageView::addLayer()
 {
-    Layers.push_back(std::make_unique<ImageLayer>());
-    return Layers.back().get();
+    Couches.push_back(std::make_unique<ImageLayer>());
+    return Couches.back().get();
 }
 
 void ImageView::bringToFront(ImageLayer* layer)
 {
-    auto it = std::find_if(Layers.begin(), Layers.end(),
+    auto it = std::find_if(Couches.begin(), Couches.end(),
                            [layer](const auto& l) { return l.get() == layer; });
-    if (it == Layers.end())
+    if (it == Couches.end())
         return;
-    std::rotate(it, it + 1, Layers.end());
+    std::rotate(it, it + 1, Couches.end());
     update();
 }
 
 void ImageView::composeLayers(QPainter& painter) const
 {
-    for (const auto& layer : Layers) {
+    for (const auto& layer : Couches) {
         if (!layer->Visible || layer->Bitmap.isNull())
             continue;
         painter.setCompositionMode(layer->Blend ? QPainter::CompositionMode_SourceOver
@@ -51,7 +51,7 @@ void ImageView::composeLayers(QPainter& painter) const
 
 QImage ImageView::composed() const
 {
-    QImage image = Bitmap.copy();
+    QImage image = Fond.copy();
     if (image.isNull())
         return image;
     QPainter painter(&image);
@@ -74,7 +74,7 @@ void ImageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    painter.drawImage(0, 0, Bitmap);
+    painter.drawImage(0, 0, Fond);
     composeLayers(painter);
 }
 

@@ -23,14 +23,14 @@ class ImageView : public QWidget {
 public:
     explicit ImageView(QWidget* parent = nullptr);
 
-    QImage& bitmap() { return Bitmap; }
-    const QImage& bitmap() const { return Bitmap; }
+    QImage& bitmap() { return Fond; }
+    const QImage& bitmap() const { return Fond; }
     void setBitmap(const QImage& image);
 
     // Layers are composed in list order: the last one is on top.
     ImageLayer* addLayer();
     void bringToFront(ImageLayer* layer);
-    const std::vector<std::unique_ptr<ImageLayer>>& layers() const { return Layers; }
+    const std::vector<std::unique_ptr<ImageLayer>>& layers() const { return Couches; }
 
     // The bitmap with its visible layers composed over it, as shown on screen.
     QImage composed() const;
@@ -54,8 +54,8 @@ protected:
 private:
     void composeLayers(QPainter& painter) const;
 
-    QImage Bitmap;
-    std::vector<std::unique_ptr<ImageLayer>> Layers;
+    QImage Fond;
+    std::vector<std::unique_ptr<ImageLayer>> Couches;
 };
 
 } // namespace vellaro

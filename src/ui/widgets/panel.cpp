@@ -12,12 +12,12 @@ QColor couleurBandeau()
     return QColor(0x00, 0x00, 0x80);
 }
 
-Panel::Panel(QWidget* parent, const QRect& geometry, const QString& caption, Bevel bevel)
+Panel::Panel(QWidget* parent, const QRect& geometry, const QString& caption, Bevel relief)
     : QFrame(parent)
-    , Caption(new QLabel(caption, this))
+    , Etiquette(new QLabel(caption, this))
 {
     setGeometry(geometry);
-    switch (bevel) {
+    switch (relief) {
     case Raised: setFrameStyle(QFrame::Panel | QFrame::Raised); break;
     case Sunken: setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
     case Flat: setFrameStyle(QFrame::NoFrame); break;
@@ -25,21 +25,21 @@ Panel::Panel(QWidget* parent, const QRect& geometry, const QString& caption, Bev
     setLineWidth(1);
     setAutoFillBackground(true);
     setBackground(couleurFace());
-    Caption->setAlignment(Qt::AlignCenter);
-    Caption->setGeometry(rect());
-    Caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Etiquette->setAlignment(Qt::AlignCenter);
+    Etiquette->setGeometry(rect());
+    Etiquette->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void Panel::setCaption(const QString& caption)
 {
-    Caption->setText(caption);
+    Etiquette->setText(caption);
 }
 
 void Panel::setCaptionColour(const QColor& colour)
 {
-    QPalette pal = Caption->palette();
+    QPalette pal = Etiquette->palette();
     pal.setColor(QPalette::WindowText, colour);
-    Caption->setPalette(pal);
+    Etiquette->setPalette(pal);
 }
 
 void Panel::setBackground(const QColor& colour)
@@ -51,13 +51,13 @@ void Panel::setBackground(const QColor& colour)
 
 void Panel::setCaptionFont(const QFont& font)
 {
-    Caption->setFont(font);
+    Etiquette->setFont(font);
 }
 
 void Panel::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    Caption->setGeometry(rect());
+    Etiquette->setGeometry(rect());
 }
 
 QLabel* creeLabel(QWidget* parent, int x, int y, const QString& text)

@@ -15,20 +15,20 @@ public:
     enum Bevel { Raised, Sunken, Flat };
 
     Panel(QWidget* parent, const QRect& geometry, const QString& caption = {},
-          Bevel bevel = Raised);
+          Bevel relief = Raised);
 
     void setCaption(const QString& caption);
-    QString caption() const { return Caption->text(); }
+    QString caption() const { return Etiquette->text(); }
     void setCaptionColour(const QColor& colour);
     void setBackground(const QColor& colour);
     void setCaptionFont(const QFont& font);
-    QLabel* captionLabel() const { return Caption; }
+    QLabel* captionLabel() const { return Etiquette; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QLabel* Caption;
+    QLabel* Etiquette;
 };
 
 // A label with the window-face grey background, sized to its text.
