@@ -31,7 +31,7 @@ double nsParPas(const std::vector<float>& V, const GeometrieLvz& g, bool dessin,
             faisceau.acheve();
         }
         const std::int64_t duree = maintenantNs() - debut;
-        pas = faisceau.pas();
+        pas = faisceau.nombrePas();
         meilleur = std::min(meilleur, double(duree) / double(pas));
     }
     return meilleur;

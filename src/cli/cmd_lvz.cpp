@@ -67,7 +67,7 @@ int commandeLvz(int argc, char* argv[])
     std::printf("ray,end,surface_km\n");
     for (int i = 0; i < faisceau.nombreRais(); ++i) {
         if (faisceau.atteintSurface(i))
-            std::printf("%d,surface,%d\n", i, roundEven((faisceau.angle(i) + g.Ang2) * kRTLvz));
+            std::printf("%d,surface,%d\n", i, roundEven((faisceau.angleRai(i) + g.Ang2) * kRTLvz));
         else
             std::printf("%d,edge,-1\n", i);
     }

@@ -29,7 +29,7 @@ int raisEntre(int dv, int de, int a)
     f.acheve();
     int n = 0;
     for (int i = 0; i < f.nombreRais(); ++i) {
-        const double km = (f.angle(i) + g.Ang2) * kRTLvz;
+        const double km = (f.angleRai(i) + g.Ang2) * kRTLvz;
         n += f.atteintSurface(i) && km >= de && km < a;
     }
     return n;

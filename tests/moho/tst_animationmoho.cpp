@@ -28,7 +28,7 @@ ResultatMoho calcul(int foyer, int distance, double delai, double croute = 6.0,
 // The whole picture of one animation, as the window draws it.
 QImage anime(const ResultatMoho& r, int* passes = nullptr)
 {
-    const GeometrieMoho g = geometrieMoho(r.ProfM, r.DSismo, r.PF, W, H, Niv0, NbTrace);
+    const GeometrieMoho g = calculeGeometrieMoho(r.ProfM, r.DSismo, r.PF, W, H, Niv0, NbTrace);
     QImage image = vellaro::makeBitmap(W, H, 0xFF000000);
     traceFondMoho(image, Niv0, g.NivM);
     traceMarquesMoho(image, Niv0, g.YF, g.XSismo);
@@ -36,7 +36,7 @@ QImage anime(const ResultatMoho& r, int* passes = nullptr)
     vellaro::PeintreSegments peintre(image);
     vellaro::acheveEnTracant(animation, peintre);
     if (passes)
-        *passes = animation.passes();
+        *passes = animation.nombrePasses();
     return image;
 }
 
@@ -96,7 +96,7 @@ private slots:
         QFETCH(int, lse);
         const ResultatMoho r = calcul(foyer, distance,
                                       delai);
-        const GeometrieMoho g = geometrieMoho(r.ProfM, r.DSismo, r.PF, W, H, Niv0, NbTrace);
+        const GeometrieMoho g = calculeGeometrieMoho(r.ProfM, r.DSismo, r.PF, W, H, Niv0, NbTrace);
         QVERIFY2(std::fabs(g.Echelle - echelle) < 0.001,
                  qPrintable(QString::number(g.Echelle)));
         QCOMPARE(g.NivM, nivM);
@@ -181,22 +181,22 @@ private slots:
     void arrivees()
     {
         const ResultatMoho r = calcul(10, 20, 6.0);
-        const GeometrieMoho g = geometrieMoho(r.ProfM, r.DSismo, r.PF, W, H, Niv0, NbTrace);
+        const GeometrieMoho g = calculeGeometrieMoho(r.ProfM, r.DSismo, r.PF, W, H, Niv0, NbTrace);
         AnimationMoho animation(g, Niv0, NbTrace, r.AngleBut, r.CC, r.CM);
         int passeDirecte = -1, passeReflechie = -1;
         while (!animation.termine()) {
             animation.avance();
-            if (passeDirecte < 0 && animation.directeArrivee())
-                passeDirecte = animation.passes();
-            if (passeReflechie < 0 && animation.reflechieArrivee())
-                passeReflechie = animation.passes();
+            if (passeDirecte < 0 && animation.ondeDirecteArrivee())
+                passeDirecte = animation.nombrePasses();
+            if (passeReflechie < 0 && animation.ondeReflechieArrivee())
+                passeReflechie = animation.nombrePasses();
         }
         // One pixel per pass: the direct ray covers about sqrt(99^2 + 49^2) = 110 pixels,
         // the reflected one about (2 * 160 - 49) / sin(AngleBut).
         QVERIFY(std::abs(passeDirecte - 110) <= 2);
         const double reflechi = (2.0 * (g.NivM - Niv0) - (g.YF - Niv0)) / std::sin(r.AngleBut);
         QVERIFY(std::abs(passeReflechie - reflechi) <= 3);
-        QCOMPARE(animation.fin(), NbTrace + 2);
+        QCOMPARE(animation.nombreFinis(), NbTrace + 2);
     }
 };
 

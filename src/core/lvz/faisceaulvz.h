@@ -36,7 +36,7 @@ public:
     void acheve();
 
     int nombreRais() const { return NbTrace; }
-    std::int64_t pas() const { return Pas; }
+    std::int64_t nombrePas() const { return Pas; }
     double Ech = 0.0;
     double A0 = 0.0;
     double Z0 = 0.0;
@@ -45,7 +45,7 @@ public:
     // A ray ends at the surface or off the view.
     bool atteintSurface(int i) const { return Surface[idx(i)]; }
     bool fini(int i) const { return FinTrac[idx(i)]; }
-    double angle(int i) const { return Angle[idx(i)]; }
+    double angleRai(int i) const { return Angle[idx(i)]; }
     double incidence(int i) const { return IncidR[idx(i)]; }
     QPoint dernierPoint(int i) const { return {XPrec[idx(i)], YPrec[idx(i)]}; }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr double kDemiPi = std::numbers::pi / 2.0;
 }
 
-GeometrieMoho geometrieMoho(double ProfM, double DSismo, double PF, int W, int H, int Niv0,
+GeometrieMoho calculeGeometrieMoho(double ProfM, double DSismo, double PF, int W, int H, int Niv0,
                             int NbTrace)
 {
     GeometrieMoho g;

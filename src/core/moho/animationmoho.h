@@ -37,7 +37,7 @@ struct GeometrieMoho {
     int Hauteur = 0;
 };
 
-GeometrieMoho geometrieMoho(double ProfM, double DSismo, double PF, int W, int H, int Niv0,
+GeometrieMoho calculeGeometrieMoho(double ProfM, double DSismo, double PF, int W, int H, int Niv0,
                             int NbTrace);
 
 // Sky above Niv0, crust down to NivM, mantle below, each across the full width.
@@ -57,10 +57,10 @@ public:
     // Every main branch has ended and the last pass is complete.
     bool termine() const;
 
-    bool directeArrivee() const { return DirecteArrivee; }
-    bool reflechieArrivee() const { return ReflechieArrivee; }
-    int passes() const { return Passes; }
-    int fin() const { return Fin; }
+    bool ondeDirecteArrivee() const { return DirecteArrivee; }
+    bool ondeReflechieArrivee() const { return ReflechieArrivee; }
+    int nombrePasses() const { return Passes; }
+    int nombreFinis() const { return Fin; }
 
 private:
     double direction(int I) const;

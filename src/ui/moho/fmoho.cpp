@@ -125,11 +125,6 @@ void TFMoho::OKClick()
     TraceRais();
 }
 
-bool TFMoho::fermeture() const
-{
-    return vellaro::programmeEnFermeture();
-}
-
 void TFMoho::traceBarres(QPainter& painter) const
 {
     if (!BarresEchelle)
@@ -176,7 +171,7 @@ void TFMoho::TraceRais()
 {
     if (ProfM > 0.0) {
         QImage& bitmap = coupe->bitmap();
-        const moho::GeometrieMoho g = moho::geometrieMoho(ProfM, DSismo, PF, bitmap.width(),
+        const moho::GeometrieMoho g = moho::calculeGeometrieMoho(ProfM, DSismo, PF, bitmap.width(),
                                                           bitmap.height(), Niv0, NbTrace);
         NivM = g.NivM;
         XSismo = g.XSismo;
@@ -207,12 +202,12 @@ void TFMoho::TraceRais()
         moho::AnimationMoho animation(g, Niv0, NbTrace, AngleBut, CC, CM);
         vellaro::PeintreSegments peintre(bitmap);
         vellaro::Cadence cadence;
-        while (!fermeture() && !animation.termine()) {
+        while (!vellaro::programmeEnFermeture() && !animation.termine()) {
             const vellaro::Visite visite = animation.avance();
             peintre.trace(visite);
-            if (animation.directeArrivee() && PArrivee->isHidden())
+            if (animation.ondeDirecteArrivee() && PArrivee->isHidden())
                 PArrivee->show();
-            if (animation.reflechieArrivee() && PArriveeR->isHidden())
+            if (animation.ondeReflechieArrivee() && PArriveeR->isHidden())
                 PArriveeR->show();
             if (++CCycle >= casesParImage(NbCycles)) {
                 cadence.attendImage(coupe->isVisible());

@@ -111,5 +111,4 @@ private:
     void creeMenu();
     void choisitMode(bool modeTA);
     void placeEtiquettes(int YF);
-    bool fermeture() const;
 };

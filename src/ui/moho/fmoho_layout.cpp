@@ -119,15 +119,18 @@ void TFMoho::creeControles()
               QStringLiteral("décalage de temps (s) entre\nl'arrivée des ondes directes (P)\n"
                              "et des ondes réfléchies (PmP)"),
               Panel::Sunken);
-    ProfFoyer = vellaro::creeBoiteEntiere(Panel1, QRect(2, 84, 70, 21), moho::kFoyerMin, moho::kFoyerMax,
-                                 0);
-    DistSismo = vellaro::creeBoiteEntiere(Panel1, QRect(80, 84, 74, 21), moho::kDistMin, moho::kDistMax,
-                                 20);
+    // The start values are those of the computation, which the command line shares.
+    const moho::EntreesMoho depart;
+    ProfFoyer = vellaro::creeBoiteEntiere(Panel1, QRect(2, 84, 70, 21), moho::kFoyerMin,
+                                          moho::kFoyerMax, depart.ProfFoyer);
+    DistSismo = vellaro::creeBoiteEntiere(Panel1, QRect(80, 84, 74, 21), moho::kDistMin,
+                                          moho::kDistMax, depart.DistSismo);
     Deca = new QCheckBox(Panel1);
     Deca->move(160, 86);
     Deca->resize(Deca->sizeHint());
-    Deca->setChecked(true);
-    deltat = creeBoiteDecimale(Panel1, QRect(184, 84, 90, 21), moho::kPlageTemps, 1.0, 6.0);
+    Deca->setChecked(!depart.ModeTA);
+    deltat = creeBoiteDecimale(Panel1, QRect(184, 84, 90, 21), moho::kPlageTemps, 1.0,
+                               depart.deltat);
     OK = new QPushButton(QStringLiteral("OK"), Panel1);
     OK->setGeometry(296, 84, 26, 21);
 
@@ -146,8 +149,8 @@ void TFMoho::creeControles()
     auto* LReflechies = new QLabel(QStringLiteral("ondes réfléchies"), Panel8);
     LReflechies->setGeometry(214, 5, 108, 15);
     LReflechies->setAlignment(Qt::AlignCenter);
-    TOD = creeBoiteDecimale(Panel8, QRect(119, 20, 98, 21), moho::kPlageTemps, 1.0, 0.0);
-    TOR = creeBoiteDecimale(Panel8, QRect(220, 20, 102, 21), moho::kPlageTemps, 1.0, 0.0);
+    TOD = creeBoiteDecimale(Panel8, QRect(119, 20, 98, 21), moho::kPlageTemps, 1.0, depart.TOD);
+    TOR = creeBoiteDecimale(Panel8, QRect(220, 20, 102, 21), moho::kPlageTemps, 1.0, depart.TOR);
     vellaro::colorieSaisie(TOD, false);
     vellaro::colorieSaisie(TOR, false);
     vellaro::colorieSaisie(deltat, true);
@@ -173,11 +176,12 @@ void TFMoho::creeControles()
     LCroute = new QLabel(QStringLiteral("Croûte"), PCroute);
     LCroute->setGeometry(0, 0, 50, 17);
     LCroute->setAlignment(Qt::AlignCenter);
-    CelerCroute = creeBoiteDecimale(PCroute, QRect(0, 19, 50, 21), moho::kPlageCroute, 0.1, 6.0);
+    CelerCroute = creeBoiteDecimale(PCroute, QRect(0, 19, 50, 21), moho::kPlageCroute, 0.1,
+                                    depart.CelerCroute);
     vellaro::colorieSaisie(CelerCroute, true);
     Label5 = vellaro::creeLabel(Client, 32, 376, QStringLiteral("Manteau"));
     CelerManteau = creeBoiteDecimale(Client, QRect(30, 392, 50, 21), moho::kPlageManteau, 0.1,
-                                     8.0);
+                                     depart.CelerManteau);
 
     // Section and animation.
     coupe = new vellaro::ImageView(Client);
