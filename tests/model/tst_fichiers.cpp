@@ -318,6 +318,15 @@ void TstFichiers::erreursDeChargement_data()
                                << QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size())
                                << "UTF-16";
     QTest::newRow("UTF-16 BE") << "utf16be.txt" << QByteArray("\xFE\xFF\0000\0 \0006") << "UTF-16";
+    // Without a mark, the zero bytes give the encoding away.
+    QTest::newRow("UTF-16 LE sans marque")
+        << "utf16sm.txt" << QByteArray("0\0 \0\x36\0.\0\x30\0\n\0", 12) << "UTF-16";
+    QTest::newRow("UTF-16 BE sans marque")
+        << "utf16bsm.txt" << QByteArray("\0\x30\0 \0\x36\0.", 8) << "UTF-16";
+    QTest::newRow("UTF-32 LE") << "utf32.txt"
+                               << QByteArray("\xFF\xFE\0\0\x30\0\0\0 \0\0\0", 12) << "UTF-32";
+    QTest::newRow("UTF-32 LE sans marque")
+        << "utf32sm.txt" << QByteArray("\x30\0\0\0 \0\0\0\x36\0\0\0", 12) << "UTF-32";
     QTest::newRow("dossier interdit .txt") << "interdit.txt" << QByteArray("<interdit>")
                                            << "accès refusé";
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -154,6 +155,21 @@ QString encodageRefuse(const QByteArray& debut)
     if (debut.startsWith(QByteArray("\xFF\xFE\0\0", 4)) || debut.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
         return QStringLiteral("UTF-32");
     if (debut.startsWith("\xFF\xFE") || debut.startsWith("\xFE\xFF"))
+        return QStringLiteral("UTF-16");
+    // Without a mark: a model's text is plain ASCII, so the zero bytes of a wide
+    // encoding fall on a fixed pattern of positions.
+    const auto zerosEn = [&](int largeur, int rangNonNul) {
+        const qsizetype n = std::min<qsizetype>(debut.size(), 64) / largeur * largeur;
+        if (n < 2 * largeur)
+            return false;
+        for (qsizetype i = 0; i < n; ++i)
+            if ((debut[i] == '\0') != (i % largeur != rangNonNul))
+                return false;
+        return true;
+    };
+    if (zerosEn(4, 0) || zerosEn(4, 3))
+        return QStringLiteral("UTF-32");
+    if (zerosEn(2, 0) || zerosEn(2, 1))
         return QStringLiteral("UTF-16");
     return {};
 }
