@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +89,10 @@ private slots:
     void allerRetourTableBitABit();
     void tableCourteOuLongue_data();
     void tableCourteOuLongue();
+    void tableAdmise_data();
+    void tableAdmise();
+    void ecritureGardeLeMode();
+    void ecritureCourte();
     void erreursDeChargement_data();
     void erreursDeChargement();
     void sauvegardeEchoueeGardeAncienFichier();
@@ -126,6 +132,13 @@ void TstFichiers::traduitChaine_data()
         {"profondeur maximale", "2147483647 9", 2147483647, 9.0f, -1},
         {"profondeur trop grande", "2147483648 9", -1, -1, -1},
         {"zeros en tete", "0000000000000000042 6", 42, 6.0f, -1},
+        // A sign or a word before the digits belongs to the value: reading
+        // the digits alone would give another number.
+        {"Vp negative", "100 -5", -1, -1, -1},
+        {"Vp avec plus", "100 +5 3", -1, -1, 3.0f},
+        {"mot avant Vp", "200 nan 4.5", -1, -1, -1},
+        {"Vs negative", "0 6 -3.5", 0, 6.0f, -1},
+        {"mot avant Vs", "0 6 inf 3.5", 0, 6.0f, -1},
     };
     for (const auto& [nomLocale, locale] :
          {std::pair{"fr", QLocale(QLocale::French)}, std::pair{"en", QLocale(QLocale::English)}})
@@ -161,6 +174,7 @@ void TstFichiers::modeleTexte_data()
     QTest::newRow("CR seuls") << QByteArray("0 6.0 3.5\r100 8.0 4.5\r6370 10.0 5.0\r");
     // Saved "as UTF-8" by some editors: the mark must not hide the first line.
     QTest::newRow("marque d'ordre UTF-8") << QByteArray("\xEF\xBB\xBF") + kTroisLignes;
+    QTest::newRow("Vs nulle d'un liquide") << QByteArray("0 6.0 3.5\n100 8.0 0\n6370 10.0 0\n");
     QTest::newRow("en-tete, lignes vides, blancs")
         << QByteArray("Profondeur Vp Vs\n\n  0\t6,0\t3,5  \n\n# note\n100 8.0 4.5\n\n"
                       "6370 10.0 5.0\n\n\n");
@@ -220,8 +234,11 @@ void TstFichiers::extension()
     const QString fichier = chemin(nom);
     ecrit(fichier, "0 6.0\n");
     TableV ligne{};
-    QVERIFY(chargeFichierModele(fichier, ligne).reussi);
-    QCOMPARE(ligne[0] == 6.0, texte);
+    const ResultatFichier r = chargeFichierModele(fichier, ligne);
+    if (texte)
+        QVERIFY(r.reussi && ligne[0] == 6.0);
+    else
+        QVERIFY2(r.message.contains(QStringLiteral("fichier incomplet (6 octets")), qPrintable(r.message));
 }
 
 void TstFichiers::allerRetourTableBitABit()
@@ -242,8 +259,16 @@ void TstFichiers::allerRetourTableBitABit()
     const QByteArray octets = f.readAll();
     QCOMPARE(octets.size(), 2008);
     QCOMPARE(octets.left(8), QByteArray::fromHex("000000000000f03f"));  // 1.0, low byte first
+    QCOMPARE(octets, octetsTable(t));
 
+    // The writer keeps any value bit for bit; the reader takes back only
+    // speeds, and 0 (here -0), the undefined row's mark.
     TableV lue = rempli(9.0);
+    QVERIFY(!litTable(nom, lue).reussi);
+    t[2] = 0.1;
+    t[3] = 1000.0;
+    t[4] = 1e-300 + 7.25;
+    QVERIFY(ecritTable(nom, t).reussi);
     QVERIFY(litTable(nom, lue).reussi);
     QVERIFY(memesBits(lue, t));
 }
@@ -251,41 +276,46 @@ void TstFichiers::allerRetourTableBitABit()
 void TstFichiers::tableCourteOuLongue_data()
 {
     QTest::addColumn<int>("taille");
-    QTest::newRow("vide") << 0;
-    QTest::newRow("100 echantillons") << 800;
-    QTest::newRow("fragment de 3 octets") << 803;
     QTest::newRow("exacte") << 2008;
     QTest::newRow("trop longue") << 3000;
 }
 
 void TstFichiers::tableCourteOuLongue()
 {
+    // Bytes past the 251 samples are ignored.
     QFETCH(int, taille);
     TableV t;
     for (int i = 0; i < kNbEchantillons; ++i)
         t[i] = 5.0 + i / 64.0;
     QByteArray octets = octetsTable(t);
     octets.append(QByteArray(992, '\x7f'));
-    const QString nom = chemin(QStringLiteral("court.sgv"));
+    const QString nom = chemin(QStringLiteral("long.sgv"));
     ecrit(nom, octets.left(taille));
-
-    TableV attendue{};
-    const int complets = std::min(taille / 8, kNbEchantillons);
-    for (int i = 0; i < complets; ++i)
-        attendue[i] = t[i];
-    if (complets < kNbEchantillons) {
-        std::uint64_t dernier = complets > 0 ? std::bit_cast<std::uint64_t>(t[complets - 1]) : 0;
-        const int reste = taille % 8;
-        const std::uint64_t masque = (std::uint64_t{1} << (8 * reste)) - 1;
-        dernier = (dernier & ~masque) | (std::bit_cast<std::uint64_t>(t[complets]) & masque);
-        for (int i = complets; i < kNbEchantillons; ++i)
-            attendue[i] = std::bit_cast<double>(dernier);
-    }
     TableV lue = rempli(9.0);
     QVERIFY(litTable(nom, lue).reussi);
-    QVERIFY(memesBits(lue, attendue));
-    if (taille == 0)
-        QCOMPARE(lue, rempli(0.0));
+    QVERIFY(memesBits(lue, t));
+}
+
+void TstFichiers::tableAdmise_data()
+{
+    // An all-zero table is the undefined row, which the tracing replaces by
+    // the reference; -1 is what an empty text model samples to.
+    QTest::addColumn<double>("valeur");
+    QTest::newRow("zéros") << 0.0;
+    QTest::newRow("-1 partout") << -1.0;
+    QTest::newRow("bornes basses") << 0.1;
+    QTest::newRow("bornes hautes") << 1000.0;
+}
+
+void TstFichiers::tableAdmise()
+{
+    QFETCH(double, valeur);
+    const QString nom = chemin(QStringLiteral("admise.sgv"));
+    ecrit(nom, octetsTable(rempli(valeur)));
+    TableV lue = rempli(9.0);
+    const ResultatFichier r = litTable(nom, lue);
+    QVERIFY2(r.reussi, qPrintable(r.message));
+    QCOMPARE(lue, rempli(valeur));
 }
 
 void TstFichiers::erreursDeChargement_data()
@@ -329,6 +359,42 @@ void TstFichiers::erreursDeChargement_data()
         << "utf32sm.txt" << QByteArray("\x30\0\0\0 \0\0\0\x36\0\0\0", 12) << "UTF-32";
     QTest::newRow("dossier interdit .txt") << "interdit.txt" << QByteArray("<interdit>")
                                            << "accès refusé";
+    QTest::newRow("dossier interdit .tvel") << "interdit.tvel" << QByteArray("<interdit>")
+                                            << "accès refusé";
+    // A cut table would be traced as a model made of its last value.
+    QTest::newRow("table vide") << "vide.sgv" << QByteArray() << "fichier incomplet (0 octet au lieu de 2008)";
+    QTest::newRow("table d'un octet") << "un.sgv" << QByteArray("\x40") << "fichier incomplet (1 octet au lieu de 2008)";
+    QTest::newRow("table coupée") << "coupee.sgv" << octetsTable(rempli(6.0)).left(2007)
+                                  << "fichier incomplet (2007 octets au lieu de 2008)";
+    // Speeds that stall or overflow the engines.
+    const auto tableAvec = [](int i, double v) {
+        TableV t = rempli(6.0);
+        t[i] = v;
+        return octetsTable(t);
+    };
+    QTest::newRow("table infime") << "infime.sgv" << tableAvec(3, 5e-324)
+                                  << "échantillon 3 (profondeur 76 km), la célérité P vaut";
+    QTest::newRow("table NaN") << "nan.sgv" << tableAvec(250, std::nan(""))
+                               << "échantillon 250 (profondeur 6370 km), la célérité P n'est pas un nombre fini";
+    QTest::newRow("table 1e308") << "grand.sgv" << tableAvec(0, 1e308) << "échantillon 0";
+    QTest::newRow("texte Vp nulle") << "nulle.txt" << QByteArray("# modèle\n0 6.0\n100 0\n")
+                                    << "ligne 3, la célérité P vaut 0 km/s, hors des valeurs possibles "
+                                       "(0,1 à 1000 km/s)";
+    QTest::newRow("texte Vp démesurée") << "vite.txt" << QByteArray("0 6.0\n100 1002887\n")
+                                        << "ligne 2, la célérité P vaut";
+    QTest::newRow("texte Vs démesurée") << "vs.txt" << QByteArray("0 6.0 3\r\n100 8 1001\r\n")
+                                        << "ligne 2, la célérité S vaut 1001 km/s";
+    // Not a model: a binary file, and a text whose lines are mostly not points.
+    QByteArray aleatoire(512 * 1024, '\0');
+    QRandomGenerator gen(3);
+    for (char& c : aleatoire)
+        c = static_cast<char>(gen.bounded(256));
+    QTest::newRow("octets aléatoires") << "hasard.txt" << aleatoire << "ce n'est pas un fichier texte";
+    QTest::newRow("octet nul") << "nul.txt" << QByteArray("0 6.0\n\0\n100 8.0\n", 15)
+                               << "ce n'est pas un fichier texte";
+    QTest::newRow("surtout autre chose") << "lettre.txt"
+                                         << QByteArray("Cher collègue,\n0 6.0\n3 pages\nBien à vous\n")
+                                         << "moins de la moitié de ses lignes (1 sur 4)";
 }
 
 void TstFichiers::erreursDeChargement()
@@ -390,6 +456,48 @@ void TstFichiers::sauvegardeEchoueeGardeAncienFichier()
     QVERIFY2(sansDossier.message.contains(QStringLiteral("part.sgv")), qPrintable(sansDossier.message));
 }
 
+void TstFichiers::ecritureGardeLeMode()
+{
+    // As root a protected file can be replaced: it must stay protected.
+    const auto modes = ::geteuid() == 0 ? QList<int>{0640, 0444} : QList<int>{0640};
+    for (const int mode : modes) {
+        const QString nom = chemin(QStringLiteral("mode%1.sgv").arg(mode, 0, 8));
+        ecrit(nom, "ancien");
+        QCOMPARE(::chmod(QFile::encodeName(nom).constData(), mode), 0);
+        const ResultatFichier r = ecritTable(nom, rempli(6.0));
+        QVERIFY2(r.reussi, qPrintable(r.message));
+        struct stat etat {};
+        QCOMPARE(::stat(QFile::encodeName(nom).constData(), &etat), 0);
+        QCOMPARE(int(etat.st_mode & 07777), mode);
+        QCOMPARE(QFileInfo(nom).size(), 2008);
+    }
+}
+
+void TstFichiers::ecritureCourte()
+{
+    // A file size limit makes the system write part of the data and then stop,
+    // as a nearly full disk does, without reaching for root or a real disk.
+    const QString nom = chemin(QStringLiteral("court.sgv"));
+    ecrit(nom, "ancien");
+    rlimit avant {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &avant), 0);
+    const auto signalAvant = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = avant;
+    limite.rlim_cur = 1000;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const ResultatFichier r = ecritTable(nom, rempli(6.0));
+    ::setrlimit(RLIMIT_FSIZE, &avant);
+    std::signal(SIGXFSZ, signalAvant);
+    QVERIFY(!r.reussi);
+    // The system reports "file too large" here; a real full disk is the
+    // tmpfs tests' business.
+    QVERIFY2(r.message.contains(QStringLiteral("court.sgv » : erreur d'écriture sur le disque.")),
+             qPrintable(r.message));
+    QFile f(nom);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("ancien"));
+}
+
 void TstFichiers::robustesseLecteurTexte_data()
 {
     QTest::addColumn<QByteArray>("contenu");
@@ -432,12 +540,16 @@ void TstFichiers::robustesseAleatoire()
         ecrit(nom, contenu);
         std::int32_t n = -1;
         const ResultatFichier r = ChargeModele(nom, n);
-        QVERIFY2(r.reussi || r.message.contains(QStringLiteral("dépasse")), qPrintable(r.message));
+        const bool refusConnu = r.message.contains(QStringLiteral("dépasse"))
+                                || r.message.contains(QStringLiteral("pas un fichier texte"))
+                                || r.message.contains(QStringLiteral("moins de la moitié"))
+                                || r.message.contains(QStringLiteral("la célérité"));
+        QVERIFY2(r.reussi || refusConnu, qPrintable(r.message));
         QCOMPARE(std::size_t(n), Modeles.size() - 1);
         for (const TCeler& p : Modeles.back()) {
             QVERIFY(p.Prof >= 0);
-            QVERIFY(std::isfinite(p.VitP) && p.VitP >= 0);
-            QVERIFY(p.VitS == -1.0f || (std::isfinite(p.VitS) && p.VitS >= 0));
+            QVERIFY(std::isfinite(p.VitP) && p.VitP >= 0.1f && p.VitP <= 1000);
+            QVERIFY(p.VitS == -1.0f || p.VitS == 0 || (p.VitS >= 0.1f && p.VitS <= 1000));
         }
     }
 }

@@ -95,6 +95,27 @@ void TstModeleTerre::fichiersRefuses_data()
         << "a.tvel" << tete + "0 5.8 3.4\n# fin\n" << "ligne 4";
     QTest::newRow("plus de 1 Mio") << "a.nd" << QByteArray(1024 * 1024 + 1, ' ') << "1 Mio";
     QTest::newRow("absent") << "" << QByteArray() << "n'existe pas";
+    QTest::newRow("dossier") << "d.nd" << QByteArray("<dir>") << "c'est un dossier";
+    // The exact curve and the sampled table would put the surface apart.
+    QTest::newRow("première profondeur non nulle")
+        << "a.tvel" << tete + "30 6.5 3.7\n6371 11 3.5\n" << "ligne 3, la première profondeur est 30 km";
+    QTest::newRow("célérité P démesurée")
+        << "a.nd" << QByteArray("0 5.8 3.4 2.7\n20 1002887 3.5 2.8\n") << "ligne 2, la célérité P vaut";
+    QTest::newRow("célérité P infime")
+        << "a.tvel" << tete + "0 5.8 3.4\n20 5e-324 3.5\n" << "ligne 4, la célérité P vaut";
+    QTest::newRow("célérité S démesurée")
+        << "a.tvel" << tete + "0 5.8 3.4\n20 6 2000\n" << "ligne 4, la célérité S vaut 2000 km/s";
+    const QString large = QStringLiteral("\uFEFFak135\nP S\n0 5.8 3.4\n");
+    QTest::newRow("UTF-16") << "a.tvel"
+                            << QByteArray(reinterpret_cast<const char*>(large.utf16()), 2 * large.size())
+                            << "encodé en UTF-16";
+    QTest::newRow("UTF-16 sans marque") << "a.nd" << QByteArray("0\0 \0\x35\0\n\0", 8) << "UTF-16";
+    // A field is quoted readably and briefly, whatever it holds.
+    QTest::newRow("champ binaire")
+        << "a.tvel" << tete + QByteArray("0 5.8 3.4\n20 \x01\x02\xff" "ab 3.5\n") << "« ???ab » n'est pas";
+    QTest::newRow("champ de 500 ko")
+        << "a.tvel" << tete + "0 5.8 3.4\n20 " + QByteArray(500000, 'x') + " 3.5\n"
+        << "« " + QString(40, u'x') + "… » n'est pas un nombre.";
 }
 
 void TstModeleTerre::fichiersRefuses()
@@ -102,7 +123,11 @@ void TstModeleTerre::fichiersRefuses()
     QFETCH(QString, nom);
     QFETCH(QByteArray, contenu);
     QFETCH(QString, message);
-    const QString chemin = nom.isEmpty() ? dossier.filePath("absent.tvel") : ecrit(nom, contenu);
+    QString chemin = nom.isEmpty() ? dossier.filePath("absent.tvel") : dossier.filePath(nom);
+    if (contenu == "<dir>")
+        QVERIFY(QDir().mkpath(chemin));
+    else if (!nom.isEmpty())
+        chemin = ecrit(nom, contenu);
     ModeleTerre m;
     m.points.push_back({0, 1, 1});
     QVERIFY(!litModeleTerre(chemin, m));
@@ -113,7 +138,7 @@ void TstModeleTerre::fichiersRefuses()
     const std::size_t modeles = Modeles.size();
     const ResultatFichier r = chargeFichierModele(chemin, ligne);
     QVERIFY(!r);
-    QVERIFY2(r.message.contains(message), qPrintable(r.message));
+    QVERIFY2(r.message.contains(message) && r.message.size() < 200, qPrintable(r.message));
     QCOMPARE(ligne[100], 4.0);
     QCOMPARE(Modeles.size(), modeles);
 }

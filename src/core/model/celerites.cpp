@@ -24,7 +24,8 @@ QString refusCelerite(double v, Onde onde)
     const QString nom = onde == Onde::P ? QStringLiteral("P") : QStringLiteral("S");
     if (!std::isfinite(v))
         return QStringLiteral("la célérité %1 n'est pas un nombre fini").arg(nom);
-    const QLocale francais(QLocale::French);
+    QLocale francais(QLocale::French);
+    francais.setNumberOptions(QLocale::OmitGroupSeparator);
     return QStringLiteral("la célérité %1 vaut %2 km/s, hors des valeurs possibles (%3 à %4 km/s%5)")
         .arg(nom, francais.toString(v, 'g', 6), francais.toString(kCeleriteMin),
              francais.toString(kCeleriteMax),

@@ -1,5 +1,6 @@
 #include "core/model/fichiers.h"
 
+#include "core/model/celerites.h"
 #include "core/model/modeles.h"
 #include "core/model/modeleterre.h"
 #include "core/raster/rounding.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -115,6 +117,51 @@ QString raisonEcriture(const QString& nom, const QFileDevice& f)
     return raisonSysteme(f);
 }
 
+// A write that stops short without an error from the system ran out of room:
+// Qt reports a partial write as no error at all.
+QString raisonEcritureEchouee(const QFileDevice& f)
+{
+    return f.error() == QFileDevice::NoError ? QStringLiteral("le disque est plein")
+                                             : raisonSysteme(f);
+}
+
+// Holding the old content is what lets an in-place write undo a failure; past
+// this size, holding it would strain the pupil's machine.
+constexpr qint64 kAncienEnMemoireMax = 64 * 1024 * 1024;
+
+// Rewrites `f` in place, keeping its old content in memory and writing it back
+// if the new one does not fit: a full disk then costs the save, not the file.
+ResultatFichier ecritEnPlace(QFile& f, const QByteArray& octets,
+                             const std::function<ResultatFichier(const QString&)>& refus)
+{
+    if (QFileInfo(f.fileName()).size() > kAncienEnMemoireMax)
+        return refus(QStringLiteral("le dossier est protégé en écriture, il faudrait donc "
+                                    "réécrire le fichier sur place, et son ancien contenu, de plus "
+                                    "de 64 Mo, est trop gros pour être gardé en mémoire en cas "
+                                    "d'échec"));
+    // Unbuffered: a failed write must leave no pending bytes that a later
+    // seek would try to flush before the old content goes back.
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return refus(raisonEcriture(f.fileName(), f));
+    const QByteArray ancien = f.read(kAncienEnMemoireMax + 1);
+    if (f.error() != QFileDevice::NoError)
+        return refus(raisonSysteme(f));
+    if (ancien.size() > kAncienEnMemoireMax)
+        return refus(QStringLiteral("l'ancien fichier a grandi au-delà de 64 Mo pendant "
+                                    "l'enregistrement"));
+    const auto remplace = [&f](const QByteArray& contenu) {
+        return f.seek(0) && f.write(contenu) == contenu.size() && f.resize(contenu.size());
+    };
+    if (remplace(octets))
+        return {};
+    const QString raison = raisonEcritureEchouee(f);
+    f.unsetError();
+    return refus(raison + (remplace(ancien)
+                               ? QStringLiteral(" ; l'ancien contenu du fichier a été rétabli")
+                               : QStringLiteral(" ; l'ancien contenu n'a pas pu être rétabli, "
+                                                "le fichier est abîmé")));
+}
+
 ResultatFichier refusChargement(const QString& nom, const QString& raison)
 {
     return echec(QStringLiteral("Impossible de charger le fichier %1 : %2.")
@@ -174,6 +221,16 @@ QString encodageRefuse(const QByteArray& debut)
     return {};
 }
 
+// False when the bytes hold control characters that no text editor writes:
+// a binary file given a ".txt" name.
+bool estTexte(const QByteArray& texte)
+{
+    return std::none_of(texte.begin(), texte.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u == 0 || u == 0x7F || (u < 0x20 && !std::strchr("\t\n\v\f\r\x1A", c));
+    });
+}
+
 // Strips blanks and control characters (codes up to 0x20) at both ends.
 QByteArray elague(const QByteArray& s)
 {
@@ -219,14 +276,23 @@ TCeler TraduitChaine(const QString& Chaine, bool* ProfTropGrande)
         return resultat;
     }
 
+    // A sign or a word before a number belongs to the value ("-5", "nan 4.5"):
+    // reading the digits after it would give another number, so the field is
+    // unreadable instead.
+    bool souille = false;
     auto sauteNonChiffres = [&] {
-        while (p < n && !chiffre(Chaine[p]))
+        souille = false;
+        while (p < n && !chiffre(Chaine[p])) {
+            souille = souille || Chaine[p] == u'-' || Chaine[p] == u'+' || Chaine[p].isLetter();
             ++p;
+        }
     };
     auto champ = [&]() -> float {
         const qsizetype debut = p;
         while (p < n && (Chaine[p] == u',' || Chaine[p].unicode() >= 0x2E))
             ++p;
+        if (souille)
+            return -1.0f;
         QString texte = Chaine.mid(debut, p - debut);
         texte.replace(N, D);
         bool ok = false;
@@ -276,14 +342,22 @@ ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero)
     // A UTF-8 byte-order mark would hide the first line's leading digit.
     if (texte.startsWith("\xEF\xBB\xBF"))
         texte.remove(0, 3);
+    if (!estTexte(texte))
+        return refusChargement(NomFichier, QStringLiteral("ce n'est pas un fichier texte"));
 
     ModeleCeler& modele = Modeles[static_cast<std::size_t>(Numero)];
     int numeroLigne = 0;
     int ligneTropGrande = 0;
+    int lignesNonVides = 0;
+    int lignesDonnees = 0;
+    QString refusValeur;
     parcourtLignes(texte, [&](const QByteArray& brute) {
         ++numeroLigne;
         const QByteArray ligne = elague(brute);
-        if (ligne.isEmpty() || ligne[0] < '0' || ligne[0] > '9')
+        if (ligne.isEmpty())
+            return true;
+        ++lignesNonVides;
+        if (ligne[0] < '0' || ligne[0] > '9')
             return true;
         bool trop = false;
         const TCeler P = TraduitChaine(QString::fromLatin1(ligne), &trop);
@@ -291,8 +365,15 @@ ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero)
             ligneTropGrande = numeroLigne;
             return false;
         }
-        if (P.Prof >= 0)
-            modele.push_back(P);
+        if (P.Prof < 0)
+            return true;
+        for (const auto& [v, onde] : {std::pair{P.VitP, Onde::P}, std::pair{P.VitS, Onde::S}})
+            if (const QString r = refusCelerite(v, onde); !r.isEmpty()) {
+                refusValeur = QStringLiteral("ligne %1, %2").arg(numeroLigne).arg(r);
+                return false;
+            }
+        ++lignesDonnees;
+        modele.push_back(P);
         return true;
     });
     if (ligneTropGrande > 0)
@@ -300,6 +381,20 @@ ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero)
                                     "ligne %2 dépasse 2147483647 km.")
                          .arg(guillemets(NomFichier))
                          .arg(ligneTropGrande));
+    // Refusals of the whole file: no point of it may be traced.
+    if (!refusValeur.isEmpty()) {
+        modele.clear();
+        return refusChargement(NomFichier, refusValeur);
+    }
+    // Headers and comments are welcome, but random bytes also yield the odd
+    // "line" that starts with a digit.
+    if (lignesDonnees > 0 && 2 * lignesDonnees < lignesNonVides) {
+        modele.clear();
+        return refusChargement(NomFichier,
+                               QStringLiteral("moins de la moitié de ses lignes (%1 sur %2) sont "
+                                              "des points de modèle ; ce n'est sans doute pas un "
+                                              "modèle").arg(lignesDonnees).arg(lignesNonVides));
+    }
     NumModeleCourant = Numero;
     return {};
 }
@@ -334,16 +429,27 @@ ResultatFichier litTable(const QString& nom, TableV& ligne)
             break;
         octets.append(tampon, lus);
     }
+    // A cut file would be traced as a plausible model made of its last value.
+    if (octets.size() < kTailleTable)
+        return refusChargement(nom, QStringLiteral("fichier incomplet (%1 %2 au lieu de %3)")
+                                        .arg(octets.size())
+                                        .arg(octets.size() < 2 ? QStringLiteral("octet")
+                                                               : QStringLiteral("octets"))
+                                        .arg(kTailleTable));
 
     TableV lue{};
-    std::uint64_t bits = 0;
     for (int i = 0; i < kNbEchantillons; ++i) {
-        const qsizetype debut = 8 * i;
-        for (int b = 0; b < 8 && debut + b < octets.size(); ++b) {
-            const std::uint64_t octet = static_cast<unsigned char>(octets[debut + b]);
-            bits = (bits & ~(std::uint64_t{0xFF} << (8 * b))) | (octet << (8 * b));
-        }
+        std::uint64_t bits = 0;
+        for (int b = 0; b < 8; ++b)
+            bits |= std::uint64_t{static_cast<unsigned char>(octets[8 * i + b])} << (8 * b);
         lue[i] = std::bit_cast<double>(bits);
+        // 0 is the table's own mark of an undefined row, which the tracing
+        // replaces by the reference; every other value must be a real speed.
+        if (const QString r = refusCelerite(lue[i], Onde::P); !r.isEmpty() && lue[i] != 0)
+            return refusChargement(nom, QStringLiteral("échantillon %1 (profondeur %2 km), %3")
+                                            .arg(i)
+                                            .arg(roundEven(i * 637.0 / 25.0))
+                                            .arg(r));
     }
     ligne = lue;
     return {};
@@ -351,27 +457,44 @@ ResultatFichier litTable(const QString& nom, TableV& ligne)
 
 ResultatFichier ecritFichierAtomique(const QString& nom, const QByteArray& octets)
 {
-    QSaveFile f(nom);
-    // A writable file in a folder that is not: no temporary file can be made
-    // beside it, so it is written in place, as the pupil expects. A failure
-    // there cannot keep the old content, and is reported like any other.
-    f.setDirectWriteFallback(true);
     auto refus = [&](const QString& raison) {
-        return echec(QStringLiteral("Impossible d'enregistrer le fichier %1 : %2.")
-                         .arg(guillemets(nom), raison));
+        return ResultatFichier(false, QStringLiteral("Impossible d'enregistrer le fichier %1 : %2.")
+                                          .arg(guillemets(nom), raison),
+                               raison);
     };
-    if (!f.open(QIODevice::WriteOnly))
+    const QFileInfo ancien(nom);
+    // Read now: after the commit the name is the new file's.
+    const bool existait = ancien.isFile();
+    // The "user" flags say what we may do (root may write anything) and would
+    // land on the owner's bits: only the file's own bits are kept.
+    const QFileDevice::Permissions mode =
+        ancien.permissions()
+        & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    QSaveFile f(nom);
+    if (!f.open(QIODevice::WriteOnly)) {
+        // A writable file in a folder that is not: no temporary file can be
+        // made beside it, so it is written in place, as the pupil expects.
+        if (existait && ancien.isWritable()) {
+            QFile enPlace(nom);
+            return ecritEnPlace(enPlace, octets, refus);
+        }
         return refus(raisonEcriture(nom, f));
+    }
     // A buffered write succeeds until the buffer reaches the disk: only
     // flush() shows a full disk, and commit() would rename the short file over
     // the old one regardless.
     if (f.write(octets) != octets.size() || !f.flush()) {
-        const QString raison = raisonSysteme(f);
+        const QString raison = raisonEcritureEchouee(f);
         f.cancelWriting();  // the temporary file goes with f
         return refus(raison);
     }
     if (!f.commit())
-        return refus(raisonSysteme(f));
+        return refus(raisonEcritureEchouee(f));
+    // The new file takes the old one's mode: a protected file stays protected.
+    // A file system without modes (a USB key) refuses this, and the content
+    // matters more than the mode, so a refusal is not an error.
+    if (existait)
+        QFile::setPermissions(nom, mode);
     return {};
 }
 
@@ -384,6 +507,30 @@ ResultatFichier ecritTable(const QString& nom, const TableV& ligne)
             octets[8 * i + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
     }
     return ecritFichierAtomique(nom, octets);
+}
+
+QString raisonLectureImpossible(const QString& nom, const QFileDevice* f)
+{
+    const QString refus = refusLecture(nom);
+    return refus.isEmpty() && f ? raisonSysteme(*f) : refus;
+}
+
+QString encodageLarge(const QByteArray& debut)
+{
+    return encodageRefuse(debut);
+}
+
+QString citeChamp(const QByteArray& champ)
+{
+    constexpr qsizetype kMax = 40;
+    QString cite;
+    for (qsizetype i = 0; i < std::min(champ.size(), kMax); ++i) {
+        const auto u = static_cast<unsigned char>(champ[i]);
+        cite += u >= 0x20 && u < 0x7F ? QChar(u) : QChar(u'?');
+    }
+    if (champ.size() > kMax)
+        cite += u'…';
+    return QStringLiteral("« %1 »").arg(cite);
 }
 
 QString raisonErreurFichier(const QFileDevice& f)

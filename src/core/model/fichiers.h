@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 class QFileDevice;
 
@@ -16,8 +17,13 @@ namespace vellaro {
 // Outcome of a file operation. On failure `message` is a French sentence that
 // names the file and the reason, ready for the error box or stderr.
 struct ResultatFichier {
+    ResultatFichier() = default;
+    ResultatFichier(bool r, QString m, QString cause = {})
+        : reussi(r), message(std::move(m)), raison(std::move(cause)) {}
     bool reussi = true;
     QString message;
+    QString raison;  // the cause alone, for a caller that words its own sentence
+
     explicit operator bool() const { return reussi; }
 };
 
@@ -49,15 +55,30 @@ TableV tableDepuisModele(std::int32_t numero);
 ResultatFichier litTable(const QString& nom, TableV& ligne);
 
 // Writes a whole file atomically: the target is replaced only once every byte
-// is written and flushed, so a failed save leaves an existing file intact.
+// is written and flushed, so a failed save leaves an existing file intact; the
+// new file keeps the old one's mode. A writable file in a folder closed to
+// writing is written in place, since no temporary file can be made beside it:
+// its old content (up to 64 MB, else the save is refused) is held in memory
+// and written back on failure, and the message says whether that worked. The
+// one way the program writes a file.
 ResultatFichier ecritFichierAtomique(const QString& nom, const QByteArray& octets);
 
-// Table file writer, atomic: the target is replaced only once all 2008 bytes
-// have reached the disk, so a failed save (a full disk) leaves an existing
-// file intact. A writable file in a folder closed to writing is written in
-// place, since no temporary file can be made beside it; a failure there is
-// reported but cannot keep the old content.
+// Table file writer, atomic, as ecritFichierAtomique.
 ResultatFichier ecritTable(const QString& nom, const TableV& ligne);
+
+// Why `nom` cannot be read, in French: missing, a folder, a pipe or a device,
+// closed to us; checked before opening. Given the file that then failed to
+// open or read, the system's cause. Empty when reading may go on. Every
+// reader names its causes with this one function.
+QString raisonLectureImpossible(const QString& nom, const QFileDevice* f = nullptr);
+
+// "UTF-16" or "UTF-32" for text in a wide encoding, with or without a
+// byte-order mark; empty otherwise.
+QString encodageLarge(const QByteArray& debut);
+
+// A field of a file quoted in a message: at most 40 characters, anything
+// unprintable shown as "?", so that a binary or huge field stays readable.
+QString citeChamp(const QByteArray& champ);
 
 // The kind of error a file reports, in French (the system's own texts are
 // English): "le disque est plein", "accès refusé"...

@@ -1,5 +1,6 @@
 #include "core/model/modeleterre.h"
 
+#include "core/model/celerites.h"
 #include "core/model/modeles.h"
 #include "core/raster/rounding.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QLocale>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -55,7 +57,7 @@ QString analyse(const QByteArray& texte, Format format, ModeleTerre& modele, int
             bool ok = false;
             const double x = champ.toDouble(&ok);
             if (!ok || !std::isfinite(x))
-                return QStringLiteral("« %1 » n'est pas un nombre").arg(QString::fromLatin1(champ));
+                return QStringLiteral("%1 n'est pas un nombre").arg(citeChamp(champ));
             valeurs.push_back(x);
         }
         if (static_cast<int>(valeurs.size()) < colonnesMin)
@@ -69,8 +71,18 @@ QString analyse(const QByteArray& texte, Format format, ModeleTerre& modele, int
             return QStringLiteral("la profondeur est négative");
         if (!modele.points.empty() && point.profondeur < modele.points.back().profondeur)
             return QStringLiteral("la profondeur diminue");
-        if (point.celeriteP <= 0)
+        // The exact curve puts the surface at the first point while the sampled
+        // table starts at 0 km: both must mean the same Earth.
+        if (modele.points.empty() && point.profondeur != 0)
+            return QStringLiteral("la première profondeur est %1 km ; un modèle de Terre "
+                                  "commence à la surface, à 0 km")
+                .arg(QLocale(QLocale::French).toString(point.profondeur, 'g', 10));
+        if (const QString r = refusCelerite(point.celeriteP, Onde::P); !r.isEmpty())
+            return r;
+        if (point.celeriteP == kCeleriteAbsente)
             return QStringLiteral("la célérité P doit être positive");
+        if (const QString r = refusCelerite(point.celeriteS, Onde::S); !r.isEmpty())
+            return r;
         if (point.profondeur > std::numeric_limits<std::int32_t>::max())
             return QStringLiteral("la profondeur est trop grande");
         modele.points.push_back(point);
@@ -95,21 +107,21 @@ bool estModeleTerre(const QString& nom)
 ResultatFichier litModeleTerre(const QString& nom, ModeleTerre& modele)
 {
     const QString debut = QStringLiteral("Impossible de charger le modèle %1 : ").arg(nomCite(nom));
-    const QFileInfo info(nom);
-    if (!info.exists())
-        return {false, debut + QStringLiteral("ce fichier n'existe pas.")};
-    if (!info.isFile())
-        return {false, debut + QStringLiteral("ce n'est pas un fichier ordinaire.")};
-    if (info.size() > kTailleModeleTerreMax)
+    if (const QString refus = raisonLectureImpossible(nom); !refus.isEmpty())
+        return {false, debut + refus + u'.'};
+    if (QFileInfo(nom).size() > kTailleModeleTerreMax)
         return {false, debut + QStringLiteral("le fichier dépasse 1 Mio.")};
     QFile f(nom);
     if (!f.open(QIODevice::ReadOnly))
-        return {false, debut + f.errorString() + u'.'};
+        return {false, debut + raisonLectureImpossible(nom, &f) + u'.'};
     QByteArray texte = f.read(kTailleModeleTerreMax + 1);
     if (f.error() != QFileDevice::NoError)
-        return {false, debut + QStringLiteral("erreur de lecture (%1).").arg(f.errorString())};
+        return {false, debut + QStringLiteral("erreur de lecture (%1).").arg(raisonErreurFichier(f))};
     if (texte.size() > kTailleModeleTerreMax)
         return {false, debut + QStringLiteral("le fichier dépasse 1 Mio.")};
+    if (const QString encodage = encodageLarge(texte); !encodage.isEmpty())
+        return {false, debut + QStringLiteral("il est encodé en %1 ; enregistrez-le en UTF-8 ou "
+                                              "en ANSI.").arg(encodage)};
     if (texte.startsWith("\xEF\xBB\xBF"))
         texte.remove(0, 3);
     // Lines may end with LF, CR LF or a lone CR.
