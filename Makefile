@@ -83,10 +83,13 @@ $(SAN_BUILD)/build.ninja: | deps
 build-sanitize: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD)
 
+# A sanitizer's report exits with 23, a code the command line never uses, so
+# that a leak on a refusal path (exit 1) cannot pass for the refusal.
 test-sanitize: build-sanitize
 	cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen \
-	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ASAN_OPTIONS=detect_leaks=1:exitcode=23 \
+	  LSAN_OPTIONS=suppressions=$(SRC)/tests/lsan.supp:print_suppressions=0:exitcode=23 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=23 \
 	  ctest --output-on-failure
 
 bench: build

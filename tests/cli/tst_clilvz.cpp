@@ -1,5 +1,7 @@
 // vellaro-cli lvz: the LVZ fan traced to its end, one row per ray.
 
+#include "lancecli.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -22,7 +24,7 @@ int lance(const QStringList& args, QStringList* lignes, QString* erreur)
         return -1;
     *lignes = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     *erreur = QString::fromUtf8(p.readAllStandardError());
-    return p.exitCode();
+    return rapportSanitizer(*erreur).isEmpty() ? p.exitCode() : kCodeRapportSanitizer;
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "lancecli.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,9 +20,10 @@ private:
             return -1;  // a hang or a crash is never an exit code
         if (lignes)
             *lignes = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QString texte = QString::fromUtf8(p.readAllStandardError());
         if (erreur)
-            *erreur = QString::fromUtf8(p.readAllStandardError());
-        return p.exitCode();
+            *erreur = texte;
+        return rapportSanitizer(texte).isEmpty() ? p.exitCode() : kCodeRapportSanitizer;
     }
 };
 

@@ -4,6 +4,8 @@
 #include "ui/widgets/fenetres.h"
 #include "ui/widgets/panel.h"
 
+#include "lancecli.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,6 +163,8 @@ void TstRaisFenetre::memeTableQueLaLigneDeCommande()
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
     QCOMPARE(cli.exitCode(), 0);
+    const QString erreur = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(rapportSanitizer(erreur).isEmpty(), qPrintable(erreur));
     const QStringList lignes = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lignes.size(), 182);
     QCOMPARE(int(fenetres().Form1->Trace.TempsParc.size()), 181);

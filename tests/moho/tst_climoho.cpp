@@ -1,3 +1,5 @@
+#include "lancecli.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -77,6 +79,7 @@ private slots:
         QCOMPARE(cli.exitCode(), code);
         QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), sortie);
         const QString stderrTexte = QString::fromUtf8(cli.readAllStandardError());
+        QVERIFY2(rapportSanitizer(stderrTexte).isEmpty(), qPrintable(stderrTexte));
         QVERIFY2(stderrTexte.contains(erreur), qPrintable(stderrTexte));
     }
 };
