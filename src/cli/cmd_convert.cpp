@@ -37,6 +37,13 @@ int commandeConvert(int argc, char* argv[])
     const auto sortie = options->get("--out");
     if (!modele || !sortie || modele->empty() || sortie->empty())
         return usage();
+    // The output is a table file: under another name, "Charger" would read it
+    // as something else.
+    if (!QString::fromLocal8Bit(sortie->c_str()).endsWith(QStringLiteral(".sgv"), Qt::CaseInsensitive)) {
+        std::fprintf(stderr, "Le fichier de sortie doit porter l'extension .sgv : « %s ».\n",
+                     sortie->c_str());
+        return usage();
+    }
 
     // The window's start-up state: the model store, and the entered row that a
     // load replaces.

@@ -8,6 +8,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/entrees.h"
+#include "core/output/fichierimage.h"
 #include "ui/hodochrone/fhodochrone.h"
 #include "ui/lvz/formdetsurf.h"
 #include "ui/widgets/boitedecimale.h"
@@ -154,9 +155,11 @@ int commandeRender(int argc, char* argv[])
     else
         image = rendLvz(reglages);
 
-    if (!refuse && !image.save(QString::fromLocal8Bit(sortie->c_str()), "PNG")) {
-        std::fprintf(stderr, "Impossible d'écrire le fichier « %s ».\n", sortie->c_str());
-        refuse = true;
+    if (!refuse) {
+        if (const ResultatFichier r = ecritImage(QString::fromLocal8Bit(sortie->c_str()), image); !r) {
+            std::fprintf(stderr, "%s\n", r.message.toLocal8Bit().constData());
+            refuse = true;
+        }
     }
     setErreurHook({});
     detruireFenetres();

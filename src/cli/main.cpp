@@ -3,12 +3,14 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/messages.h"
 
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char* argv[])
 {
+    vellaro::cli::filtreMessagesQt();
     if (argc >= 2) {
         const char* name = argv[1];
         if (std::strcmp(name, "traveltimes") == 0)

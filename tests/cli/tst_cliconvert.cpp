@@ -2,7 +2,10 @@
 // cases reach the model reader and writer under the faults a teacher meets:
 // odd files, closed folders, protected files, a full disk.
 
+#include "lancecli.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,7 +43,7 @@ Resultat lance(const QStringList& args, bool ordinaire = false)
     }
     r.erreur = QString::fromUtf8(p.readAllStandardError());
     if (p.exitStatus() == QProcess::NormalExit)
-        r.code = p.exitCode();
+        r.code = rapportSanitizer(r.erreur).isEmpty() ? p.exitCode() : kCodeRapportSanitizer;
     return r;
 }
 
@@ -87,6 +90,8 @@ private slots:
     void droits_data();
     void droits();
     void disquePlein();
+    void enPlace_data();
+    void enPlace();
 };
 
 void TstCliConvert::conversion_data()
@@ -169,6 +174,8 @@ void TstCliConvert::arguments_data()
     QTest::newRow("sans --out") << QStringList{"convert", "--model", "exemple.txt"};
     QTest::newRow("sans --model") << QStringList{"convert", "--out", "x.sgv"};
     QTest::newRow("valeur manquante") << QStringList{"convert", "--model", "exemple.txt", "--out"};
+    // "Charger" would read any other name as something else than a table.
+    QTest::newRow("sortie .txt") << QStringList{"convert", "--model", "exemple.txt", "--out", "x.txt"};
     QTest::newRow("option inconnue")
         << QStringList{"convert", "--model", "exemple.txt", "--out", "x.sgv", "--vite"};
 }
@@ -179,6 +186,7 @@ void TstCliConvert::arguments()
     const Resultat r = lance(args);
     QCOMPARE(r.code, 2);
     QVERIFY(!QFile::exists(QStringLiteral("x.sgv")));
+    QVERIFY(!QFile::exists(QStringLiteral("x.txt")));
 }
 
 void TstCliConvert::droits_data()
@@ -285,6 +293,64 @@ void TstCliConvert::disquePlein()
     QVERIFY2(sortie.contains(QStringLiteral("fichiers=2\n")), qPrintable(sortie));  // no leftover
     QVERIFY2(erreur.contains(QStringLiteral("le disque est plein")) && toutEnFrancais(erreur),
              qPrintable(erreur));
+}
+
+void TstCliConvert::enPlace_data()
+{
+    // A writable file in a folder closed to writing is rewritten in place.
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<QString>("message");
+    // A file size limit cuts the write short, as a full disk does: the old
+    // content, held in memory, goes back.
+    QTest::newRow("écriture coupée")
+        << "coupee" << " ; l'ancien contenu du fichier a été rétabli.";
+    // Holding more than 64 MB to undo a failure is refused up front.
+    QTest::newRow("ancien fichier de plus de 64 Mo") << "gros" << "de plus de 64 Mo";
+}
+
+void TstCliConvert::enPlace()
+{
+    QFETCH(QString, cas);
+    QFETCH(QString, message);
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() && ::geteuid() == 0)
+        QSKIP("setpriv is needed to drop the superuser's rights");
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    const QString modele = dir.filePath(QStringLiteral("m.txt"));
+    const QString sorties = dir.filePath(QStringLiteral("sorties"));
+    const QString out = sorties + QStringLiteral("/out.sgv");
+    ecrit(modele, kTroisLignes);
+    QVERIFY(QDir().mkpath(sorties));
+    QByteArray ancien = kAncien;
+    if (cas == QStringLiteral("gros")) {
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(64 * 1024 * 1024 + 1));  // sparse: costs no disk
+    } else {
+        ecrit(out, ancien);
+    }
+    QVERIFY(QFile::setPermissions(out, QFileDevice::Permissions(0x6666)));
+    QVERIFY(QFile::setPermissions(sorties, QFileDevice::Permissions(0x5555)));
+    const auto rouvre = qScopeGuard([&] { QFile::setPermissions(sorties, QFileDevice::Permissions(0x7777)); });
+
+    QStringList commande{VELLARO_CLI, "convert", "--model", modele, "--out", out};
+    if (::geteuid() == 0)
+        commande = QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} + commande;
+    // An ignored SIGXFSZ turns the limit into a short write instead of a kill.
+    const QString limite = cas == QStringLiteral("coupee") ? QStringLiteral("trap '' XFSZ; ulimit -f 1; ")
+                                                           : QString();
+    QProcess p;
+    p.start(QStringLiteral("sh"), QStringList{"-c", limite + QStringLiteral("exec \"$@\""), "sh"} + commande);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    const QString erreur = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(rapportSanitizer(erreur).isEmpty(), qPrintable(erreur));
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(erreur.contains(message) && toutEnFrancais(erreur), qPrintable(erreur));
+    if (cas == QStringLiteral("gros"))
+        QCOMPARE(QFileInfo(out).size(), 64 * 1024 * 1024 + 1);
+    else
+        QCOMPARE(contenu(out), ancien);
 }
 
 QTEST_GUILESS_MAIN(TstCliConvert)

@@ -1,8 +1,13 @@
+#include "lancecli.h"
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 class TstCliRender : public QObject {
     Q_OBJECT
@@ -11,6 +16,7 @@ private slots:
     void rendu();
     void refus_data();
     void refus();
+    void disquePlein();
 };
 
 void TstCliRender::rendu_data()
@@ -49,10 +55,16 @@ void TstCliRender::rendu()
     QTemporaryDir dir;
     const QString png = dir.filePath("image.png");
     QProcess p;
+    // Without it Qt complains on stderr, which carries only our own messages.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(VELLARO_CLI), QStringList{"render"} + args + QStringList{"--out", png});
     QVERIFY(p.waitForFinished(120000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
+    const QString erreur = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
     const QImage image(png);
     QCOMPARE(image.size(), taille);
     QCOMPARE(image.pixel(point), couleur);
@@ -83,7 +95,56 @@ void TstCliRender::refus()
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), code);
+    const QString erreur = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(rapportSanitizer(erreur).isEmpty(), qPrintable(erreur));
     QVERIFY(!QFile::exists(dir.filePath("x.png")));
+}
+
+void TstCliRender::disquePlein()
+{
+    // A 64 KB tmpfs in a private mount namespace (as root, or mapped to root
+    // where user namespaces are allowed), so nothing outlives the test: a
+    // picture rendered, the disk filled, then a second render over the first
+    // and one to a new name.
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        QSKIP("unshare is not installed");
+    QTemporaryDir dir;
+    const QString disque = dir.filePath(QStringLiteral("disque"));
+    QVERIFY(QDir().mkpath(disque));
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=64k vellaro \"$1\" || exit 77\n"
+        "\"$3\" render main --rays 41 --out \"$1/ancien.png\" || exit 78\n"
+        "cp \"$1/ancien.png\" \"$2/copie.png\" || exit 78\n"
+        "cat /dev/zero > \"$1/plein\" 2>/dev/null\n"
+        "\"$3\" render main --model uniform --out \"$1/ancien.png\"\n"
+        "echo \"remplace=$?\"\n"
+        "\"$3\" render main --out \"$1/neuf.png\"\n"
+        "echo \"neuf=$?\"\n"
+        "cmp -s \"$2/copie.png\" \"$1/ancien.png\" && echo intact\n"
+        "echo \"fichiers=$(ls -A \"$1\" | wc -l)\"\n");
+    QStringList args{"-m", "--propagation", "private"};
+    if (::geteuid() != 0)
+        args.prepend(QStringLiteral("-r"));
+    args << "sh" << "-c" << script << "sh" << disque << dir.path() << VELLARO_CLI;
+    QProcess p;
+    p.start(QStringLiteral("unshare"), args);
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
+    const QString erreur = QString::fromUtf8(p.readAllStandardError());
+    if (p.exitCode() == 77 || (p.exitCode() != 0 && sortie.isEmpty()))
+        QSKIP(qPrintable(QStringLiteral("no private tmpfs here: ") + erreur));
+    QVERIFY2(sortie.contains(QStringLiteral("remplace=1\n")), qPrintable(sortie + erreur));
+    QVERIFY2(sortie.contains(QStringLiteral("neuf=1\n")), qPrintable(sortie + erreur));
+    QVERIFY2(sortie.contains(QStringLiteral("intact\n")), qPrintable(sortie + erreur));
+    QVERIFY2(sortie.contains(QStringLiteral("fichiers=2\n")), qPrintable(sortie));  // no leftover
+    // Two French messages and nothing else: no libpng "Write Error".
+    const QStringList lignes = erreur.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lignes.size(), 2);
+    for (const QString& l : lignes)
+        QVERIFY2(l.startsWith(QStringLiteral("Impossible d'enregistrer le fichier"))
+                     && l.endsWith(QStringLiteral(" : le disque est plein.")),
+                 qPrintable(erreur));
 }
 
 QTEST_GUILESS_MAIN(TstCliRender)

@@ -309,7 +309,7 @@ void TstSortie::impressionPdf()
     QCOMPARE(erreurs.size(), 1);
     QVERIFY2(erreurs.first().startsWith(QStringLiteral("L'impression a échoué : le fichier "
                                                        "« /nonexistent/dir/page.pdf » n'a pas pu "
-                                                       "être créé : le dossier n'existe pas")),
+                                                       "être enregistré : le dossier n'existe pas")),
              qPrintable(erreurs.first()));
     f.ChoixFichierPdf = [&] { return pdf; };
     QVERIFY(f.LanceImpression());

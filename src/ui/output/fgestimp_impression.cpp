@@ -6,6 +6,7 @@
 #include "core/model/fichiers.h"
 #include "ui/output/fgestimp.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -14,7 +15,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSpinBox>
 
 namespace {
@@ -120,16 +120,14 @@ bool TFgestimp::imprimePdf(const QImage& image, int NCop)
     const QString nom = nomFichierPdf();
     if (nom.isEmpty())
         return false;  // the pupil cancelled
-    // Written like a saved model: an old file of that name survives a failure.
-    QSaveFile fichier(nom);
-    fichier.setDirectWriteFallback(true);
-    const QString cible = QStringLiteral("le fichier « %1 »").arg(nom);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return echecImpression(cible + QStringLiteral(" n'a pas pu être créé : %1")
-                                           .arg(vellaro::raisonCreationImpossible(nom, fichier)));
+    // The page is built in memory, then written like a saved model: an old
+    // file of that name survives a failure.
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
     bool dessine = true;
     {
-        QPdfWriter pdf(&fichier);
+        QPdfWriter pdf(&tampon);
         pdf.setResolution(Printer->resolution());
         pdf.setPageLayout(Printer->pageLayout());
         pdf.setCreator(QStringLiteral("Vellaro"));
@@ -145,12 +143,10 @@ bool TFgestimp::imprimePdf(const QImage& image, int NCop)
         if (painter.isActive())
             dessine = painter.end() && dessine;
     }
-    if (!dessine) {
-        fichier.cancelWriting();
+    const QString cible = QStringLiteral("le fichier « %1 »").arg(nom);
+    if (!dessine)
         return echecImpression(cible + QStringLiteral(" n'a pas pu recevoir la page"));
-    }
-    if (!fichier.flush() || !fichier.commit())
-        return echecImpression(cible + QStringLiteral(" n'a pas pu être écrit : %1")
-                                           .arg(vellaro::raisonErreurFichier(fichier)));
+    if (const vellaro::ResultatFichier r = vellaro::ecritFichierAtomique(nom, octets); !r)
+        return echecImpression(cible + QStringLiteral(" n'a pas pu être enregistré : %1").arg(r.raison));
     return true;
 }
