@@ -43,17 +43,25 @@ void TstCliTraveltimes::table()
     QCOMPARE(lance({"traveltimes", "--model", "uniform"}, &lignes), 0);
     QCOMPARE(lignes[1 + 45], QStringLiteral("45,720"));
 
-    // An empty table file ends in 0: the reference row is traced instead.
+    // An all-zero table ends in 0: the reference row is traced instead. An
+    // empty file is a cut table, refused.
     QTemporaryDir dir;
     const QString vide = dir.filePath("vide.sgv");
     QFile f(vide);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
+    QString erreur;
+    QCOMPARE(lance({"traveltimes", "--model", vide}, &lignes, &erreur), 1);
+    QVERIFY2(erreur.contains(QStringLiteral("fichier incomplet (0 octet au lieu de 2008)")),
+             qPrintable(erreur));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(QByteArray(2008, '\0')), 2008);
+    f.close();
     QCOMPARE(lance({"traveltimes", "--model", vide}, &lignes), 0);
     QCOMPARE(lignes[1 + 45], QStringLiteral("45,515"));
 
     // Samples of 3e303 km/s overflowed the step and traced for ever: no rock is
-    // faster than 1000 km/s, so such a table is refused.
+    // faster than 1000 km/s, so the reader refuses such a table.
     for (double v : {3e303, 1000.5}) {
         const QString enorme = dir.filePath("enorme.sgv");
         QFile g(enorme);
@@ -62,9 +70,9 @@ void TstCliTraveltimes::table()
             QCOMPARE(g.write(reinterpret_cast<const char*>(&v), 8), 8);  // little-endian machine
         QVERIFY(g.flush());
         g.close();
-        QString erreur;
         QCOMPARE(lance({"traveltimes", "--model", enorme}, &lignes, &erreur), 1);
-        QVERIFY2(erreur.contains(QStringLiteral("célérité impossible")), qPrintable(erreur));
+        QVERIFY2(erreur.contains(QStringLiteral("échantillon 0 (profondeur 0 km), la célérité P vaut")),
+                 qPrintable(erreur));
     }
 }
 
