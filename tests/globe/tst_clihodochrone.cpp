@@ -64,6 +64,9 @@ void TstCliHodochrone::refus_data()
     QTest::newRow("profondeur qui diminue")
         << QByteArray("t\nt\n0 6 3\n50 7 4\n40 8 4\n") << QStringList{"--model", "@"} << 1
         << "ligne 5";
+    QTest::newRow("première profondeur non nulle")
+        << QByteArray("t\nt\n30 6 3\n6371 8 4\n") << QStringList{"--model", "@"} << 1
+        << "ligne 3, la première profondeur vaut 30 km";
     QTest::newRow("fichier absent") << QByteArray() << QStringList{"--model", "absent.tvel"} << 1
                                     << "absent.tvel";
     QTest::newRow("option inconnue") << QByteArray() << QStringList{"--rays", "201"} << 2

@@ -278,6 +278,8 @@ void TstPhases::modelesHostiles_data()
     for (int k = 0; k < 10000; ++k)
         scie.points.push_back({6371.0 * k / 9999, k % 2 ? 9.0 : 5.0, k % 2 ? 0.0 : 3.0});
     QTest::newRow("10 000 zones lentes") << scie << true;
+    QTest::newRow("premier point à 30 km")
+        << ModeleExact{{{30, 8, 4.5}, {6371, 8, 4.5}}, 6371} << true;
 }
 
 void TstPhases::modelesHostiles()

@@ -321,6 +321,9 @@ Profils construitProfils(const ModeleExact& modele, double profondeurKm, bool av
         pts.push_back({std::min(p.profondeur, modele.rayon), p.celeriteP, p.celeriteS});
     if (pts.back().profondeur < modele.rayon)
         pts.push_back({modele.rayon, pts.back().celeriteP, pts.back().celeriteS});
+    // Above the first point the velocity is the first point's, as below the last.
+    if (pts.front().profondeur > 0)
+        pts.insert(pts.begin(), {0, pts.front().celeriteP, pts.front().celeriteS});
     // The focus becomes a layer boundary, at the velocities found there.
     for (std::size_t k = 0; k < pts.size(); ++k) {
         if (pts[k].profondeur == profondeurKm)
