@@ -1,5 +1,7 @@
 #include "core/globe/phases.h"
 
+#include "core/raster/etatvectoriel.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -543,6 +545,8 @@ std::vector<std::vector<ArriveePhase>> arriveesPhases(const ModeleExact& modele,
                                                       const std::vector<double>& distancesDeg,
                                                       const QStringList& phases)
 {
+    // Windows call this right after QPainter work, on whatever thread.
+    entreeCalcul();
     std::vector<std::vector<ArriveePhase>> resultat(distancesDeg.size());
     bool avecS = false;
     for (const QString& nom : phases) {
@@ -612,6 +616,7 @@ std::vector<std::vector<QPointF>> branchesPhase(const ModeleExact& modele, doubl
     const int i = indiceSource(phase);
     if (i < 0)
         return {};
+    entreeCalcul();
     const Calcul calcul(modele, profondeurKm, kSources[i].onde == 1);
     return calcul.branches(i);
 }
