@@ -69,6 +69,11 @@ QString analyse(const QByteArray& texte, Format format, ModeleTerre& modele, int
         const PointModeleTerre point{valeurs[0], valeurs[1], valeurs[2]};
         if (point.profondeur < 0)
             return QStringLiteral("la profondeur est négative");
+        // Both the exact curve and the sampled table start at the surface.
+        if (modele.points.empty() && point.profondeur != 0)
+            return QStringLiteral("la première profondeur vaut %1 km, or un modèle de Terre "
+                                  "commence à la surface (0 km)")
+                .arg(QLocale(QLocale::French).toString(point.profondeur, 'g', 10));
         if (!modele.points.empty() && point.profondeur < modele.points.back().profondeur)
             return QStringLiteral("la profondeur diminue");
         // The exact curve puts the surface at the first point while the sampled
