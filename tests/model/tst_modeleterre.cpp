@@ -98,7 +98,7 @@ void TstModeleTerre::fichiersRefuses_data()
     QTest::newRow("dossier") << "d.nd" << QByteArray("<dir>") << "c'est un dossier";
     // The exact curve and the sampled table would put the surface apart.
     QTest::newRow("première profondeur non nulle")
-        << "a.tvel" << tete + "30 6.5 3.7\n6371 11 3.5\n" << "ligne 3, la première profondeur est 30 km";
+        << "a.tvel" << tete + "30 6.5 3.7\n6371 11 3.5\n" << "ligne 3, la première profondeur vaut 30 km";
     QTest::newRow("célérité P démesurée")
         << "a.nd" << QByteArray("0 5.8 3.4 2.7\n20 1002887 3.5 2.8\n") << "ligne 2, la célérité P vaut";
     QTest::newRow("célérité P infime")

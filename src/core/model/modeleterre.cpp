@@ -76,12 +76,6 @@ QString analyse(const QByteArray& texte, Format format, ModeleTerre& modele, int
                 .arg(QLocale(QLocale::French).toString(point.profondeur, 'g', 10));
         if (!modele.points.empty() && point.profondeur < modele.points.back().profondeur)
             return QStringLiteral("la profondeur diminue");
-        // The exact curve puts the surface at the first point while the sampled
-        // table starts at 0 km: both must mean the same Earth.
-        if (modele.points.empty() && point.profondeur != 0)
-            return QStringLiteral("la première profondeur est %1 km ; un modèle de Terre "
-                                  "commence à la surface, à 0 km")
-                .arg(QLocale(QLocale::French).toString(point.profondeur, 'g', 10));
         if (const QString r = refusCelerite(point.celeriteP, Onde::P); !r.isEmpty())
             return r;
         if (point.celeriteP == kCeleriteAbsente)
