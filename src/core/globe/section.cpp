@@ -66,8 +66,8 @@ void dessineOmbreTracee(QImage& bitmap, const SectionGeometrie& g, double A0,
         const double d1 = (z.debut - 0.5) * deg;
         const double d2 = std::min(z.fin + 0.5, 180.0) * deg;
         // Black edges keep a light colour readable on the light-blue ring.
-        for (int r = g.Rayon_Sphere + 3; r <= g.Rayon_Sphere + 6; ++r) {
-            const QRgb c = r == g.Rayon_Sphere + 3 || r == g.Rayon_Sphere + 6 ? 0xFF000000 : couleur;
+        for (int r = g.Rayon_Sphere + 3; r <= g.Rayon_Sphere + 7; ++r) {
+            const QRgb c = r == g.Rayon_Sphere + 3 || r == g.Rayon_Sphere + 7 ? 0xFF000000 : couleur;
             TraceArc(painter, g.XCentreC, g.YCentreC, r, foyer + d1, foyer + d2, c);
             TraceArc(painter, g.XCentreC, g.YCentreC, r, foyer - d2, foyer - d1, c);
         }

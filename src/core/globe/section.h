@@ -32,7 +32,7 @@ struct ZoneOmbreDegres {
     int fin;
 };
 
-// The shadow zones of a traced fan as arcs two pixels thick, edged in black,
+// The shadow zones of a traced fan as arcs three pixels thick, edged in black,
 // on the ring on both sides of the focus at polar angle A0, inside the fixed
 // magenta marks so that the two can be compared.
 void dessineOmbreTracee(QImage& bitmap, const SectionGeometrie& g, double A0,
