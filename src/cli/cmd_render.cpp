@@ -100,8 +100,6 @@ int commandeRender(int argc, char* argv[])
     std::set<std::string> avecValeur;
     if (fenetre == "main" || fenetre == "hodochrone")
         avecValeur = cli::kOptionsTraveltimes;
-    if (fenetre == "main")
-        avecValeur.insert(cli::kOptionsOnde.begin(), cli::kOptionsOnde.end());
     else if (fenetre == "moho")
         avecValeur = cli::kOptionsMoho;
     else if (fenetre == "lvz")
@@ -109,6 +107,8 @@ int commandeRender(int argc, char* argv[])
     else
         return usage();
     avecValeur.insert("--out");
+    if (fenetre == "main")
+        avecValeur.insert(cli::kOptionsOnde.begin(), cli::kOptionsOnde.end());
     const std::set<std::string> drapeaux =
         fenetre == "main" ? std::set<std::string>{"--graph"} : std::set<std::string>{};
     const auto options = cli::litOptions(argc - 1, argv + 1, avecValeur, drapeaux);
