@@ -58,7 +58,7 @@ void TForm1::TraceRais(Onde onde)
         }
         tableS = *s;
     }
-    auto table = [&]() -> const TableV& {
+    const std::function<const TableV&()> table = [this, onde, &tableS]() -> const TableV& {
         return onde == Onde::S ? tableS : V[static_cast<std::size_t>(Modele)];
     };
 
@@ -84,24 +84,10 @@ void TForm1::TraceRais(Onde onde)
         OndesS.ImageP = QImage();
     }
 
-    int CCycle = 0;
     TraceurLignes traceur(globe->bitmap());
-    Cadence cadence;
-    while (!faisceau.termine()) {
-        traceur.trace(faisceau.avance(table()));
-        if (++CCycle >= Trace.NbCycles) {
-            // One repaint per display frame at most: NbCycles then sets
-            // how much wave travel each frame shows.
-            cadence.attendImage(globe->isVisible());
-            globe->repaintNow(traceur.prendZoneModifiee());
-            laisseCourirEvenements();
-            if (Fermeture)
-                return pret();
-            if (Trace.ArretDemande)
-                break;
-            CCycle = 0;
-        }
-    }
+    const bool fin = DerouleFaisceau(faisceau, table, traceur);
+    if (!fin && Fermeture)
+        return pret();
     globe->update();
 
     // A stopped tracing classifies only the rays that reached the surface.
@@ -113,7 +99,7 @@ void TForm1::TraceRais(Onde onde)
         OndesS.TempsParc = tempsParDistance(faisceau.Angle, temps, Trace.NbTrace, Trace.A0);
         OndesS.FlgRTr = true;
         // A stopped fan has not yet shown where its rays cannot go.
-        if (!Trace.ArretDemande)
+        if (fin)
             dessineOmbreTracee(globe->bitmap(), Section, Trace.A0, zonesOmbre(faisceau, Trace.A0),
                                kCouleurOndeS);
         globe->update();
@@ -128,6 +114,26 @@ void TForm1::TraceRais(Onde onde)
     MajHodochrone(true);
     pret();
     emit traceTermine(Onde::P, Trace.TempsParc, Trace.NbTrace);
+}
+
+bool TForm1::DerouleFaisceau(FaisceauRais& faisceau, const std::function<const TableV&()>& table,
+                             TraceurLignes& traceur)
+{
+    DessinCadence dessin;
+    // NbCycles visits per display frame: the speed box sets the wave travel
+    // each frame shows, and the clock, not the repaints, sets the duration.
+    dessin.parImage = [this] { return std::int64_t(Trace.NbCycles); };
+    dessin.visite = [&] {
+        // The table is read at every step: a model command during the tracing
+        // applies to the remaining steps.
+        if (!faisceau.termine())
+            traceur.trace(faisceau.avance(table()));
+        return !faisceau.termine();
+    };
+    dessin.repeint = [&] { globe->repaintNow(traceur.prendZoneModifiee()); };
+    dessin.arret = [this] { return Fermeture || Trace.ArretDemande; };
+    dessin.visible = [this] { return globe->isVisible(); };
+    return dessineCadence(dessin);
 }
 
 void TForm1::ClasseRais(std::vector<double> AG, std::vector<double> B)
