@@ -31,7 +31,7 @@ int usage()
 {
     std::fprintf(stderr, "Usage : vellaro-cli render main|moho|lvz|hodochrone --out FICHIER.png "
                          "[options]\n"
-                         "  main : [--model reference|uniform|FICHIER] [--rays N] [--graph]\n"
+                         "  main : [--model reference|uniform|FICHIER] [--rays N] [--wave P|S] [--graph]\n"
                          "  hodochrone : [--model reference|uniform|FICHIER] [--rays N]\n"
                          "  moho : les options de la commande moho\n"
                          "  lvz  : [--dv H] [--depth KM] [--focus KM] [--rays N]\n");
@@ -41,12 +41,13 @@ int usage()
 QImage rendPrincipale(const cli::ModeleChoisi& choix, bool graphe)
 {
     fenetres().Form1->V[1] = choix.entre;
+    fenetres().Form1->fixeTableS1(choix.entreS);
     fenetres().Form1->Modele = choix.Modele;
     fenetres().Form1->Trace.NbTrace = choix.rays;
     fenetres().Form1->VitTrace->setValue(fenetres().Form1->VitTrace->maximum());
     if (graphe)
         fenetres().Form1->legraphe->trigger();
-    fenetres().Form1->TraceRais();
+    fenetres().Form1->TraceRais(choix.onde);
     return fenetres().Form1->BitmapCopie();
 }
 
@@ -107,6 +108,8 @@ int commandeRender(int argc, char* argv[])
     else
         return usage();
     avecValeur.insert("--out");
+    if (fenetre == "main")
+        avecValeur.insert(cli::kOptionsOnde.begin(), cli::kOptionsOnde.end());
     const std::set<std::string> drapeaux =
         fenetre == "main" ? std::set<std::string>{"--graph"} : std::set<std::string>{};
     const auto options = cli::litOptions(argc - 1, argv + 1, avecValeur, drapeaux);

@@ -10,6 +10,7 @@ private slots:
     void table();
     void refus_data();
     void refus();
+    void ondeS();
 
 private:
     static int lance(const QStringList& args, QStringList* lignes = nullptr, QString* erreur = nullptr)
@@ -86,6 +87,9 @@ void TstCliTraveltimes::refus_data()
     QTest::newRow("trop peu de rais") << QStringList{"traveltimes", "--rays", "2"} << 2 << "--rays";
     QTest::newRow("trop de rais") << QStringList{"traveltimes", "--rays", "20002"} << 2 << "--rays";
     QTest::newRow("option inconnue") << QStringList{"traveltimes", "--vite"} << 2 << "--vite";
+    QTest::newRow("onde inconnue") << QStringList{"traveltimes", "--wave", "SH"} << 2 << "--wave";
+    QTest::newRow("S d'une table") << QStringList{"traveltimes", "--wave", "S", "--model", "exemple.sgv"}
+                                   << 1 << "ne donne pas de célérité des ondes S";
 }
 
 void TstCliTraveltimes::refus()
@@ -96,6 +100,32 @@ void TstCliTraveltimes::refus()
     QString erreur;
     QCOMPARE(lance(args, nullptr, &erreur), code);
     QVERIFY2(erreur.contains(message), qPrintable(erreur));
+}
+
+void TstCliTraveltimes::ondeS()
+{
+    // The uniform model's S velocity is 3.72 km/s. With 201 rays, ray 100
+    // leaves pi/402 from the vertical: a chord of 2 x 6370 x cos(pi/402) =
+    // 12739.6 km holds 684 whole steps of 18.6 km (3420 s) and lands at
+    // 180 - 2 x 0.448 = 179.1 degrees.
+    QStringList lignes;
+    QCOMPARE(lance({"traveltimes", "--wave", "S", "--model", "uniform"}, &lignes), 0);
+    QCOMPARE(lignes.size(), 182);
+    QCOMPARE(lignes[1 + 179], QStringLiteral("179,3420"));
+
+    // The reference model's liquid core stops every S ray that reaches it.
+    QCOMPARE(lance({"traveltimes", "--wave", "S"}, &lignes), 0);
+    QCOMPARE(lignes.size(), 182);
+    for (int d = 101; d <= 180; ++d)
+        QCOMPARE(lignes[1 + d], QStringLiteral("%1,-1").arg(d));
+    int arrivees = 0;
+    for (int d = 1; d <= 100; ++d)
+        arrivees += !lignes[1 + d].endsWith(QStringLiteral(",-1"));
+    QVERIFY(arrivees > 20);
+    // "--wave P" is the default table.
+    QStringList p;
+    QCOMPARE(lance({"traveltimes", "--wave", "P"}, &p), 0);
+    QCOMPARE(p[1 + 45], QStringLiteral("45,515"));
 }
 
 QTEST_GUILESS_MAIN(TstCliTraveltimes)

@@ -41,13 +41,15 @@ private slots:
         QTest::newRow("1") << 1 << "LES RAIS SISMIQUES";
         QTest::newRow("2") << 2 << "LA RECHERCHE DU MOHO";
         QTest::newRow("3") << 3 << "LA LVZ";
+        QTest::newRow("4") << 4 << "L'HODOCHRONE";
+        QTest::newRow("5") << 5 << "LES ONDES S ET LE NOYAU LIQUIDE";
     }
     void pages()
     {
         QFETCH(int, page);
         QFETCH(QString, titre);
         TInfo_b w;
-                QAction* items[] = {w.MPresentation, w.MRais, w.MMoho, w.MLVZ};
+        QAction* items[] = {w.MPresentation, w.MRais, w.MMoho, w.MLVZ, w.MHodochrone, w.MOndesS};
         w.Affiche(page == 2 ? 0 : 2);
         items[page]->trigger();
         QVERIFY(w.Texte->toPlainText().startsWith(titre));

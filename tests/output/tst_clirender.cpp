@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,6 +28,9 @@ void TstCliRender::rendu_data()
     QTest::addColumn<uint>("couleur");
     QTest::newRow("main") << QStringList{"main", "--rays", "41"} << QSize(500, 520)
                           << QPoint(413, 87) << 0xFFFF0000u;  // rays from the focus
+    // The S fan leaves the focus in cyan.
+    QTest::newRow("main ondes S") << QStringList{"main", "--rays", "41", "--wave", "S"} << QSize(500, 520)
+                                  << QPoint(413, 87) << 0xFF00E0FFu;
     QTest::newRow("main avec graphe") << QStringList{"main", "--graph", "--model", "uniform"}
                                       << QSize(500, 520) << QPoint(5, 5) << 0xFFFFFFCCu;
     QTest::newRow("moho") << QStringList{"moho", "--focus", "0", "--distance", "20", "--delay",
@@ -82,6 +86,10 @@ void TstCliRender::refus_data()
                                                "--direct", "5", "--reflected", "5", "--out", "x.png"}
                                 << 1;
     QTest::newRow("fichier absent") << QStringList{"render", "main", "--model", "absent.sgv", "--out", "x.png"} << 1;
+    QTest::newRow("onde inconnue") << QStringList{"render", "main", "--wave", "Q", "--out", "x.png"} << 2;
+    QTest::newRow("onde S d'une table")
+        << QStringList{"render", "main", "--wave", "S", "--model",
+                       QDir::current().absoluteFilePath("exemple.sgv"), "--out", "x.png"} << 1;
 }
 
 void TstCliRender::refus()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/celerites.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -21,5 +23,8 @@ inline constexpr int kRT = 6370;
 // A sampled P-velocity table: sample i at depth i * RT / 250 km, surface to centre.
 constexpr int kNbEchantillons = 251;
 using TableV = std::array<double, kNbEchantillons>;
+
+// Onde, the wave a table, a fan or a travel-time table belongs to, comes with
+// the velocity rule: an S table holds 0 where the layer is liquid.
 
 } // namespace vellaro
