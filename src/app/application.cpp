@@ -2,6 +2,8 @@
 
 #include "ui/main/form1.h"
 #include "ui/widgets/fenetres.h"
+#include "ui/widgets/raccourcis.h"
+#include "ui/widgets/window.h"
 #include "ui/hodochrone/fhodochrone.h"
 #include "ui/info/apropos.h"
 #include "ui/info/info_b.h"
@@ -29,6 +31,7 @@ void prepareApplication(QApplication& app)
         app.installTranslator(translator);
 
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    donnePrioriteAuxRaccourcis();
     QPalette pal = app.palette();
     pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
     pal.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
@@ -54,11 +57,17 @@ void creerFenetres()
         return;
     annonceFermeture(false);
     fenetres().Form1 = new TForm1;
+    fenetres().Principale = fenetres().Form1;
     fenetres().FMoho = new TFMoho;
     fenetres().Info_b = new TInfo_b;
     fenetres().FormDetSurf = new TFormDetSurf;
     fenetres().APropos = new TAPropos;
     fenetres().FHodochrone = new TFHodochrone;
+    // Every other window stays above the main window, which is maximised.
+    for (QWidget* fenetre : std::initializer_list<QWidget*>{fenetres().FMoho, fenetres().Info_b,
+                                                            fenetres().FormDetSurf, fenetres().APropos,
+                                                            fenetres().FHodochrone})
+        rattacheA(fenetre, fenetres().Form1);
     QObject::connect(fenetres().FHodochrone, &TFHodochrone::visibiliteChangee,
                      fenetres().Form1->AfHodochrone, &QAction::setChecked);
 }
@@ -79,6 +88,7 @@ void detruireFenetres()
     fenetres().Info_b = nullptr;
     fenetres().FMoho = nullptr;
     fenetres().Form1 = nullptr;
+    fenetres().Principale = nullptr;
 }
 
 } // namespace vellaro

@@ -85,4 +85,29 @@ void centreCadreSurEcran(QWidget* window, const QWidget* modele)
     placeFenetre(window, modele, [area](const QSize& cadre) { return coinCentre(area, cadre); });
 }
 
+void rattacheA(QWidget* fenetre, QWidget* principale)
+{
+    // A parented window keeps its own frame; Qt then names the parent as its
+    // transient parent for the window manager.
+    const QRect place = fenetre->geometry();
+    fenetre->setParent(principale, fenetre->windowFlags() | Qt::Window);
+    fenetre->setGeometry(place);
+}
+
+void metDevant(QWidget* fenetre)
+{
+    if (fenetre->windowState() & Qt::WindowMinimized)
+        fenetre->setWindowState(fenetre->windowState() & ~Qt::WindowMinimized);
+    fenetre->show();
+    fenetre->raise();
+    fenetre->activateWindow();
+}
+
+void centreSurFenetre(QWidget* fenetre, const QWidget* principale)
+{
+    placeFenetre(fenetre, principale, [principale](const QSize& cadre) {
+        return coinCentre(principale->frameGeometry(), cadre);
+    });
+}
+
 } // namespace vellaro
