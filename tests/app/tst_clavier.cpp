@@ -239,6 +239,9 @@ void TstClavier::fenetresAuDessusDeLaPrincipale()
     QFETCH(QWidget*, w);
     w->show();
     QVERIFY(w->isWindow());
+    // X11 window managers keep a window above its transient parent only when
+    // it is of the dialog type.
+    QCOMPARE(w->windowType(), Qt::Dialog);
     QVERIFY(w->windowHandle());
     QCOMPARE(w->windowHandle()->transientParent(), fenetres().Form1->windowHandle());
     w->hide();

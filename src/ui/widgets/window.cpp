@@ -87,10 +87,12 @@ void centreCadreSurEcran(QWidget* window, const QWidget* modele)
 
 void rattacheA(QWidget* fenetre, QWidget* principale)
 {
-    // A parented window keeps its own frame; Qt then names the parent as its
-    // transient parent for the window manager.
+    // Qt names the parent as the transient parent, and X11 window managers
+    // honour it only for a dialog-type window; the usual frame buttons stay.
     const QRect place = fenetre->geometry();
-    fenetre->setParent(principale, fenetre->windowFlags() | Qt::Window);
+    const Qt::WindowFlags type = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                 | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    fenetre->setParent(principale, (fenetre->windowFlags() & ~Qt::WindowType_Mask) | type);
     fenetre->setGeometry(place);
 }
 
