@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFont>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
@@ -23,12 +24,36 @@
 
 namespace vellaro {
 
+namespace {
+
+// Qt 6 moved the file dialogs' type names to a context that its French
+// catalogue does not translate yet, so "Folder" showed in English.
+class TraductionsManquantes : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* contexte, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(contexte, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const QHash<QByteArray, QString> noms{
+            {"Folder", QStringLiteral("Dossier")},   {"Drive", QStringLiteral("Lecteur")},
+            {"Shortcut", QStringLiteral("Raccourci")}, {"Unknown", QStringLiteral("Inconnu")},
+            {"File", QStringLiteral("Fichier")},
+        };
+        return noms.value(QByteArray(source));
+    }
+};
+
+} // namespace
+
 void prepareApplication(QApplication& app)
 {
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(translator);
+    app.installTranslator(new TraductionsManquantes(&app));
 
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     donnePrioriteAuxRaccourcis();
