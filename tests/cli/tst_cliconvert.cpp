@@ -3,6 +3,7 @@
 // odd files, closed folders, protected files, a full disk.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -87,6 +88,7 @@ private slots:
     void droits_data();
     void droits();
     void disquePlein();
+    void peripheriquePlein();
 };
 
 void TstCliConvert::conversion_data()
@@ -285,6 +287,27 @@ void TstCliConvert::disquePlein()
     QVERIFY2(sortie.contains(QStringLiteral("fichiers=2\n")), qPrintable(sortie));  // no leftover
     QVERIFY2(erreur.contains(QStringLiteral("le disque est plein")) && toutEnFrancais(erreur),
              qPrintable(erreur));
+}
+
+void TstCliConvert::peripheriquePlein()
+{
+    // /dev/full accepts every buffered write and fails the first that reaches
+    // it, as a full disk does: only the flush reveals it. No privilege or mount
+    // is needed; the superuser's rights are dropped so that no temporary file
+    // can be made in /dev (the file is written in place).
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() && ::geteuid() == 0)
+        QSKIP("setpriv is needed to drop the superuser's rights");
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+    const QString modele = dir.filePath(QStringLiteral("m.txt"));
+    ecrit(modele, kTroisLignes);
+    QVERIFY(QFile::setPermissions(modele, QFileDevice::Permissions(0x4444)));
+    const Resultat r = lance({"convert", "--model", modele, "--out", "/dev/full"}, true);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.erreur.contains(QStringLiteral("le disque est plein")) && toutEnFrancais(r.erreur),
+             qPrintable(r.erreur));
 }
 
 QTEST_GUILESS_MAIN(TstCliConvert)

@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 class TstCliTraveltimes : public QObject {
     Q_OBJECT
@@ -39,6 +40,23 @@ void TstCliTraveltimes::table()
     QCOMPARE(lignes.size(), 182);
     QCOMPARE(lance({"traveltimes", "--model", "uniform"}, &lignes), 0);
     QCOMPARE(lignes[1 + 45], QStringLiteral("45,720"));
+    // Uniform rock: straight chords, 2 R sin(D / 2) / 6.72 s. A time counts
+    // whole 5-s steps, and a ray is filed at the nearest degree, which moves it
+    // by at most half a degree: 0.5 x 6370 x pi / 180 / 6.72 = 8.3 s.
+    int arrivees = 0;
+    for (int d = 0; d <= 180; ++d) {
+        const QStringList champs = lignes[1 + d].split(',');
+        QCOMPARE(champs.size(), 2);
+        QCOMPARE(champs[0].toInt(), d);
+        const int t = champs[1].toInt();
+        if (t == -1)
+            continue;
+        ++arrivees;
+        QCOMPARE(t % 5, 0);
+        const double corde = 2 * 6370 * std::sin(d * M_PI / 360) / 6.72;
+        QVERIFY2(std::abs(t - corde) <= 5 + 8.3, qPrintable(lignes[1 + d]));
+    }
+    QVERIFY(arrivees > 90);  // 201 rays over 180 degrees
 
     // An empty table file ends in 0: the reference row is traced instead.
     QTemporaryDir dir;
