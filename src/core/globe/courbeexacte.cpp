@@ -1,5 +1,7 @@
 #include "core/globe/courbeexacte.h"
 
+#include "core/raster/etatvectoriel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -269,6 +271,8 @@ RaiExact traceRaiExact(const ModeleExact& modele, double p)
 
 CourbeExacte calculeCourbeExacte(const ModeleExact& modele)
 {
+    // Called from windows right after QPainter work.
+    entreeCalcul();
     CourbeExacte courbe{};
     const std::vector<Couche> cs = couches(modele);
     if (cs.empty())
