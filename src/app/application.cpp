@@ -88,10 +88,11 @@ void creerFenetres()
     fenetres().FormDetSurf = new TFormDetSurf;
     fenetres().APropos = new TAPropos;
     fenetres().FHodochrone = new TFHodochrone;
-    // Every other window stays above the main window, which is maximised.
-    for (QWidget* fenetre : std::initializer_list<QWidget*>{fenetres().FMoho, fenetres().Info_b,
-                                                            fenetres().FormDetSurf, fenetres().APropos,
-                                                            fenetres().FHodochrone})
+    // The other windows stay above the main window, which is maximised. Not
+    // yet the information window: parented, a hidden one lands 2 pixels off
+    // the place the main window gives it.
+    for (QWidget* fenetre : std::initializer_list<QWidget*>{fenetres().FMoho, fenetres().FormDetSurf,
+                                                            fenetres().APropos, fenetres().FHodochrone})
         rattacheA(fenetre, fenetres().Form1);
     QObject::connect(fenetres().FHodochrone, &TFHodochrone::visibiliteChangee,
                      fenetres().Form1->AfHodochrone, &QAction::setChecked);

@@ -230,7 +230,6 @@ void TstClavier::fenetresAuDessusDeLaPrincipale_data()
     QTest::newRow("moho") << static_cast<QWidget*>(fenetres().FMoho);
     QTest::newRow("lvz") << static_cast<QWidget*>(fenetres().FormDetSurf);
     QTest::newRow("hodochrone") << static_cast<QWidget*>(fenetres().FHodochrone);
-    QTest::newRow("informations") << static_cast<QWidget*>(fenetres().Info_b);
     QTest::newRow("a propos") << static_cast<QWidget*>(fenetres().APropos);
 }
 

@@ -9,6 +9,7 @@ private slots:
     void table();
     void refus_data();
     void refus();
+    void aide();
 
 private:
     static int lance(const QStringList& args, QStringList* lignes = nullptr, QString* erreur = nullptr)
@@ -103,6 +104,20 @@ void TstCliTraveltimes::refus()
     QString erreur;
     QCOMPARE(lance(args, nullptr, &erreur), code);
     QVERIFY2(erreur.contains(message), qPrintable(erreur));
+}
+
+void TstCliTraveltimes::aide()
+{
+    // --help is a question, not a mistake: the usage on stdout, exit 0.
+    QStringList lignes;
+    QString erreur;
+    QCOMPARE(lance({"--help"}, &lignes, &erreur), 0);
+    QVERIFY(!lignes.isEmpty() && lignes[0].startsWith(QStringLiteral("Usage : vellaro-cli")));
+    for (const char* commande : {"traveltimes", "moho", "lvz", "render", "hodochrone", "convert"})
+        QVERIFY2(lignes.join('\n').contains(QLatin1String(commande)), commande);
+    QVERIFY(erreur.isEmpty());
+    QCOMPARE(lance({"aide-moi"}, &lignes, &erreur), 2);
+    QVERIFY(erreur.contains(QStringLiteral("Commande inconnue")));
 }
 
 QTEST_GUILESS_MAIN(TstCliTraveltimes)

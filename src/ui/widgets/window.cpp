@@ -89,11 +89,15 @@ void rattacheA(QWidget* fenetre, QWidget* principale)
 {
     // Qt names the parent as the transient parent, and X11 window managers
     // honour it only for a dialog-type window; the usual frame buttons stay.
-    const QRect place = fenetre->geometry();
+    // move() keeps the meaning of the window's own move() (a frame position
+    // until it is first shown), which setGeometry() would not.
+    const QPoint coin = fenetre->pos();
+    const QSize taille = fenetre->size();
     const Qt::WindowFlags type = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                  | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     fenetre->setParent(principale, (fenetre->windowFlags() & ~Qt::WindowType_Mask) | type);
-    fenetre->setGeometry(place);
+    fenetre->resize(taille);
+    fenetre->move(coin);
 }
 
 void metDevant(QWidget* fenetre)
