@@ -46,6 +46,9 @@ bool& sansAttenteGlobal()
 // about a tenth of a ray step.
 constexpr std::int64_t kVisitesParLecture = 64;
 
+// Longest run of visits between two repaints.
+constexpr std::int64_t kCalculMaxNs = 4 * Cadence::kImageNs;
+
 } // namespace
 
 void laisseCourirEvenements()
@@ -112,8 +115,10 @@ bool dessineCadence(const DessinCadence& dessin)
         const std::int64_t dues = rythme ? cadence.visitesDues(dessin.parImage())
                                          : std::max<std::int64_t>(dessin.parImage(), 1);
         // A machine too slow for the speed asked still repaints and answers
-        // about once a frame.
-        const std::int64_t limite = rythme ? cadence.maintenant() + Cadence::kImageNs
+        // several times a second. Not every frame: on a loaded machine the
+        // process loses the processor for whole time slices, and a budget of
+        // one frame would then cut most runs short and drop behind the clock.
+        const std::int64_t limite = rythme ? cadence.maintenant() + kCalculMaxNs
                                            : std::numeric_limits<std::int64_t>::max();
         entreeCalcul();
         bool fini = false;

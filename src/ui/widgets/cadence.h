@@ -26,7 +26,7 @@ public:
     // The most clock time that counts towards visits between two repaints. A
     // longer stall (a window dragged, a suspended machine) slows the drawing
     // down instead of making it jump ahead.
-    static constexpr std::int64_t kRattrapageMaxNs = 250'000'000;
+    static constexpr std::int64_t kRattrapageMaxNs = 1'000'000'000;
 
     // Starts the frame count now, with the process-wide clock and wait.
     Cadence();
