@@ -2,6 +2,8 @@
 
 #include "ui/main/form1.h"
 #include "ui/widgets/fenetres.h"
+#include "ui/widgets/raccourcis.h"
+#include "ui/widgets/window.h"
 #include "ui/hodochrone/fhodochrone.h"
 #include "ui/info/apropos.h"
 #include "ui/info/info_b.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFont>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
@@ -21,14 +24,39 @@
 
 namespace vellaro {
 
+namespace {
+
+// Qt 6 moved the file dialogs' type names to a context that its French
+// catalogue does not translate yet, so "Folder" showed in English.
+class TraductionsManquantes : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* contexte, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(contexte, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const QHash<QByteArray, QString> noms{
+            {"Folder", QStringLiteral("Dossier")},   {"Drive", QStringLiteral("Lecteur")},
+            {"Shortcut", QStringLiteral("Raccourci")}, {"Unknown", QStringLiteral("Inconnu")},
+            {"File", QStringLiteral("Fichier")},
+        };
+        return noms.value(QByteArray(source));
+    }
+};
+
+} // namespace
+
 void prepareApplication(QApplication& app)
 {
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(translator);
+    app.installTranslator(new TraductionsManquantes(&app));
 
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    donnePrioriteAuxRaccourcis();
     QPalette pal = app.palette();
     pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
     pal.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
@@ -54,11 +82,18 @@ void creerFenetres()
         return;
     annonceFermeture(false);
     fenetres().Form1 = new TForm1;
+    fenetres().Principale = fenetres().Form1;
     fenetres().FMoho = new TFMoho;
     fenetres().Info_b = new TInfo_b;
     fenetres().FormDetSurf = new TFormDetSurf;
     fenetres().APropos = new TAPropos;
     fenetres().FHodochrone = new TFHodochrone;
+    // The other windows stay above the main window, which is maximised. Not
+    // yet the information window: parented, a hidden one lands 2 pixels off
+    // the place the main window gives it.
+    for (QWidget* fenetre : std::initializer_list<QWidget*>{fenetres().FMoho, fenetres().FormDetSurf,
+                                                            fenetres().APropos, fenetres().FHodochrone})
+        rattacheA(fenetre, fenetres().Form1);
     QObject::connect(fenetres().FHodochrone, &TFHodochrone::visibiliteChangee,
                      fenetres().Form1->AfHodochrone, &QAction::setChecked);
 }
@@ -79,6 +114,7 @@ void detruireFenetres()
     fenetres().Info_b = nullptr;
     fenetres().FMoho = nullptr;
     fenetres().Form1 = nullptr;
+    fenetres().Principale = nullptr;
 }
 
 } // namespace vellaro

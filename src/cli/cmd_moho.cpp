@@ -111,8 +111,7 @@ int commandeMoho(int argc, char* argv[])
         return kRefuse;
     }
     if (!r.Calcule) {
-        std::fprintf(stderr, "Décalage de temps nul : la profondeur du Moho ne peut pas être "
-                             "calculée.\n");
+        std::fprintf(stderr, "%s\n", moho::messageSansResultat().toUtf8().constData());
         return kRefuse;
     }
     std::printf("profondeur_moho_km=%.2f\n", r.ProfM);

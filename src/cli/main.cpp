@@ -8,11 +8,30 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+const char kUsage[] =
+    "Usage : vellaro-cli COMMANDE [options]\n"
+    "  traveltimes [--model reference|uniform|FICHIER] [--rays N] [--wave P|S]\n"
+    "  hodochrone [--model reference|uniform|FICHIER] [--depth KM] [--phases P,S,...]\n"
+    "             [--distance D]...\n"
+    "  moho --focus KM --distance KM [--mantle KMS] (--delay S --crust KMS | --direct S --reflected S)\n"
+    "  lvz [--dv H] [--depth KM] [--focus KM] [--rays N]\n"
+    "  render main|moho|lvz|hodochrone --out FICHIER.png [options de la commande]\n"
+    "  convert --model FICHIER --out SORTIE.sgv\n"
+    "FICHIER : un modèle .sgv, .txt, .tvel ou .nd.\n";
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     vellaro::cli::filtreMessagesQt();
     if (argc >= 2) {
         const char* name = argv[1];
+        if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        }
         if (std::strcmp(name, "traveltimes") == 0)
             return commandeTraveltimes(argc - 1, argv + 1);
         if (std::strcmp(name, "moho") == 0)
@@ -27,7 +46,6 @@ int main(int argc, char* argv[])
             return commandeConvert(argc - 1, argv + 1);
         std::fprintf(stderr, "Commande inconnue : %s\n", name);
     }
-    std::fprintf(stderr,
-                 "Usage : vellaro-cli traveltimes|moho|lvz|render|hodochrone|convert [options]\n");
+    std::fputs(kUsage, stderr);
     return vellaro::cli::kMauvaisArguments;
 }

@@ -4,6 +4,7 @@
 #include "ui/widgets/fenetres.h"
 #include "app/application.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFile>
 #include <QListView>
@@ -43,6 +44,14 @@ private slots:
     void cleanupTestCase() { vellaro::detruireFenetres(); }
 
     // Documents while it exists, else the home folder.
+    // The type column of the file dialogs names folders in French.
+    void typeDossierEnFrancais()
+    {
+        vellaro::prepareApplication(*qApp);
+        QAbstractFileIconProvider icones;
+        QCOMPARE(icones.type(QFileInfo(Dossier.path())), QStringLiteral("Dossier"));
+    }
+
     void premiereOuverture()
     {
         QSettings(QStringLiteral("Vellaro"), QStringLiteral("vellaro")).clear();

@@ -92,6 +92,7 @@ private slots:
     void disquePlein();
     void enPlace_data();
     void enPlace();
+    void peripheriquePlein();
 };
 
 void TstCliConvert::conversion_data()
@@ -351,6 +352,27 @@ void TstCliConvert::enPlace()
         QCOMPARE(QFileInfo(out).size(), 64 * 1024 * 1024 + 1);
     else
         QCOMPARE(contenu(out), ancien);
+}
+
+void TstCliConvert::peripheriquePlein()
+{
+    // /dev/full accepts every buffered write and fails the first that reaches
+    // it, as a full disk does: only the flush reveals it. No privilege or mount
+    // is needed; the superuser's rights are dropped so that no temporary file
+    // can be made in /dev (the file is written in place).
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() && ::geteuid() == 0)
+        QSKIP("setpriv is needed to drop the superuser's rights");
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+    const QString modele = dir.filePath(QStringLiteral("m.txt"));
+    ecrit(modele, kTroisLignes);
+    QVERIFY(QFile::setPermissions(modele, QFileDevice::Permissions(0x4444)));
+    const Resultat r = lance({"convert", "--model", modele, "--out", "/dev/full"}, true);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.erreur.contains(QStringLiteral("le disque est plein")) && toutEnFrancais(r.erreur),
+             qPrintable(r.erreur));
 }
 
 QTEST_GUILESS_MAIN(TstCliConvert)

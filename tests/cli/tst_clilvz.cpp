@@ -33,18 +33,27 @@ void TstCliLvz::fan_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("rais");
-    // Rays emerging from 1200 to 1500 km: the zone's shadow, or none.
+    // Rays emerging between `de` and `a` km: the zone's shadow, or none.
+    QTest::addColumn<int>("de");
+    QTest::addColumn<int>("a");
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
-    QTest::newRow("réglages de départ") << QStringList{} << 800 << 0 << 2;
-    QTest::newRow("sans zone") << QStringList{"--dv", "0"} << 800 << 8 << 800;
-    QTest::newRow("100 rais, foyer 50 km") << QStringList{"--rays", "100", "--focus", "50"} << 100 << 0 << 100;
+    QTest::newRow("réglages de départ") << QStringList{} << 800 << 1200 << 1500 << 0 << 2;
+    QTest::newRow("sans zone") << QStringList{"--dv", "0"} << 800 << 1200 << 1500 << 8 << 800;
+    // A focus at 50 km, above the zone, casts the shadow nearer, from about
+    // 800 km; the same fan without the zone lands rays all along it.
+    QTest::newRow("100 rais, foyer 50 km")
+        << QStringList{"--rays", "100", "--focus", "50"} << 100 << 800 << 1400 << 0 << 0;
+    QTest::newRow("100 rais, foyer 50 km, sans zone")
+        << QStringList{"--rays", "100", "--focus", "50", "--dv", "0"} << 100 << 800 << 1400 << 5 << 100;
 }
 
 void TstCliLvz::fan()
 {
     QFETCH(QStringList, args);
     QFETCH(int, rais);
+    QFETCH(int, de);
+    QFETCH(int, a);
     QFETCH(int, minimum);
     QFETCH(int, maximum);
     QStringList lignes;
@@ -67,7 +76,7 @@ void TstCliLvz::fan()
         const int km = champs[2].toInt();
         ++surface;
         QVERIFY2(km >= 0 && km < 3000, qPrintable(lignes[i]));
-        dansLOmbre += km >= 1200 && km < 1500;
+        dansLOmbre += km >= de && km < a;
     }
     QVERIFY(surface > rais / 2);
     QVERIFY2(dansLOmbre >= minimum && dansLOmbre <= maximum, qPrintable(QString::number(dansLOmbre)));

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 #include <cmath>
 
@@ -28,6 +29,14 @@ void TstCliHodochrone::courbes()
     QCOMPARE(lignes[1], QStringLiteral("0,P,0.00"));
     QCOMPARE(lignes[1 + 90], QStringLiteral("90,P,1340.56"));
     QCOMPARE(lignes[1 + 180], QStringLiteral("180,P,1895.83"));
+    for (int d = 0; d <= 180; ++d) {
+        const double corde = 2 * 6370 * std::sin(d * M_PI / 360) / 6.72;
+        const QStringList champs = lignes[1 + d].split(',');
+        QCOMPARE(champs.size(), 3);
+        QCOMPARE(champs[0].toInt(), d);
+        QCOMPARE(champs[1], QStringLiteral("P"));
+        QVERIFY2(std::abs(champs[2].toDouble() - corde) <= 0.0051, qPrintable(lignes[1 + d]));
+    }
 
     // The program's reference table has a core: a shadow, then core phases.
     s = lanceCli({"hodochrone"});
@@ -35,6 +44,26 @@ void TstCliHodochrone::courbes()
     lignes = s.lignes;
     QCOMPARE(lignes[1 + 110], QStringLiteral("110,-,-1"));
     QVERIFY(lignes[1 + 180].startsWith(QStringLiteral("180,PKIKP,")));
+    // Every degree's first arrival: direct P to 101°, nothing to 137°, the
+    // inner-core PKIKP from 138°, PKP first from 146° to 148°, PKIKP beyond.
+    const auto phase = [](int d) {
+        return d <= 101 ? "P" : d <= 137 ? "-" : d <= 145 ? "PKIKP" : d <= 148 ? "PKP" : "PKIKP";
+    };
+    double avant = -1;
+    for (int d = 0; d <= 180; ++d) {
+        const QStringList champs = lignes[1 + d].split(',');
+        QCOMPARE(champs.size(), 3);
+        QCOMPARE(champs[1], QString::fromLatin1(phase(d)));
+        const double t = champs[2].toDouble();
+        if (champs[1] == QStringLiteral("-")) {
+            QCOMPARE(champs[2], QStringLiteral("-1"));
+            continue;
+        }
+        // Within a branch the first arrival comes later the farther it is.
+        if (d > 0 && champs[1] == QString::fromLatin1(phase(d - 1)))
+            QVERIFY2(t > avant, qPrintable(lignes[1 + d]));
+        avant = t;
+    }
 
     // ak135 against its published P times (6 min 10.3 s, 10 min 8.3 s, 13 min 1.4 s).
     s = lanceCli({"hodochrone", "--model", "modeles/ak135.tvel"});

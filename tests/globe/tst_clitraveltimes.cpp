@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 class TstCliTraveltimes : public QObject {
     Q_OBJECT
@@ -11,6 +12,7 @@ private slots:
     void refus_data();
     void refus();
     void ondeS();
+    void aide();
 
 private:
     static int lance(const QStringList& args, QStringList* lignes = nullptr, QString* erreur = nullptr)
@@ -43,6 +45,23 @@ void TstCliTraveltimes::table()
     QCOMPARE(lignes.size(), 182);
     QCOMPARE(lance({"traveltimes", "--model", "uniform"}, &lignes), 0);
     QCOMPARE(lignes[1 + 45], QStringLiteral("45,720"));
+    // Uniform rock: straight chords, 2 R sin(D / 2) / 6.72 s. A time counts
+    // whole 5-s steps, and a ray is filed at the nearest degree, which moves it
+    // by at most half a degree: 0.5 x 6370 x pi / 180 / 6.72 = 8.3 s.
+    int arrivees = 0;
+    for (int d = 0; d <= 180; ++d) {
+        const QStringList champs = lignes[1 + d].split(',');
+        QCOMPARE(champs.size(), 2);
+        QCOMPARE(champs[0].toInt(), d);
+        const int t = champs[1].toInt();
+        if (t == -1)
+            continue;
+        ++arrivees;
+        QCOMPARE(t % 5, 0);
+        const double corde = 2 * 6370 * std::sin(d * M_PI / 360) / 6.72;
+        QVERIFY2(std::abs(t - corde) <= 5 + 8.3, qPrintable(lignes[1 + d]));
+    }
+    QVERIFY(arrivees > 90);  // 201 rays over 180 degrees
 
     // An all-zero table ends in 0: the reference row is traced instead. An
     // empty file is a cut table, refused.
@@ -126,6 +145,20 @@ void TstCliTraveltimes::ondeS()
     QStringList p;
     QCOMPARE(lance({"traveltimes", "--wave", "P"}, &p), 0);
     QCOMPARE(p[1 + 45], QStringLiteral("45,515"));
+}
+
+void TstCliTraveltimes::aide()
+{
+    // --help is a question, not a mistake: the usage on stdout, exit 0.
+    QStringList lignes;
+    QString erreur;
+    QCOMPARE(lance({"--help"}, &lignes, &erreur), 0);
+    QVERIFY(!lignes.isEmpty() && lignes[0].startsWith(QStringLiteral("Usage : vellaro-cli")));
+    for (const char* commande : {"traveltimes", "moho", "lvz", "render", "hodochrone", "convert"})
+        QVERIFY2(lignes.join('\n').contains(QLatin1String(commande)), commande);
+    QVERIFY(erreur.isEmpty());
+    QCOMPARE(lance({"aide-moi"}, &lignes, &erreur), 2);
+    QVERIFY(erreur.contains(QStringLiteral("Commande inconnue")));
 }
 
 QTEST_GUILESS_MAIN(TstCliTraveltimes)

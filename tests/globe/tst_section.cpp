@@ -4,6 +4,8 @@
 #include "core/raster/draw.h"
 #include "core/raster/rounding.h"
 
+#include "../halo.h"
+
 #include <QtTest>
 #include <cmath>
 #include <numbers>
@@ -21,6 +23,7 @@ private slots:
     void rayonNulNeDessineRien();
     void cercleContour();
     void zoneOmbre();
+    void etiquettesLisibles();
     void lecture_data();
     void lecture();
 };
@@ -155,6 +158,39 @@ void TstSection::zoneOmbre()
     QVERIFY(!magentaIn(QRect(427, 60, 40, 17)));
     // The Earth's disc is untouched.
     QCOMPARE(bitmap.pixel(250, 250), 0xFF000000u);
+}
+
+void TstSection::etiquettesLisibles()
+{
+    // Magenta on blue reads at 2.7:1; the dark outline brings each label to
+    // 4.5:1 or better, and changes nothing but the labels and their outline.
+    QImage sans, avec;
+    const SectionGeometrie g = vellaro::dessineSphere(sans, 500, 500, 20, 6370);
+    vellaro::dessineSphere(avec, 500, 500, 20, 6370);
+    dessineZoneOmbre(avec, g);
+    const QFont font = rasterFont(defaultFamily(), 12, true);
+    // Label corners from the section's layout: (353, 470) and (427, 78).
+    const QRect zone(QPoint(353, 470), textSize(font, QStringLiteral("Zone d'ombre")));
+    const QRect epicentre(QPoint(427, 78), textSize(font, QStringLiteral("épicentre")));
+    for (const QRect& boite : {zone, epicentre}) {
+        const QString defaut = halo::defautHalo(avec, sans, boite, 0xFFFF00FF);
+        QVERIFY2(defaut.isEmpty(), qPrintable(defaut));
+    }
+    // The arcs lie 239 to 240 pixels from the centre; the labels' outline
+    // stays within 2 pixels of their boxes.
+    QList<QRect> zones{zone.adjusted(-2, -2, 2, 2), epicentre.adjusted(-2, -2, 2, 2)};
+    int horsArcs = 0;
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 500; ++x) {
+            const double r = std::hypot(x - 249.5, y - 249.5);
+            if (avec.pixel(x, y) != sans.pixel(x, y) && (r < 237 || r > 242)) {
+                bool dedans = false;
+                for (const QRect& z : zones)
+                    dedans = dedans || z.contains(x, y);
+                horsArcs += !dedans;
+            }
+        }
+    QCOMPARE(horsArcs, 0);
 }
 
 // A 500-pixel view with a 20-pixel margin: disc of radius 230 around (250, 250),

@@ -229,9 +229,30 @@ void TstFHodochrone::exportDesTemps()
     QFile f(prochainNom);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray octets = f.readAll();
-    QCOMPARE(octets, fenetres().FHodochrone->csv());
     QCOMPARE(octets.count("\r\n"), 183);
     f.close();
+    // Read back against the window's own state, not the writer: one row per
+    // degree, its length along a 6370-km surface, the tracing's time.
+    QString texte = QString::fromUtf8(octets);
+    if (texte.startsWith(QChar(0xFEFF)))
+        texte.remove(0, 1);
+    const QStringList lignes = texte.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lignes.size(), 183);
+    const QChar sep = lignes[1].at(QStringLiteral("Distance (°)").size());
+    QVERIFY(sep == u';' || sep == u',');
+    const std::vector<std::int32_t>& tempsParc = fenetres().Form1->Trace.TempsParc;
+    for (int k = 0; k <= 180; ++k) {
+        const QStringList champs = lignes[2 + k].split(sep);
+        QCOMPARE(champs.size(), 5);
+        QCOMPARE(champs[0], QString::number(k));
+        QString km = champs[1];
+        QVERIFY2(std::abs(km.replace(u',', u'.').toDouble() - k * 6370 * M_PI / 180) <= 0.051,
+                 qPrintable(lignes[2 + k]));
+        const bool trace = k < int(tempsParc.size()) && tempsParc[std::size_t(k)] >= 0;
+        QCOMPARE(champs[2], trace ? QString::number(tempsParc[std::size_t(k)]) : QString());
+        QVERIFY2(champs[4].isEmpty() || QStringList({"P", "PKP", "PKIKP"}).contains(champs[4]),
+                 qPrintable(lignes[2 + k]));
+    }
 
     QVERIFY(QFile::remove(prochainNom));
     fenetres().Form1->ExporterTemps->trigger();

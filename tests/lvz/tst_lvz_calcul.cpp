@@ -50,6 +50,8 @@ private slots:
     void foyer_data();
     void foyer();
     void rai0();
+    void cordesDroitesTableUniforme();
+    void snellDeuxCouches();
     void tableCasseeTermine_data();
     void tableCasseeTermine();
     void zoneOmbre_data();
@@ -204,6 +206,78 @@ void TstLvzCalcul::rai0()
     for (int y : {100, 200, 315}) {
         const int x = qRound(g.XCentreC - (g.YCentreC - y) * std::tan(-A0));
         QVERIFY2(estRouge(b.pixel(x, y)), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+    }
+}
+
+// Steps of one ray in the globe's plane, in km from the centre: the focus,
+// then the end of every step, until the ray ends.
+struct Pas {
+    double x, y, rayon, incidence;
+};
+
+std::vector<Pas> pasDuRai(FaisceauLvz& f, int i)
+{
+    std::vector<Pas> pas;
+    auto note = [&] {
+        const double r = f.rayonRai(i), a = f.angleRai(i);
+        pas.push_back({r * std::sin(a), r * std::cos(a), r, f.incidence(i)});
+    };
+    note();
+    while (!f.fini(i)) {
+        f.visite(i);
+        note();
+    }
+    return pas;
+}
+
+void TstLvzCalcul::cordesDroitesTableUniforme()
+{
+    // At 8 km/s everywhere every ray is a straight line from the focus, walked
+    // 8 km a second: the n-th point lies 8n km along the first direction.
+    const std::vector<float> V(700, 8.0f);
+    const auto g = calculeGeometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
+    FaisceauLvz f(V, g, 10, 8);
+    for (int i : {1, 2, 3, 5, 7}) {
+        const std::vector<Pas> pas = pasDuRai(f, i);
+        QVERIFY(pas.size() > 2);
+        // The first direction: the incidence from the downward radius, turned
+        // toward growing polar angles.
+        const double a0 = f.A0, th = i * std::numbers::pi / 8;
+        const double dx = -std::cos(th) * std::sin(a0) + std::sin(th) * std::cos(a0);
+        const double dy = -std::cos(th) * std::cos(a0) - std::sin(th) * std::sin(a0);
+        for (std::size_t n = 1; n < pas.size(); ++n) {
+            const double ex = pas[0].x + 8.0 * n * dx, ey = pas[0].y + 8.0 * n * dy;
+            QVERIFY2(std::hypot(pas[n].x - ex, pas[n].y - ey) < 1e-6,
+                     qPrintable(QStringLiteral("rai %1, pas %2").arg(i).arg(n)));
+        }
+    }
+}
+
+void TstLvzCalcul::snellDeuxCouches()
+{
+    // 6 km/s down to 50 km, 8 km/s below (the table is sampled every km, so
+    // the interface sits at 50.5 km). Each one-second step is as long as the
+    // velocity where it starts, and r·sin(i)/v, the ray parameter of a sphere,
+    // is the same on both sides of the interface.
+    std::vector<float> V(700, 8.0f);
+    std::fill(V.begin(), V.begin() + 51, 6.0f);
+    const auto vitesse = [](double rayon) { return kRTLvz - rayon < 50.5 ? 6.0 : 8.0; };
+    const auto g = calculeGeometrieLvz(kLargeurSurfGlobe, kHauteurSurfGlobe);
+    FaisceauLvz f(V, g, 10, 8);
+    for (int i : {1, 2}) {  // steep enough to cross the interface
+        const std::vector<Pas> pas = pasDuRai(f, i);
+        int sousInterface = 0;
+        const double p0 = pas[0].rayon * std::sin(pas[0].incidence) / 6.0;
+        for (std::size_t n = 1; n + 1 < pas.size(); ++n) {
+            const double corde = std::hypot(pas[n].x - pas[n - 1].x, pas[n].y - pas[n - 1].y);
+            QVERIFY2(std::fabs(corde - vitesse(pas[n - 1].rayon)) < 1e-6,
+                     qPrintable(QStringLiteral("rai %1, pas %2 : %3 km").arg(i).arg(n).arg(corde)));
+            const double p = pas[n].rayon * std::sin(pas[n].incidence) / vitesse(pas[n].rayon);
+            QVERIFY2(std::fabs(p - p0) < 1e-9 * p0,
+                     qPrintable(QStringLiteral("rai %1, pas %2").arg(i).arg(n)));
+            sousInterface += vitesse(pas[n].rayon) == 8.0;
+        }
+        QVERIFY(sousInterface > 5);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "core/raster/draw.h"
 #include "core/raster/peintresegments.h"
 
+#include "../halo.h"
+
 #include <QTest>
 #include <cmath>
 #include <numbers>
@@ -131,6 +133,24 @@ private slots:
             for (int x = 102; x < 170; ++x)
                 texte = texte || estPourpre(image.pixel(x, y));
         QVERIFY(texte);
+    }
+
+    void etiquetteLisible()
+    {
+        // Magenta on the light-blue sky reads at 1.2:1: the dark outline makes
+        // "Sismographe" readable and changes nothing else.
+        QImage sans = vellaro::makeBitmap(W, H, 0xFF000000);
+        traceFondMoho(sans, Niv0, 180);
+        QImage avec = sans;
+        traceMarquesMoho(avec, Niv0, 69, 99);
+        const QFont police = vellaro::rasterFont(vellaro::defaultFamily(), 8);
+        const QRect boite(QPoint(102, 2), vellaro::textSize(police, QStringLiteral("Sismographe")));
+        const QString defaut = halo::defautHalo(avec, sans, boite, kSismographe);
+        QVERIFY2(defaut.isEmpty(), qPrintable(defaut));
+        // Besides the label: the focus disc at (0, 69) and the mark at 98..99.
+        const QList<QRect> zones{boite.adjusted(-2, -2, 2, 2), QRect(-4, 65, 9, 9),
+                                 QRect(98, 15, 2, 5)};
+        QCOMPARE(halo::changementsHors(avec, sans, zones), 0);
     }
 
     void etiquetteAGaucheAuBord()

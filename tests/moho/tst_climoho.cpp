@@ -35,6 +35,31 @@ private slots:
             << "profondeur_moho_km=46.95\ntemps_direct_s=2.50\ntemps_reflechi_s=12.00\n"
                "celerite_croute_kms=8.00\n"
             << "";
+        // A buried focus: the direct path is the slant √(focus² + distance²).
+        // 20 km deep, 20 km away: 28.28 km in 4 s gives 7.07 km/s; the Moho
+        // satisfies (2h − 20)² + 20² = (28.28 + 7.07 × 6)², h = 43.91 km.
+        QTest::newRow("temps d'arrivée, foyer 20 km")
+            << QStringList{"moho", "--focus", "20", "--distance", "20", "--direct", "4",
+                           "--reflected", "10"}
+            << 0
+            << "profondeur_moho_km=43.91\ntemps_direct_s=4.00\ntemps_reflechi_s=10.00\n"
+               "celerite_croute_kms=7.07\n"
+            << "";
+        // 10 km deep, 30 km away: 31.62 km in 5 s, 6.32 km/s;
+        // (2h − 10)² + 30² = (31.62 + 6.32 × 4)², h = 29.18 km.
+        QTest::newRow("temps d'arrivée, foyer 10 km")
+            << QStringList{"moho", "--focus", "10", "--distance", "30", "--direct", "5",
+                           "--reflected", "9"}
+            << 0
+            << "profondeur_moho_km=29.18\ntemps_direct_s=5.00\ntemps_reflechi_s=9.00\n"
+               "celerite_croute_kms=6.32\n"
+            << "";
+        // 10 km in 2 s would be 5 km/s at the surface; from 20 km down the path
+        // is 22.36 km, 11.18 km/s, faster than any crust.
+        QTest::newRow("élevée, foyer 20 km")
+            << QStringList{"moho", "--focus", "20", "--distance", "10", "--direct", "2",
+                           "--reflected", "8"}
+            << 1 << "" << "n'est pas si élevée";
         QTest::newRow("élevée") << (base + QStringList{"--direct", "2.4", "--reflected", "12"})
                                 << 1 << "" << "n'est pas si élevée";
         QTest::newRow("égaux") << (base + QStringList{"--direct", "5", "--reflected", "5"}) << 1

@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(w.NbCycles, 1);
         QVERIFY(w.Libre);
         QVERIFY(w.Stop->isHidden() && w.LEch->isHidden() && w.PArrivee->isHidden());
-        QVERIFY(!w.Imprimer->isVisible());
+        QVERIFY(w.Imprimer->isVisible());  // printed through the print layout window
         QCOMPARE(w.Imprimer->data().toInt(), 1);
         QCOMPARE(w.Copier->iconText(), QStringLiteral("Copier"));
     }
@@ -235,7 +235,9 @@ private slots:
         w.deltat->setValeur(0.0);
         w.PArrivee->show();
         w.OKClick();
-        QVERIFY(Erreurs.isEmpty());
+        // The pupil learns why nothing is drawn, as the command line says it.
+        QCOMPARE(Erreurs, QStringList{QStringLiteral(
+                              "Décalage de temps nul : la profondeur du Moho ne peut pas être calculée.")});
         QVERIFY(w.PArrivee->isHidden());
         QCOMPARE(w.LProfMoho->text(), QStringLiteral("... km"));
         QCOMPARE(w.TOD->text(), QStringLiteral("0,00"));
@@ -298,8 +300,10 @@ private slots:
         TFMoho w;
         w.VitTrace->setValue(25);
         QCOMPARE(w.NbCycles, 25);
+        // No negative speed: the box stops at 0, which paces like 1.
         w.VitTrace->setValue(-3);
-        QCOMPARE(w.NbCycles, -3);
+        QCOMPARE(w.VitTrace->value(), 0);
+        QCOMPARE(w.NbCycles, 0);
         w.VitTrace->findChild<QLineEdit*>()->setText(QString());
         QCOMPARE(w.NbCycles, 1);
         // A change during the animation takes effect at once.
@@ -311,6 +315,8 @@ private slots:
         w.OKClick();
         QCOMPARE(cycles, 1000);
         QVERIFY(w.OK->isEnabled());
+        w.VitTrace->setValue(5000);
+        QCOMPARE(w.VitTrace->value(), 1000);
     }
 
     // With all the windows: the information item, and the main window closing.

@@ -35,9 +35,11 @@ void TstCliRender::rendu_data()
                                       << QSize(500, 520) << QPoint(5, 5) << 0xFFFFFFCCu;
     QTest::newRow("moho") << QStringList{"moho", "--focus", "0", "--distance", "20", "--delay",
                                          "6", "--crust", "6"}
-                          << QSize(1003, 464) << QPoint(96 + 400, 192 + 5) << 0xFF00AAFFu;  // sky
+                          // The direct ray runs along the surface row to the right edge.
+                          << QSize(1003, 464) << QPoint(96 + 300, 192 + 20) << 0xFF00FF00u;
     QTest::newRow("lvz") << QStringList{"lvz", "--rays", "100"} << QSize(1190, 386)
-                         << QPoint(1000, 100) << 0xFF000000u;  // profile view
+                         // Ray 0, straight down the focus's radius.
+                         << QPoint(86, 250) << 0xFFFF0000u;
     // The shaded shadow at 115°, near the time axis.
     QTest::newRow("hodochrone") << QStringList{"hodochrone"} << QSize(692, 451)
                                 << QPoint(448, 400) << 0xFFF2D2F2u;

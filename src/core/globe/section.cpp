@@ -45,10 +45,10 @@ void dessineZoneOmbre(QImage& bitmap, const SectionGeometrie& g)
     const QFont font = rasterFont(defaultFamily(), 12, true);
     const double a65 = 65 * std::numbers::pi / 180;
     const double a45 = 45 * std::numbers::pi / 180;
-    drawTextAA(painter, g.XCentreC + roundEven((g.Rayon_Sphere + 13) * std::cos(a65)),
+    drawTextHalo(painter, g.XCentreC + roundEven((g.Rayon_Sphere + 13) * std::cos(a65)),
                g.YCentreC + roundEven((g.Rayon_Sphere + 13) * std::sin(a65)),
                QStringLiteral("Zone d'ombre"), font, magenta);
-    drawTextAA(painter, g.XCentreC + roundEven((g.Rayon_Sphere + 20) * std::cos(a45)),
+    drawTextHalo(painter, g.XCentreC + roundEven((g.Rayon_Sphere + 20) * std::cos(a45)),
                g.YCentreC - roundEven((g.Rayon_Sphere + 13) * std::sin(a45)),
                QStringLiteral("épicentre"), font, magenta);
 }

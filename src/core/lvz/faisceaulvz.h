@@ -46,6 +46,7 @@ public:
     bool atteintSurface(int i) const { return Surface[idx(i)]; }
     bool fini(int i) const { return FinTrac[idx(i)]; }
     double angleRai(int i) const { return Angle[idx(i)]; }
+    double rayonRai(int i) const { return RRT[idx(i)]; }  // km from the centre
     double incidence(int i) const { return IncidR[idx(i)]; }
     QPoint dernierPoint(int i) const { return {XPrec[idx(i)], YPrec[idx(i)]}; }
 

@@ -57,7 +57,7 @@ void traceMarquesMoho(QImage& bitmap, int Niv0, int YF, int XSismo)
     const QFont police = rasterFont(defaultFamily(), 8);
     const int largeur = textSize(police, texte).width();
     const int x = XSismo + largeur + 3 < bitmap.width() ? XSismo + 3 : XSismo - largeur - 3;
-    drawTextAA(painter, x, 2, texte, police, kSismographe);
+    drawTextHalo(painter, x, 2, texte, police, kSismographe);
 }
 
 AnimationMoho::AnimationMoho(const GeometrieMoho& g, int Niv0, int NbTrace, double AngleBut,

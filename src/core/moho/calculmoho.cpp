@@ -32,6 +32,11 @@ QString messageErreur(ErreurMoho erreur)
     return {};
 }
 
+QString messageSansResultat()
+{
+    return QStringLiteral("Décalage de temps nul : la profondeur du Moho ne peut pas être calculée.");
+}
+
 namespace {
 
 // Length of the direct path from the focus to the seismograph.

@@ -22,6 +22,9 @@ inline constexpr Plage kPlageCroute{2.0, 8.0};     // CelerCroute (km/s)
 inline constexpr Plage kPlageManteau{7.5, 9.0};    // CelerManteau (km/s)
 inline constexpr int kFoyerMin = 0, kFoyerMax = 20;      // ProfFoyer (km)
 inline constexpr int kDistMin = 1, kDistMax = 1000;      // DistSismo (km)
+// VitTrace: the pacing adds it to a base of slots per frame, and the values a
+// pupil can tell apart run from 0 (as fast as 1) to 1000.
+inline constexpr int kVitesseMin = 0, kVitesseMax = 1000;
 
 // What a decimal box holds once a value is written into it: clamped to its
 // range (when the range is not empty), then rounded to two decimals.
@@ -37,6 +40,9 @@ enum class ErreurMoho {
 
 // The French message of an error (empty for Aucune).
 QString messageErreur(ErreurMoho erreur);
+
+// Why a calculation without error gave no depth: the delay is zero.
+QString messageSansResultat();
 
 // The boxes' values when "OK" is clicked.
 struct EntreesMoho {

@@ -97,6 +97,16 @@ void drawTextAA(QPainter& painter, int x, int y, const QString& text, const QFon
     painter.drawText(QPointF(x, y + metrics.ascent()), text);
 }
 
+void drawTextHalo(QPainter& painter, int x, int y, const QString& text, const QFont& font,
+                  QRgb colour, QRgb halo)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0)
+                drawTextAA(painter, x + dx, y + dy, text, font, halo);
+    drawTextAA(painter, x, y, text, font, colour);
+}
+
 QSize textSize(const QFont& font, const QString& text)
 {
     const QFontMetrics metrics(font);

@@ -40,6 +40,11 @@ void drawLine(QPainter& painter, int x1, int y1, int x2, int y2, QRgb colour);
 // Antialiased text with its top-left corner at (x, y).
 void drawTextAA(QPainter& painter, int x, int y, const QString& text, const QFont& font,
                 QRgb colour);
+// The same text over a one-pixel outline of `halo` all round, so that a bright
+// label reads on a background of similar lightness (a projector washes out
+// magenta on blue). Only the text's pixels and the ring around them change.
+void drawTextHalo(QPainter& painter, int x, int y, const QString& text, const QFont& font,
+                  QRgb colour, QRgb halo = 0xFF000000);
 QSize textSize(const QFont& font, const QString& text);
 
 // Antialiased polygon fill (even-odd rule) and polyline stroke of width 1 with

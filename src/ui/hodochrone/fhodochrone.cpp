@@ -2,6 +2,7 @@
 
 #include "ui/widgets/controles.h"
 #include "ui/widgets/errorbox.h"
+#include "ui/widgets/raccourcis.h"
 #include "ui/widgets/fenetres.h"
 #include "ui/info/info_b.h"
 #include "core/model/donnees.h"
@@ -79,16 +80,22 @@ TFHodochrone::TFHodochrone(QWidget* parent)
     auto item = [this, bar](const char* name, const QString& caption, auto handler) {
         return vellaro::ajouteItem(bar, this, name, caption, handler);
     };
-    MFermer = item("MFermer", QStringLiteral("Fermer"), &TFHodochrone::MFermerClick);
-    MCopier = item("MCopier", QStringLiteral("Copier"), [this] { MCopierClick(MCopier); });
+    // The same keys as the other drawing windows.
+    MFermer = item("MFermer", QStringLiteral("&Fermer"), &TFHodochrone::MFermerClick);
+    MFermer->setShortcut(Qt::CTRL | Qt::Key_W);
+    MCopier = item("MCopier", QStringLiteral("&Copier"), [this] { MCopierClick(MCopier); });
     MCopier->setData(0);
-    MImprimer = item("MImprimer", QStringLiteral("Imprimer"), [this] { MCopierClick(MImprimer); });
+    MCopier->setShortcut(Qt::CTRL | Qt::Key_C);
+    MImprimer = item("MImprimer", QStringLiteral("&Imprimer"), [this] { MCopierClick(MImprimer); });
     MImprimer->setData(1);
-    MEnregistrer = item("MEnregistrer", QStringLiteral("Enregistrer l'image…"),
+    MImprimer->setShortcut(Qt::CTRL | Qt::Key_P);
+    MEnregistrer = item("MEnregistrer", QStringLiteral("&Enregistrer l'image…"),
                         &TFHodochrone::MEnregistrerClick);
-    MExporter = item("MExporter", QStringLiteral("Exporter les temps…"),
+    MExporter = item("MExporter", QStringLiteral("E&xporter les temps…"),
                      &TFHodochrone::MExporterClick);
-    MInfo = item("MInfo", QStringLiteral("Information"), &TFHodochrone::MInfoClick);
+    MInfo = item("MInfo", QStringLiteral("I&nformation"), &TFHodochrone::MInfoClick);
+    MInfo->setShortcut(Qt::Key_F1);
+    vellaro::donnePrioriteAuxRaccourcis();
 
     connect(CBReference, &QCheckBox::toggled, this, &TFHodochrone::CBReferenceClick);
     connect(Trace, &ImageView::mouseMoved, this, &TFHodochrone::TraceMouseMove);

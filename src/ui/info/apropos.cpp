@@ -1,6 +1,7 @@
 #include "ui/info/apropos.h"
 
 #include "ui/widgets/window.h"
+#include "core/info/version.h"
 #include "core/raster/cercle.h"
 #include "core/raster/draw.h"
 
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QKeyEvent>
 
 namespace {
 
@@ -48,7 +50,7 @@ TAPropos::TAPropos(QWidget* parent)
     Label4->move(8, 47);
     Label4->adjustSize();
 
-    Label2 = new QLabel(QStringLiteral("(version 4.0 (Octobre 2014) compatible W XP, Vista, W7, W8)"),
+    Label2 = new QLabel(QStringLiteral("(version %1, pour Linux)").arg(vellaro::versionVellaro()),
                         this);
     Label2->move(80, 72);
     Label2->adjustSize();
@@ -60,6 +62,16 @@ TAPropos::TAPropos(QWidget* parent)
     Button1->setDefault(true);
     vellaro::fermeParClavier(this);
     vellaro::centreSurEcran(this);
+}
+
+void TAPropos::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the box, as it closes a dialog on every desktop.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Button1Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TAPropos::Button1Click()

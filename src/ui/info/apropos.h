@@ -17,4 +17,7 @@ public:
     QPushButton* Button1 = nullptr;
 
     void Button1Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };

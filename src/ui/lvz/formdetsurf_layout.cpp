@@ -2,6 +2,7 @@
 
 #include "ui/lvz/formdetsurf.h"
 
+#include "ui/widgets/raccourcis.h"
 #include "ui/widgets/controles.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/window.h"
@@ -37,6 +38,7 @@ TFormDetSurf::TFormDetSurf(QWidget* parent)
     setWindowTitle(QStringLiteral("Détail de la surface : zone d'ombre de la LVZ"));
     creeControles();
     creeMenu();
+    vellaro::donnePrioriteAuxRaccourcis();
     vellaro::fixeZoneClient(this, 1200, 390);
     FormCreate();
 }

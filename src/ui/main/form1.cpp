@@ -2,6 +2,7 @@
 
 #include "ui/main/form1.h"
 
+#include "ui/widgets/raccourcis.h"
 #include "ui/widgets/fenetres.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/window.h"
@@ -21,23 +22,13 @@
 
 using namespace vellaro;
 
-namespace {
-
-void metDevant(QWidget* fenetre)
-{
-    fenetre->show();
-    fenetre->raise();
-    fenetre->activateWindow();
-}
-
-} // namespace
-
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Vellaro"));
     creeControles();
     creeMenu();
+    vellaro::donnePrioriteAuxRaccourcis();
     resize(1366, 706);
     move(316, 174);
     FormCreate();
@@ -145,6 +136,11 @@ void TForm1::QuitterClick()
 
 void TForm1::DetailClick()
 {
+    // Centred on the main window the first time, then where the pupil left it.
+    if (!fenetres().FMoho->Placee) {
+        centreSurFenetre(fenetres().FMoho, this);
+        fenetres().FMoho->Placee = true;
+    }
     metDevant(fenetres().FMoho);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ui/main/form1.h"
 #include "ui/widgets/fenetres.h"
+#include "ui/widgets/window.h"
 #include "core/globe/courbeexacte.h"
 #include "ui/hodochrone/fhodochrone.h"
 #include "ui/output/dialoguesortie.h"
@@ -34,9 +35,11 @@ void TForm1::MajHodochrone(bool apresTrace)
 
 void TForm1::AfHodochroneClick()
 {
-    // The window's own show and hide events keep the check mark in step.
-    if (fenetres().FHodochrone->isVisible()) {
-        fenetres().FHodochrone->close();
+    // The window's own show and hide events keep the check mark in step. A
+    // window that is open but minimised comes back rather than closing.
+    TFHodochrone* fenetre = fenetres().FHodochrone;
+    if (fenetre->isVisible() && !(fenetre->windowState() & Qt::WindowMinimized)) {
+        fenetre->close();
         return;
     }
     MajHodochrone(false);
@@ -47,9 +50,10 @@ void TForm1::AfHodochroneClick()
                           cadre.y() + 60);
         fenetres().FHodochrone->Placee = true;
     }
-    fenetres().FHodochrone->show();
-    fenetres().FHodochrone->raise();
-    fenetres().FHodochrone->activateWindow();
+    metDevant(fenetre);
+    // The click has unticked the item; a window that was only minimised sends
+    // no show event to tick it again.
+    AfHodochrone->setChecked(true);
 }
 
 void TForm1::ExporterTempsClick()

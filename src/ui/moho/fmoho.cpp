@@ -107,8 +107,10 @@ void TFMoho::OKClick()
     PF = r.PF;
     CC = r.CC;
     CM = r.CM;
-    if (!r.Calcule)
+    if (!r.Calcule) {
+        vellaro::afficheErreur(this, moho::messageSansResultat());
         return;
+    }
 
     ProfM = r.ProfM;
     Angle0 = r.Angle0;
@@ -255,7 +257,5 @@ void TFMoho::MInfoClick()
     vellaro::centreCadreSurEcran(info, this);
     if (!info->Affiche(2))
         return;
-    info->show();
-    info->raise();
-    info->activateWindow();
+    vellaro::metDevant(info);
 }

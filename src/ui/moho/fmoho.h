@@ -87,6 +87,7 @@ public:
     std::int32_t NbCycles = 1;
     // The scale bars are painted with the window once an animation has set them.
     bool BarresEchelle = false;
+    bool Placee = false;  // set once the main window has placed it
 
     // --- Procedures and handlers ----------------------------------------
     void FormCreate();

@@ -7,6 +7,7 @@
 #include "ui/widgets/imageview.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/window.h"
+#include "ui/widgets/raccourcis.h"
 #include "core/moho/calculmoho.h"
 #include "core/raster/draw.h"
 #include "ui/output/dialoguesortie.h"
@@ -99,6 +100,7 @@ TFMoho::TFMoho(QWidget* parent)
     setFont(police);
     creeControles();
     creeMenu();
+    vellaro::donnePrioriteAuxRaccourcis();
     vellaro::fixeZoneClient(this, 1013, 468);
     FormCreate();
 }
@@ -208,7 +210,8 @@ void TFMoho::creeControles()
     auto* LVitesse = new QLabel(QStringLiteral("Vitesse du tracé"), PVitesse);
     LVitesse->setGeometry(0, 12, 122, 15);
     LVitesse->setAlignment(Qt::AlignCenter);
-    VitTrace = vellaro::creeBoiteEntiere(PVitesse, QRect(16, 40, 70, 21), INT_MIN, INT_MAX, 0);
+    VitTrace = vellaro::creeBoiteEntiere(PVitesse, QRect(16, 40, 70, 21), moho::kVitesseMin,
+                                          moho::kVitesseMax, 0);
 
     connect(OK, &QPushButton::clicked, this, &TFMoho::OKClick);
     connect(Deca, &QCheckBox::clicked, this, &TFMoho::DecaClick);
@@ -231,7 +234,6 @@ void TFMoho::creeMenu()
     Imprimer = menu->addAction(QStringLiteral("&Imprimer"));
     Imprimer->setData(1);
     Imprimer->setShortcut(Qt::CTRL | Qt::Key_P);
-    Imprimer->setVisible(false);
     Enregistrer = menu->addAction(QStringLiteral("&Enregistrer l'image…"));
     MInfo = menu->addAction(QStringLiteral("I&nformation"));
     MInfo->setShortcut(Qt::Key_F1);

@@ -16,7 +16,7 @@ void copieDansPressePapiers(const QImage& instantane)
 void imprimeInstantane(const QImage& instantane)
 {
     if (!fenetres().Fgestimp)
-        fenetres().Fgestimp = new TFgestimp;
+        fenetres().Fgestimp = new TFgestimp(fenetres().Principale);  // a dialog over the main window
     fenetres().Fgestimp->Imprime(instantane);
 }
 

@@ -11,6 +11,7 @@ class TFormDetSurf;
 class TAPropos;
 class TFgestimp;
 class TFHodochrone;
+class QWidget;
 
 namespace vellaro {
 
@@ -22,6 +23,8 @@ struct RegistreFenetres {
     TAPropos* APropos = nullptr;
     TFgestimp* Fgestimp = nullptr;
     TFHodochrone* FHodochrone = nullptr;
+    // The main window as a plain widget, for the windows that stay above it.
+    QWidget* Principale = nullptr;
 };
 
 // The registry of the running program.

@@ -85,4 +85,35 @@ void centreCadreSurEcran(QWidget* window, const QWidget* modele)
     placeFenetre(window, modele, [area](const QSize& cadre) { return coinCentre(area, cadre); });
 }
 
+void rattacheA(QWidget* fenetre, QWidget* principale)
+{
+    // Qt names the parent as the transient parent, and X11 window managers
+    // honour it only for a dialog-type window; the usual frame buttons stay.
+    // move() keeps the meaning of the window's own move() (a frame position
+    // until it is first shown), which setGeometry() would not.
+    const QPoint coin = fenetre->pos();
+    const QSize taille = fenetre->size();
+    const Qt::WindowFlags type = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                 | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    fenetre->setParent(principale, (fenetre->windowFlags() & ~Qt::WindowType_Mask) | type);
+    fenetre->resize(taille);
+    fenetre->move(coin);
+}
+
+void metDevant(QWidget* fenetre)
+{
+    if (fenetre->windowState() & Qt::WindowMinimized)
+        fenetre->setWindowState(fenetre->windowState() & ~Qt::WindowMinimized);
+    fenetre->show();
+    fenetre->raise();
+    fenetre->activateWindow();
+}
+
+void centreSurFenetre(QWidget* fenetre, const QWidget* principale)
+{
+    placeFenetre(fenetre, principale, [principale](const QSize& cadre) {
+        return coinCentre(principale->frameGeometry(), cadre);
+    });
+}
+
 } // namespace vellaro

@@ -29,4 +29,16 @@ void centreSurEcran(QWidget* window);
 // places it: before its first showing its frame is estimated from `modele`.
 void centreCadreSurEcran(QWidget* window, const QWidget* modele);
 
+// Makes `fenetre` a window of its own that the window manager keeps above
+// `principale` (transient for it), as dialogs and tool windows are: a click on
+// the maximised main window no longer buries it.
+void rattacheA(QWidget* fenetre, QWidget* principale);
+
+// Shows a window, restores it if it was minimised, and brings it to the front.
+void metDevant(QWidget* fenetre);
+
+// Centres a top-level window's frame on the frame of `principale`, placed as
+// placeFenetre places it.
+void centreSurFenetre(QWidget* fenetre, const QWidget* principale);
+
 } // namespace vellaro
