@@ -6,6 +6,9 @@
 #include "core/globe/courbeexacte.h"
 #include "ui/hodochrone/fhodochrone.h"
 #include "ui/output/dialoguesortie.h"
+#include "core/model/modeleterre.h"
+
+#include <QFileInfo>
 
 #include <QAction>
 
@@ -18,8 +21,15 @@ ModeleExact TForm1::modeleHodochrone() const
 
 QString TForm1::nomModeleHodochrone() const
 {
-    // The same words as the menu's check mark, file name included.
-    return (Modele == 0 ? Modusu : ModUti)->text();
+    if (Modele == 0)
+        return QStringLiteral("modèle usuel");
+    if (NomModeleEntre.isEmpty())
+        return QStringLiteral("modèle entré");
+    // A shipped Earth model by the name its menu gives it, any other file by its name.
+    for (const auto& [nom, fichier] : kModelesTerreLivres)
+        if (QFileInfo(QString::fromLatin1(fichier)).fileName() == NomModeleEntre)
+            return QString::fromLatin1(nom);
+    return NomModeleEntre;
 }
 
 void TForm1::MajHodochrone(bool apresTrace)

@@ -1,0 +1,44 @@
+#include "core/hodochrone/courbeshodochrone.h"
+
+#include "core/globe/phases.h"
+
+namespace vellaro {
+
+namespace {
+
+std::vector<ArriveeTabulee> premieres(const ModeleExact& modele, double profondeurKm,
+                                      const QStringList& phases)
+{
+    std::vector<ArriveeTabulee> table(static_cast<std::size_t>(kHodoNbEchantillons));
+    for (int k = 0; k < kHodoNbEchantillons; ++k) {
+        const auto arrivees = arriveesPhases(modele, profondeurKm,
+                                             static_cast<double>(k) / kHodoPasParDegre, phases);
+        if (!arrivees.empty())
+            table[static_cast<std::size_t>(k)] = {arrivees.front().temps, arrivees.front().phase};
+    }
+    return table;
+}
+
+} // namespace
+
+CourbesModele calculeCourbesModele(const ModeleExact& modele, double profondeurKm)
+{
+    CourbesModele c;
+    if (!modeleExactUtilisable(modele))
+        return c;
+    const bool ondesS = modeleAOndesS(modele);
+    for (const QString& phase : phasesConnues()) {
+        if (!ondesS && famillePhase(phase) != Famille::OndesP && phase != QLatin1String("PcP"))
+            continue;
+        CourbePhase courbe{phase, branchesPhase(modele, profondeurKm, phase)};
+        if (!courbe.branches.empty())
+            c.phases.push_back(std::move(courbe));
+    }
+    c.premiereP = premieres(modele, profondeurKm, {QStringLiteral("P"), QStringLiteral("PKP"),
+                                                   QStringLiteral("PKIKP")});
+    if (ondesS)
+        c.premiereS = premieres(modele, profondeurKm, {QStringLiteral("S")});
+    return c;
+}
+
+} // namespace vellaro
