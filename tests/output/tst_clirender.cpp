@@ -69,6 +69,12 @@ void TstCliRender::refus_data()
     QTest::newRow("incoherent") << QStringList{"render", "moho", "--focus", "0", "--distance", "20",
                                                "--direct", "5", "--reflected", "5", "--out", "x.png"}
                                 << 1;
+    QTest::newRow("hodochrone, foyer trop profond")
+        << QStringList{"render", "hodochrone", "--depth", "701", "--out", "x.png"} << 2;
+    QTest::newRow("hodochrone, foyer négatif")
+        << QStringList{"render", "hodochrone", "--depth", "-1", "--out", "x.png"} << 2;
+    QTest::newRow("hodochrone, phase inconnue")
+        << QStringList{"render", "hodochrone", "--phases", "P,PKJKP", "--out", "x.png"} << 2;
     QTest::newRow("fichier absent") << QStringList{"render", "main", "--model", "absent.sgv", "--out", "x.png"} << 1;
 }
 

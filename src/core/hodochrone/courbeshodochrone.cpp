@@ -9,13 +9,14 @@ namespace {
 std::vector<ArriveeTabulee> premieres(const ModeleExact& modele, double profondeurKm,
                                       const QStringList& phases)
 {
-    std::vector<ArriveeTabulee> table(static_cast<std::size_t>(kHodoNbEchantillons));
-    for (int k = 0; k < kHodoNbEchantillons; ++k) {
-        const auto arrivees = arriveesPhases(modele, profondeurKm,
-                                             static_cast<double>(k) / kHodoPasParDegre, phases);
-        if (!arrivees.empty())
-            table[static_cast<std::size_t>(k)] = {arrivees.front().temps, arrivees.front().phase};
-    }
+    std::vector<double> distances(static_cast<std::size_t>(kHodoNbEchantillons));
+    for (int k = 0; k < kHodoNbEchantillons; ++k)
+        distances[static_cast<std::size_t>(k)] = static_cast<double>(k) / kHodoPasParDegre;
+    const auto arrivees = arriveesPhases(modele, profondeurKm, distances, phases);
+    std::vector<ArriveeTabulee> table(distances.size());
+    for (std::size_t k = 0; k < table.size() && k < arrivees.size(); ++k)
+        if (!arrivees[k].empty())
+            table[k] = {arrivees[k].front().temps, arrivees[k].front().phase};
     return table;
 }
 

@@ -32,7 +32,8 @@ bool memesPoints(const ModeleExact& a, const ModeleExact& b)
     return a.rayon == b.rayon
            && std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(),
                          [](const PointTerre& p, const PointTerre& q) {
-                             return p.profondeur == q.profondeur && p.celeriteP == q.celeriteP;
+                             return p.profondeur == q.profondeur && p.celeriteP == q.celeriteP
+                                    && p.celeriteS == q.celeriteS;
                          });
 }
 
@@ -144,7 +145,7 @@ TFHodochrone::TFHodochrone(QWidget* parent)
             recoitCourbes(Calcul.result());
     });
 
-    resize(760, 520);
+    resize(700, 500);
 }
 
 TFHodochrone::~TFHodochrone()

@@ -79,6 +79,8 @@ public:
     // Takes a computation's result, unless a newer model or depth overtook it.
     // Returns whether it was taken.
     bool recoitCourbes(const ResultatCourbes& resultat);
+    // The request that a result must answer to be taken.
+    int generationCourante() const { return Generation; }
 
     // --- Handlers -------------------------------------------------------
     void MFermerClick();
