@@ -61,6 +61,8 @@ void creerFenetres()
     fenetres().FHodochrone = new TFHodochrone;
     QObject::connect(fenetres().FHodochrone, &TFHodochrone::visibiliteChangee,
                      fenetres().Form1->AfHodochrone, &QAction::setChecked);
+    QObject::connect(fenetres().Form1, &TForm1::traceTermine, fenetres().FHodochrone,
+                     &TFHodochrone::TraceTermine);
 }
 
 void detruireFenetres()

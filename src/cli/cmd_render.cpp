@@ -31,7 +31,7 @@ int usage()
 {
     std::fprintf(stderr, "Usage : vellaro-cli render main|moho|lvz|hodochrone --out FICHIER.png "
                          "[options]\n"
-                         "  main : [--model reference|uniform|FICHIER] [--rays N] [--graph]\n"
+                         "  main : [--model reference|uniform|FICHIER] [--rays N] [--wave P|S] [--graph]\n"
                          "  hodochrone : [--model reference|uniform|FICHIER] [--rays N] "
                          "[--depth KM] [--phases P,S,ScS,…]\n"
                          "  moho : les options de la commande moho\n"
@@ -42,12 +42,13 @@ int usage()
 QImage rendPrincipale(const cli::ModeleChoisi& choix, bool graphe)
 {
     fenetres().Form1->V[1] = choix.entre;
+    fenetres().Form1->fixeTableS1(choix.entreS);
     fenetres().Form1->Modele = choix.Modele;
     fenetres().Form1->Trace.NbTrace = choix.rays;
     fenetres().Form1->VitTrace->setValue(fenetres().Form1->VitTrace->maximum());
     if (graphe)
         fenetres().Form1->legraphe->trigger();
-    fenetres().Form1->TraceRais();
+    fenetres().Form1->TraceRais(choix.onde);
     return fenetres().Form1->BitmapCopie();
 }
 
@@ -83,10 +84,13 @@ int litReglagesHodochrone(const cli::Options& options, ReglagesHodochrone& r)
     return cli::kOk;
 }
 
-// The same full tracing as the main window's picture, then the hodochrone.
+// The same full tracing as the main window's picture, and the S fan where the
+// model has S velocities, then the hodochrone.
 QImage rendHodochrone(const cli::ModeleChoisi& choix, const ReglagesHodochrone& reglages)
 {
     rendPrincipale(choix, false);
+    if (fenetres().Form1->tableSCourante())
+        fenetres().Form1->TraceRais(Onde::S);
     fenetres().FHodochrone->Profondeur->setValue(reglages.profondeur);
     fenetres().FHodochrone->choisitPhases(reglages.phases);
     fenetres().FHodochrone->show();
@@ -135,6 +139,8 @@ int commandeRender(int argc, char* argv[])
     std::set<std::string> avecValeur;
     if (fenetre == "main" || fenetre == "hodochrone")
         avecValeur = cli::kOptionsTraveltimes;
+    if (fenetre == "main")
+        avecValeur.insert(cli::kOptionsOnde.begin(), cli::kOptionsOnde.end());
     else if (fenetre == "moho")
         avecValeur = cli::kOptionsMoho;
     else if (fenetre == "lvz")

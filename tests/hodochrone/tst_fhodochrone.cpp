@@ -15,8 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QCheckBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -298,12 +300,16 @@ void TstFHodochrone::titreNommeLeModele()
     const QString ak135 = cheminDonnees(QString::fromLatin1(kFichierAk135));
     QVERIFY(!ak135.isEmpty());
     if (fichier == "ak135") {
-        f->ChargeModeleDepuis(ak135);
+        for (QAction* a : f->ModelesTerre->actions())
+            if (a->text() == "ak135")
+                a->trigger();
     } else if (!fichier.isEmpty()) {
         const QString copie = dossier.filePath(fichier);
         QFile::remove(copie);
         QVERIFY(QFile::copy(ak135, copie));
-        f->ChargeModeleDepuis(copie);
+        f->ChoixFichierCharger = [copie] { return copie; };
+        f->ChargerModClick();
+        f->ChoixFichierCharger = {};
     } else {
         f->NomModeleEntre.clear();
         f->Modele = modele;
@@ -385,8 +391,9 @@ void TstFHodochrone::profondeurEtFamilles()
     QVERIFY(h->generationCourante() != avant);
     h->attendCourbes();
     QVERIFY(h->donnees().titre.contains("foyer à 700 km"));
-    QVERIFY2(std::abs(*premiereArrivee(h->donnees().courbes.premiereP, 60) - 756.3) < 0.1,
-             qPrintable(QString::number(*premiereArrivee(h->donnees().courbes.premiereP, 60))));
+    const auto p60 = premiereArrivee(h->donnees().courbes.premiereP, 60);
+    QVERIFY(p60);
+    QVERIFY2(std::abs(*p60 - 756.3) < 0.1, qPrintable(QString::number(*p60)));
 
     // The families choose the curves drawn.
     const auto noms = [h] {

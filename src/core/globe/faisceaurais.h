@@ -1,13 +1,15 @@
 #pragma once
 
-// The fan of P rays leaving a focus on the surface of the globe section. All
-// rays advance together by fixed time steps through a sampled velocity table,
+// The fan of rays leaving a focus on the surface of the globe section, P or S
+// by the table it is given. All rays advance together by fixed time steps through a sampled velocity table,
 // refracted by Snell's law wherever the sampled velocity changes. The engine
 // advances one ray visit at a time and yields the segment to draw, so that a
 // window can repaint between visits and the command line need not draw at all.
+// A liquid sample (0, in an S table) stops a ray at the top of its layer.
 
 #include "core/globe/section.h"
 #include "core/model/celer.h"
+#include "core/model/ondess.h"
 #include "core/raster/segment.h"
 
 #include <cstdint>
@@ -22,17 +24,20 @@ public:
     static constexpr int kMaxPas = 20000;
 
     FaisceauRais(int NbTrace, double Z0, double A0, int RT, int DR, double V0,
-                 const SectionGeometrie& g);
+                 const SectionGeometrie& g, QRgb couleur = kCouleurOndeP);
 
     // One visit of ray i: one step if it has not reached the surface. Reads the
     // table at every step, so a table changed meanwhile applies at once.
-    // Yields the red segment of a step that ended inside the Earth.
+    // Yields the segment of a step that ended inside the Earth; a ray that
+    // meets a liquid yields its last segment, cut at the liquid's top, and a
+    // short white mark across the boundary there.
     Visite visite(int i, const TableV& table);
     // One visit of the next ray, the rays taken in turn.
     Visite avance(const TableV& table);
 
     bool termine() const { return Fin >= NbTrace; }
-    // Travel times for classification; NaN for a ray ended by the step limit.
+    // Travel times for classification; NaN for a ray ended by the step limit
+    // or stopped by a liquid: it never reaches the surface.
     std::vector<double> tempsClasses() const;
     // Steps made so far by all rays together.
     std::int64_t pasEffectues() const { return TotalPas; }
@@ -50,11 +55,18 @@ public:
     std::vector<double> DeltaT;
     std::vector<std::int32_t> NbPas;
     std::vector<bool> Abandonne;
+    std::vector<bool> ArreteLiquide;
 
 private:
+    // Ends ray i at the top of the first liquid layer that its step from
+    // (rayonDebut, angleDebut) to the current point goes down into, if any.
+    bool arreteAuLiquide(int i, double rayonDebut, double angleDebut, double rayonFin,
+                         const TableV& table, Visite& v);
+
     int RT;
     int DR;
     SectionGeometrie Geo;
+    QRgb Couleur;
     std::int64_t TotalPas = 0;
     int Prochain = 0;  // next ray of the current pass
 };
@@ -63,8 +75,9 @@ private:
 inline constexpr double kCeleriteMax = 1000.0;  // km/s
 
 // True when every sample is a positive velocity up to kCeleriteMax: a ray
-// through any other table would never reach the surface, or overflow.
-bool tableTracable(const TableV& table);
+// through any other table would never reach the surface, or overflow. An S
+// table may also hold liquid samples (0) below a solid surface.
+bool tableTracable(const TableV& table, Onde onde = Onde::P);
 
 // Travel-time table by whole degree of epicentral distance (0..180) from the
 // final polar angles AG and travel times B of the rays 1 to round(NbTrace/2 + 0.3);
@@ -74,5 +87,14 @@ std::vector<std::int32_t> tempsParDistance(const std::vector<double>& AG, const 
 
 // The whole fan without drawing: the travel-time table that a tracing leaves.
 std::vector<std::int32_t> tempsParcours(const TableV& table, int NbTrace);
+
+// The shadow zones of a finished fan: the runs of at least `largeurMin` whole
+// degrees of epicentral distance that no classified ray reaches. Between two
+// neighbouring rays that both emerge, the rays in between would land in
+// between, so the whole stretch is reached, however sparse the fan; a ray that
+// does not emerge (stopped by a liquid) breaks the chain.
+inline constexpr int kLargeurOmbreMin = 2;
+std::vector<ZoneOmbreDegres> zonesOmbre(const FaisceauRais& f, double A0,
+                                        int largeurMin = kLargeurOmbreMin);
 
 } // namespace vellaro

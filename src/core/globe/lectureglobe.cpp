@@ -38,4 +38,18 @@ QString texteTempsGlobe(std::int32_t Num, std::int32_t temps)
     return QStringLiteral("Angle : %1 ° ; Pas de rai calculé").arg(Num);
 }
 
+QString texteTempsGlobe(std::int32_t Num, std::optional<std::int32_t> tempsP, std::int32_t tempsS)
+{
+    auto temps = [](std::int32_t t) {
+        return t > 0 ? QStringLiteral("%1 s").arg(t) : QStringLiteral("pas de rai");
+    };
+    QString texte = QStringLiteral("Angle : %1 °").arg(Num);
+    if (tempsP)
+        texte += QStringLiteral(" ; P : ") + temps(*tempsP);
+    texte += QStringLiteral(" ; S : ") + temps(tempsS);
+    if (tempsP && *tempsP > 0 && tempsS > 0)
+        texte += QStringLiteral(" ; S − P : %1 s").arg(tempsS - *tempsP);
+    return texte;
+}
+
 } // namespace vellaro

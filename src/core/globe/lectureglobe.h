@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace vellaro {
 
@@ -21,5 +22,10 @@ LectureGlobe litGlobe(const SectionGeometrie& g, double A0, int X, int Y);
 
 // "Angle : 45 ° ; Temps : 480 s ", or no ray when the time is not positive.
 QString texteTempsGlobe(std::int32_t Num, std::int32_t temps);
+
+// Once an S fan is traced: "Angle : 45 ° ; P : 480 s ; S : 870 s ; S − P : 390 s",
+// the P time only when a P fan is traced too, "pas de rai" for a wave that does
+// not arrive, and the delay only when both do.
+QString texteTempsGlobe(std::int32_t Num, std::optional<std::int32_t> tempsP, std::int32_t tempsS);
 
 } // namespace vellaro

@@ -2,8 +2,10 @@
 
 #include "core/raster/cercle.h"
 #include "core/raster/draw.h"
+#include "core/model/ondess.h"
 #include "core/raster/rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -49,6 +51,45 @@ void dessineZoneOmbre(QImage& bitmap, const SectionGeometrie& g)
     drawTextAA(painter, g.XCentreC + roundEven((g.Rayon_Sphere + 20) * std::cos(a45)),
                g.YCentreC - roundEven((g.Rayon_Sphere + 13) * std::sin(a45)),
                QStringLiteral("épicentre"), font, magenta);
+}
+
+void dessineOmbreTracee(QImage& bitmap, const SectionGeometrie& g, double A0,
+                        const std::vector<ZoneOmbreDegres>& zones, QRgb couleur)
+{
+    constexpr double deg = std::numbers::pi / 180.0;
+    // Drawing angle of the focus; distance d lies at focus + d and focus - d.
+    const double foyer = std::numbers::pi / 2 - A0;
+    QPainter painter;
+    beginPainter(painter, bitmap);
+    for (const ZoneOmbreDegres& z : zones) {
+        // Each whole degree stands for the half degree on either side of it.
+        const double d1 = (z.debut - 0.5) * deg;
+        const double d2 = std::min(z.fin + 0.5, 180.0) * deg;
+        // Black edges keep a light colour readable on the light-blue ring.
+        for (int r = g.Rayon_Sphere + 3; r <= g.Rayon_Sphere + 6; ++r) {
+            const QRgb c = r == g.Rayon_Sphere + 3 || r == g.Rayon_Sphere + 6 ? 0xFF000000 : couleur;
+            TraceArc(painter, g.XCentreC, g.YCentreC, r, foyer + d1, foyer + d2, c);
+            TraceArc(painter, g.XCentreC, g.YCentreC, r, foyer - d2, foyer - d1, c);
+        }
+    }
+}
+
+void dessineLegendeOndes(QImage& bitmap)
+{
+    QPainter painter;
+    beginPainter(painter, bitmap);
+    const QFont font = rasterFont(defaultFamily(), 9, true);
+    const struct {
+        const char* texte;
+        QRgb couleur;
+    } lignes[] = {{"Ondes P", kCouleurOndeP}, {"Ondes S", kCouleurOndeS}};
+    int y = 6;
+    for (const auto& l : lignes) {
+        for (int e = 0; e < 2; ++e)
+            drawLineAA(painter, 6, y + 6 + e, 20, y + 6 + e, l.couleur, true);
+        drawTextAA(painter, 24, y, QString::fromLatin1(l.texte), font, 0xFFFFFFFF);
+        y += 16;
+    }
 }
 
 } // namespace vellaro

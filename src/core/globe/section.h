@@ -1,8 +1,11 @@
 #pragma once
 
-// The empty cross-section of the globe and the fixed shadow-zone marks.
+// The empty cross-section of the globe, the fixed shadow-zone marks, and the
+// marks a traced fan leaves beside them.
 
 #include <QImage>
+#include <QRgb>
+#include <vector>
 
 namespace vellaro {
 
@@ -22,5 +25,21 @@ SectionGeometrie dessineSphere(QImage& bitmap, int width, int height, int MargeH
 
 // The two double magenta arcs of the core's shadow zone and their labels.
 void dessineZoneOmbre(QImage& bitmap, const SectionGeometrie& g);
+
+// Epicentral distances, whole degrees, that no ray of a fan reaches.
+struct ZoneOmbreDegres {
+    int debut;
+    int fin;
+};
+
+// The shadow zones of a traced fan as arcs two pixels thick, edged in black,
+// on the ring on both sides of the focus at polar angle A0, inside the fixed
+// magenta marks so that the two can be compared.
+void dessineOmbreTracee(QImage& bitmap, const SectionGeometrie& g, double A0,
+                        const std::vector<ZoneOmbreDegres>& zones, QRgb couleur);
+
+// "Ondes P" and "Ondes S", each after a short stroke of its colour, in the
+// view's top-left corner, outside the ring.
+void dessineLegendeOndes(QImage& bitmap);
 
 } // namespace vellaro

@@ -22,4 +22,8 @@ inline constexpr int kRT = 6370;
 constexpr int kNbEchantillons = 251;
 using TableV = std::array<double, kNbEchantillons>;
 
+// The wave a table, a fan or a travel-time table belongs to. An S table holds
+// 0 where the layer is liquid: S waves do not cross it.
+enum class Onde { P, S };
+
 } // namespace vellaro

@@ -120,7 +120,7 @@ AxesGraphe dessineFondGraphe(QImage& bitmap, QSize taille, const MargesGraphe& m
     return a;
 }
 
-void dessineCourbe(QImage& bitmap, const AxesGraphe& a, const TableV& ligne, int RT)
+void dessineCourbe(QImage& bitmap, const AxesGraphe& a, const TableV& ligne, int RT, QRgb couleur)
 {
     if (bitmap.isNull())
         return;
@@ -143,7 +143,26 @@ void dessineCourbe(QImage& bitmap, const AxesGraphe& a, const TableV& ligne, int
             continue;
         drawLine(p, static_cast<int>(std::nearbyint(x1)), static_cast<int>(std::nearbyint(y1)),
                  static_cast<int>(std::nearbyint(x2)), static_cast<int>(std::nearbyint(y2)),
-                 kBleu);
+                 couleur);
+    }
+}
+
+void dessineLegendeGraphe(QImage& bitmap)
+{
+    if (bitmap.isNull())
+        return;
+    QPainter p;
+    beginPainter(p, bitmap);
+    const QFont font = rasterFont(defaultFamily(), 8);
+    const QString textes[] = {QStringLiteral("Ondes P"), QStringLiteral("Ondes S")};
+    const QRgb couleurs[] = {kBleu, kCouleurCourbeS};
+    const int largeur = 22 + textSize(font, textes[0]).width();
+    const int x = bitmap.width() - largeur - 6;
+    for (int k = 0; k < 2; ++k) {
+        const int y = 4 + 14 * k;
+        for (int e = 0; e < 2; ++e)
+            drawLine(p, x, y + 6 + e, x + 16, y + 6 + e, couleurs[k]);
+        drawTextAA(p, x + 20, y, textes[k], font, kNoir);
     }
 }
 

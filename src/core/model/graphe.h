@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QLocale>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -38,9 +39,18 @@ AxesGraphe calculeAxesGraphe(QSize taille, const MargesGraphe& m);
 // and the grey quarter circle of the globe's outline.
 AxesGraphe dessineFondGraphe(QImage& bitmap, QSize taille, const MargesGraphe& m);
 
-// The blue curve of a row over a drawn background. Samples that are not finite
-// or lie far off the bitmap are clipped, never looped over pixel by pixel.
-void dessineCourbe(QImage& bitmap, const AxesGraphe& a, const TableV& ligne, int RT);
+// The curve of a row over a drawn background, blue unless told (P rows are
+// blue, S rows kCouleurCourbeS). Samples that are not finite or lie far off
+// the bitmap are clipped, never looped over pixel by pixel.
+void dessineCourbe(QImage& bitmap, const AxesGraphe& a, const TableV& ligne, int RT,
+                   QRgb couleur = 0xFF0000FF);
+
+// The S colour, darkened so that it reads on the graph's pale background.
+inline constexpr QRgb kCouleurCourbeS = 0xFF0090B0;
+
+// "Ondes P" and "Ondes S" with strokes of their curves' colours, in the
+// graph's top-right corner, where the velocities of the deep Earth leave room.
+void dessineLegendeGraphe(QImage& bitmap);
 
 // Background and curve together.
 AxesGraphe dessineGraphe(QImage& bitmap, QSize taille, const TableV& ligne, const MargesGraphe& m);

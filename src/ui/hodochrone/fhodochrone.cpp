@@ -171,22 +171,27 @@ void TFHodochrone::NouveauModele(const ModeleExact& modele, const QString& nom)
     }
 }
 
-void TFHodochrone::NouveauTrace(const ModeleExact& modele, const QString& nom,
-                                const std::vector<std::int32_t>& tempsParc, int nbRais,
-                                bool ondeS)
+void TFHodochrone::TraceTermine(Onde onde, const std::vector<std::int32_t>& tempsParc, int nbRais)
 {
-    if (ondeS) {
-        ModeleTraceS = modele;
+    if (onde == Onde::S) {
+        ModeleTraceS = Modele;
         TempsParcS = tempsParc;
     } else {
-        ModeleTrace = modele;
+        ModeleTrace = Modele;
         TempsParc = tempsParc;
         NbRais = nbRais;
     }
     AJour = false;
-    NouveauModele(modele, nom);
     if (isVisible())
         redessine();
+}
+
+void TFHodochrone::placeLaPremiereFois(const QRect& cadrePrincipal)
+{
+    if (Placee)
+        return;
+    move(cadrePrincipal.right() - frameGeometry().width() - 20, cadrePrincipal.y() + 60);
+    Placee = true;
 }
 
 void TFHodochrone::choisitPhases(const QStringList& phases)

@@ -52,15 +52,14 @@ public:
     QAction* MExporter = nullptr;
     QAction* MInfo = nullptr;
 
-    bool Placee = false;  // set once the main window has placed it
-
     // --- From the main window ----------------------------------------------
     // The model in use changed (or may have): its curves replace the old
     // ones; the dots stay only while the model is the one they were traced with.
     void NouveauModele(const vellaro::ModeleExact& modele, const QString& nom);
-    // A tracing of `modele` ended with this table (P or S fan).
-    void NouveauTrace(const vellaro::ModeleExact& modele, const QString& nom,
-                      const std::vector<std::int32_t>& tempsParc, int nbRais, bool ondeS = false);
+    // A tracing of the model in use ended with this table (P or S fan).
+    void TraceTermine(vellaro::Onde onde, const std::vector<std::int32_t>& tempsParc, int nbRais);
+    // The first time only: over the right-hand side of the main window's frame.
+    void placeLaPremiereFois(const QRect& cadrePrincipal);
 
     // Only these phases among the checked families (empty: every phase);
     // checks the families that hold them. For the command line.
@@ -116,6 +115,7 @@ private:
     vellaro::ModeleExact ModeleTraceS;
     std::vector<std::int32_t> TempsParcS;
     QStringList PhasesChoisies;
+    bool Placee = false;
 
     // Each change of model or depth is a new generation; a result of an older
     // one is dropped.

@@ -43,9 +43,10 @@ TInfo_b::TInfo_b(QWidget* parent)
     MMoho = menu->addAction(QStringLiteral("La recherche du &Moho"));
     MLVZ = menu->addAction(QStringLiteral("La &LVZ"));
     MHodochrone = menu->addAction(QStringLiteral("L'&hodochrone"));
+    MOndesS = menu->addAction(QStringLiteral("Les ondes &S et le noyau liquide"));
     vellaro::fermeParClavier(this);
     int tag = 0;
-    for (QAction* item : {MPresentation, MRais, MMoho, MLVZ, MHodochrone}) {
+    for (QAction* item : {MPresentation, MRais, MMoho, MLVZ, MHodochrone, MOndesS}) {
         item->setData(tag++);
         connect(item, &QAction::triggered, this, [this, item] { MonMenuClick(item); });
     }
@@ -63,7 +64,7 @@ bool TInfo_b::Affiche(int I)
     // The folder is that of the whole set: a teacher's own texts in the working
     // folder are never mixed with the shipped ones.
     QStringList textes;
-    for (int k = 0; k <= 4; ++k)
+    for (int k = 0; k <= 5; ++k)
         textes << QStringLiteral("info%1.txt").arg(k);
     const QString dossier = vellaro::dossierDonnees(textes);
     QFile fichier(dossier.isEmpty() ? nom : QDir(dossier).filePath(nom));

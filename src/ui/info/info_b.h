@@ -9,7 +9,7 @@ namespace vellaro {
 class ImageView;
 }
 
-// The information window: four explanatory texts read from info0.txt to info3.txt.
+// The information window: six explanatory texts read from info0.txt to info5.txt.
 class TInfo_b : public QMainWindow {
     Q_OBJECT
 public:
@@ -22,8 +22,9 @@ public:
     QAction* MMoho = nullptr;
     QAction* MLVZ = nullptr;
     QAction* MHodochrone = nullptr;
+    QAction* MOndesS = nullptr;
 
-    // Loads page I (0 to 4) without showing or moving the window; false when
+    // Loads page I (0 to 5) without showing or moving the window; false when
     // its text file could not be read (the error has been reported).
     bool Affiche(int I);
     void MonMenuClick(QAction* Sender);

@@ -13,7 +13,9 @@
 #include "ui/widgets/imageview.h"
 
 #include <QMainWindow>
+#include <QImage>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -74,6 +76,7 @@ public:
     QAction* AfHodochrone = nullptr;
     QMenu* Tracer = nullptr;
     QAction* Rais = nullptr;
+    QAction* RaisS = nullptr;  // the S fan; disabled for a model with no S velocity
     QAction* Cercle = nullptr;
     QAction* MNvCercle = nullptr;
     QAction* MEffacerCercles = nullptr;
@@ -133,6 +136,19 @@ public:
         vellaro::ImageLayer* CoucheCercle = nullptr;
     };
 
+    // The S waves: the S table of each row of V where its model gives S
+    // velocities, the last S tracing, and the picture of the last P fan that
+    // an S fan is drawn over.
+    struct EtatOndesS {
+        std::array<std::optional<vellaro::TableV>, 2> VS;
+        vellaro::TableV LigneP1{};  // row 1 when VS[1] was set: any other row 1 has no S
+        bool FlgRTr = false;
+        std::vector<std::int32_t> TempsParc;
+        QImage ImageP;
+        vellaro::TableV LigneImageP{};
+        std::int32_t NbTraceImageP = 0;
+    };
+
     std::vector<vellaro::TableV> V;  // row 0 reference table, row 1 entered model
     std::int32_t Modele = 1;
     std::int32_t NNoyau = vellaro::kNNoyau;
@@ -141,6 +157,7 @@ public:
     EtatGraphe Axes;
     EtatTrace Trace;
     EtatCercles Cercles;
+    EtatOndesS OndesS;
 
     // The last Earth model loaded into row 1, at full precision, and the row it
     // gave: once row 1 holds anything else, the points no longer describe it.
@@ -155,7 +172,14 @@ public:
 
     // --- Procedures -----------------------------------------------------
     void FormActivate();
-    void TraceRais();
+    // Traces the fan of P rays, or of S rays through the S table of the model
+    // in use; an S fan is drawn over the P fan of the same model when the
+    // picture holds one.
+    void TraceRais(vellaro::Onde onde = vellaro::Onde::P);
+    // The S table of the row in use, or null when its model gives no S velocity.
+    const vellaro::TableV* tableSCourante() const;
+    // Row 1 has just been rewritten: `table` is its S table, if its model has one.
+    void fixeTableS1(const std::optional<vellaro::TableV>& table);
     void RetraceModele();
     // The model of the exact curve: the Earth model's own points while the
     // entered row in use still holds it, else the row in use as a table.
@@ -170,6 +194,7 @@ public:
     void InformationsClick();
     void legrapheClick();
     void RaisClick();
+    void RaisSClick();
     void ModusuClick();
     void ModUtiClick();
     void DefModClick();
@@ -196,6 +221,12 @@ public:
     // screen. `cadre` is the window manager's frame around the widget.
     static QRect geometrieNormale(const QRect& ecran, const QMargins& cadre);
 
+signals:
+    // Emitted at the end of every tracing, P or S, finished or stopped: the
+    // travel time by whole degree (0..180, -1 where no ray arrives) and the
+    // fan's number of rays.
+    void traceTermine(vellaro::Onde onde, std::vector<std::int32_t> tempsParc, int nbRais);
+
 protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
@@ -208,11 +239,14 @@ private:
     void TraceSphere();
     void ZoneOmbre();
     void ClasseRais(std::vector<double> AG, std::vector<double> B);
+    // "les rais S" is offered only where the model in use has S velocities.
+    void MajRaisS();
     void TraceFondGraphe();
     // Loads a model file into row 1 as "Charger" does and traces it.
     void ChargeModeleDepuis(const QString& nom);
-    // The hodochrone window follows the last tracing and the model in use.
-    void MajHodochrone(bool apresTrace);
+    // Tells the hodochrone window the model in use; the tracings reach it
+    // through traceTermine.
+    void MajHodochrone();
     vellaro::ModeleExact modeleHodochrone() const;
     QString nomModeleHodochrone() const;
 

@@ -31,9 +31,13 @@ void TForm1::RetraceModele()
 {
     TraceFondGraphe();
     dessineCourbe(graphe->bitmap(), Axes, V[static_cast<std::size_t>(Modele)], Section.RT);
+    if (const TableV* s = tableSCourante()) {
+        dessineCourbe(graphe->bitmap(), Axes, *s, Section.RT, kCouleurCourbeS);
+        dessineLegendeGraphe(graphe->bitmap());
+    }
     graphe->repaintNow();
     MarqueModele();
-    MajHodochrone(false);
+    MajHodochrone();
 }
 
 void TForm1::MarqueModele()
@@ -43,6 +47,7 @@ void TForm1::MarqueModele()
     ModUti->setText(NomModeleEntre.isEmpty()
                         ? QStringLiteral("Modèle entré")
                         : QStringLiteral("Modèle entré (%1)").arg(NomModeleEntre));
+    MajRaisS();
 }
 
 void TForm1::grapheMouseMove(Qt::MouseButtons, int X, int Y)
@@ -101,6 +106,7 @@ void TForm1::DefModClick()
     Modele = 1;
     V[1][0] = Celer0;
     NomModeleEntre.clear();  // the row is now the pupil's own
+    fixeTableS1(std::nullopt);  // clicks enter P only
 
     legraphe->setChecked(true);
     MenuItem1->setChecked(true);

@@ -169,6 +169,9 @@ void TForm1::creeMenu()
 
     Tracer = submenu(bar, "Tracer", QStringLiteral("&Tracer"));
     Rais = item(Tracer, "Rais", QStringLiteral("les rais sismiques"), &TForm1::RaisClick);
+    RaisS = item(Tracer, "RaisS", QStringLiteral("les rais S"), &TForm1::RaisSClick);
+    // A disabled item says why on hovering; the window has no status bar.
+    Tracer->setToolTipsVisible(true);
     Cercle = item(Tracer, "Cercle", QStringLiteral("un cercle"), &TForm1::CercleClick, true);
     MNvCercle = item(Tracer, "MNvCercle", QStringLiteral("un nouveau cercle"),
                      &TForm1::MNvCercleClick);

@@ -5,7 +5,9 @@
 #include "ui/main/form1.h"
 #include "core/model/donnees.h"
 #include "core/model/fichiers.h"
+#include "core/model/modeles.h"
 #include "core/model/modeleterre.h"
+#include "core/model/ondess.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -47,6 +49,10 @@ void TForm1::ChargeModeleDepuis(const QString& nom)
         return;
     }
     NomModeleEntre = QFileInfo(nom).fileName();
+    // A table file stores P only; a point list may carry S.
+    fixeTableS1(estTerre || estModeleTexte(nom)
+                    ? tableSDepuisPoints(Modeles[static_cast<std::size_t>(NumModeleCourant)])
+                    : std::nullopt);
     ModeleTerreCharge.reset();
     if (estTerre) {
         ModeleTerreCharge = modeleDepuisTerre(terre);

@@ -3,6 +3,7 @@
 #include "ui/widgets/errorbox.h"
 #include "ui/main/form1.h"
 #include "core/globe/faisceaurais.h"
+#include "core/globe/section.h"
 #include "ui/widgets/cadence.h"
 #include "core/raster/traceur.h"
 #include "core/raster/rounding.h"
@@ -15,7 +16,7 @@
 
 using namespace vellaro;
 
-void TForm1::TraceRais()
+void TForm1::TraceRais(Onde onde)
 {
     if (!Trace.PretATracer)
         return;
@@ -43,18 +44,51 @@ void TForm1::TraceRais()
         afficheErreur(this, QString::fromUtf8(kMessageCeleriteImpossible));
         return pret();
     }
+    // S rays run through a copy: a model changed meanwhile may have no S table.
+    TableV tableS{};
+    if (onde == Onde::S) {
+        const TableV* s = tableSCourante();
+        if (!s) {
+            afficheErreur(this, QStringLiteral("Ce modèle ne donne pas de célérité des ondes S."));
+            return pret();
+        }
+        if (!tableTracable(*s, Onde::S)) {
+            afficheErreur(this, QString::fromUtf8(kMessageCeleriteImpossible));
+            return pret();
+        }
+        tableS = *s;
+    }
+    auto table = [&]() -> const TableV& {
+        return onde == Onde::S ? tableS : V[static_cast<std::size_t>(Modele)];
+    };
 
     Section.Ech = static_cast<double>(Section.Rayon_Sphere) / Section.RT;
-    FaisceauRais faisceau(Trace.NbTrace, Trace.Z0, Trace.A0, Section.RT, Trace.DR,
-                          V[static_cast<std::size_t>(Modele)][0], Section);
-    TraceSphere();
-    ZoneOmbre();
+    FaisceauRais faisceau(Trace.NbTrace, Trace.Z0, Trace.A0, Section.RT, Trace.DR, table()[0],
+                          Section, onde == Onde::S ? kCouleurOndeS : kCouleurOndeP);
+    // An S fan joins the P fan of the same model and rays; anything else
+    // starts from the empty section.
+    const bool surFaisceauP = onde == Onde::S && !OndesS.ImageP.isNull()
+                              && OndesS.ImageP.size() == globe->bitmap().size()
+                              && OndesS.LigneImageP == V[static_cast<std::size_t>(Modele)]
+                              && OndesS.NbTraceImageP == Trace.NbTrace;
+    if (surFaisceauP) {
+        globe->bitmap() = OndesS.ImageP;
+        dessineLegendeOndes(globe->bitmap());
+        globe->update();
+    } else {
+        TraceSphere();
+        ZoneOmbre();
+    }
+    if (onde == Onde::P) {
+        OndesS.FlgRTr = false;
+        OndesS.ImageP = QImage();
+    }
 
     int CCycle = 0;
     TraceurLignes traceur(globe->bitmap());
     Cadence cadence;
     while (!faisceau.termine()) {
-        traceur.trace(faisceau.avance(V[static_cast<std::size_t>(Modele)]));
+        traceur.trace(faisceau.avance(table()));
         if (++CCycle >= Trace.NbCycles) {
             // One repaint per display frame at most: NbCycles then sets
             // how much wave travel each frame shows.
@@ -75,9 +109,26 @@ void TForm1::TraceRais()
     for (int i = 0; i < Trace.NbTrace; ++i)
         if (!faisceau.FinTrac[static_cast<std::size_t>(i)])
             temps[static_cast<std::size_t>(i)] = std::numeric_limits<double>::quiet_NaN();
+    if (onde == Onde::S) {
+        OndesS.TempsParc = tempsParDistance(faisceau.Angle, temps, Trace.NbTrace, Trace.A0);
+        OndesS.FlgRTr = true;
+        // A stopped fan has not yet shown where its rays cannot go.
+        if (!Trace.ArretDemande)
+            dessineOmbreTracee(globe->bitmap(), Section, Trace.A0, zonesOmbre(faisceau, Trace.A0),
+                               kCouleurOndeS);
+        globe->update();
+        pret();
+        MajHodochrone();
+        emit traceTermine(Onde::S, OndesS.TempsParc, Trace.NbTrace);
+        return;
+    }
+    OndesS.ImageP = globe->bitmap().copy();
+    OndesS.LigneImageP = V[static_cast<std::size_t>(Modele)];
+    OndesS.NbTraceImageP = Trace.NbTrace;
     ClasseRais(faisceau.Angle, temps);
-    MajHodochrone(true);
+    MajHodochrone();
     pret();
+    emit traceTermine(Onde::P, Trace.TempsParc, Trace.NbTrace);
 }
 
 void TForm1::ClasseRais(std::vector<double> AG, std::vector<double> B)

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 using namespace vellaro;
 
@@ -44,9 +45,20 @@ void TForm1::globeMouseMove(Qt::MouseButtons buttons, int X, int Y)
         return;
     }
 
-    if (Trace.FlgRTr && l.Surface) {
+    if ((Trace.FlgRTr || OndesS.FlgRTr) && l.Surface) {
+        const auto n = static_cast<std::size_t>(l.Num);
         LTemps->move(globe->x() + X + 10, globe->y() + Y);
-        LTemps->setText(texteTempsGlobe(l.Num, Trace.TempsParc[static_cast<std::size_t>(l.Num)]));
+        if (OndesS.FlgRTr) {
+            LTemps->setText(texteTempsGlobe(l.Num,
+                                            Trace.FlgRTr ? std::optional(Trace.TempsParc[n]) : std::nullopt,
+                                            OndesS.TempsParc[n]));
+            // The three times need more room than the box was designed for.
+            LTemps->resize(std::max(208, LTemps->fontMetrics().horizontalAdvance(LTemps->text()) + 12),
+                           LTemps->height());
+        } else {
+            LTemps->setText(texteTempsGlobe(l.Num, Trace.TempsParc[n]));
+            LTemps->resize(208, LTemps->height());
+        }
         LTemps->show();
         LTemps->raise();
         return;
