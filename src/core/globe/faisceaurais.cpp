@@ -175,7 +175,7 @@ bool tableTracable(const TableV& table, Onde onde)
                    return (v > 0 || estLiquide(v)) && v <= kCeleriteMax;
                });
     return std::all_of(table.begin(), table.end(),
-                       [](double v) { return v > 0 && v <= kCeleriteMax; });
+                       [](double v) { return celeriteValide(v, Onde::P); });
 }
 
 std::vector<std::int32_t> tempsParDistance(const std::vector<double>& AG, const std::vector<double>& B,

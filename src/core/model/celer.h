@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/celerites.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -22,8 +24,7 @@ inline constexpr int kRT = 6370;
 constexpr int kNbEchantillons = 251;
 using TableV = std::array<double, kNbEchantillons>;
 
-// The wave a table, a fan or a travel-time table belongs to. An S table holds
-// 0 where the layer is liquid: S waves do not cross it.
-enum class Onde { P, S };
+// Onde, the wave a table, a fan or a travel-time table belongs to, comes with
+// the velocity rule: an S table holds 0 where the layer is liquid.
 
 } // namespace vellaro
