@@ -137,19 +137,20 @@ int commandeRender(int argc, char* argv[])
         return usage();
     const std::string fenetre = argv[1];
     std::set<std::string> avecValeur;
-    if (fenetre == "main" || fenetre == "hodochrone")
+    if (fenetre == "main") {
         avecValeur = cli::kOptionsTraveltimes;
-    if (fenetre == "main")
         avecValeur.insert(cli::kOptionsOnde.begin(), cli::kOptionsOnde.end());
-    else if (fenetre == "moho")
-        avecValeur = cli::kOptionsMoho;
-    else if (fenetre == "lvz")
-        avecValeur = cli::kOptionsLvz;
-    else
-        return usage();
-    avecValeur.insert("--out");
-    if (fenetre == "hodochrone")
+    } else if (fenetre == "hodochrone") {
+        avecValeur = cli::kOptionsTraveltimes;
         avecValeur.insert({"--depth", "--phases"});
+    } else if (fenetre == "moho") {
+        avecValeur = cli::kOptionsMoho;
+    } else if (fenetre == "lvz") {
+        avecValeur = cli::kOptionsLvz;
+    } else {
+        return usage();
+    }
+    avecValeur.insert("--out");
     const std::set<std::string> drapeaux =
         fenetre == "main" ? std::set<std::string>{"--graph"} : std::set<std::string>{};
     const auto options = cli::litOptions(argc - 1, argv + 1, avecValeur, drapeaux);

@@ -31,6 +31,10 @@ void TstCliRender::rendu_data()
     // The shaded shadow at 115°, near the time axis.
     QTest::newRow("hodochrone") << QStringList{"hodochrone"} << QSize(692, 451)
                                 << QPoint(448, 400) << 0xFFF2D2F2u;
+    // From a deep focus, only the asked phases: the picture is made.
+    QTest::newRow("hodochrone, foyer de 600 km, P et S")
+        << QStringList{"hodochrone", "--depth", "600", "--phases", "P,S"} << QSize(692, 451)
+        << QPoint(5, 5) << 0xFFFFFFCCu;
     // A real Earth model: no direct P ray between about 100° and 110° (here 105°).
     QTest::newRow("hodochrone ak135")
         << QStringList{"hodochrone", "--model", "modeles/ak135.tvel", "--rays", "2001"}

@@ -469,7 +469,8 @@ QImage traceHodochrone(QSize taille, const DonneesHodochrone& d)
         tracePoints(p, c, d.tempsTraceS, kHodoPointS);
     p.setClipping(false);
     traceLegende(p, c, d, font);
-    const QString message = d.enCalcul ? QStringLiteral("Calcul des courbes…")
+    const QString message = d.enCalcul             ? QStringLiteral("Calcul des courbes…")
+                            : !d.message.isEmpty() ? d.message
                             : !aUnTrace(d) && !aUnTraceS(d)
                                 ? QStringLiteral("Tracez les rais pour placer les points")
                                 : QString();

@@ -100,6 +100,7 @@ struct DonneesHodochrone {
     bool ondesP = true;   // the P dots and the P shadow are shown
     bool ondesS = true;
     bool enCalcul = false;  // the curves are on their way
+    QString message;        // in the plot's corner, in place of the usual hint
 };
 
 // Plot area and time scale. zone.left() is 0°, zone.right() 180°, zone.bottom()

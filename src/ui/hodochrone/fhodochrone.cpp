@@ -196,7 +196,13 @@ void TFHodochrone::placeLaPremiereFois(const QRect& cadrePrincipal)
 
 void TFHodochrone::choisitPhases(const QStringList& phases)
 {
+    // As in the published tables, "P" from a buried focus is p near the
+    // epicentre, then P; likewise S.
     PhasesChoisies = phases;
+    if (phases.contains(QStringLiteral("P")) && !phases.contains(QStringLiteral("p")))
+        PhasesChoisies << QStringLiteral("p");
+    if (phases.contains(QStringLiteral("S")) && !phases.contains(QStringLiteral("s")))
+        PhasesChoisies << QStringLiteral("s");
     if (!phases.isEmpty()) {
         auto contient = [&](Famille f) {
             return std::any_of(phases.begin(), phases.end(),
@@ -306,6 +312,8 @@ DonneesHodochrone TFHodochrone::donnees() const
         d.courbesReference = filtre(*Reference, familles, PhasesChoisies);
     d.enCalcul = !courbesAJour();
     // The dots were traced from the surface: they belong beside depth 0 only.
+    if (Profondeur->value() > 0 && (!TempsParc.empty() || !TempsParcS.empty()))
+        d.message = QStringLiteral("Les points du tracé partent d'un foyer en surface");
     if (Profondeur->value() == 0) {
         if (TempsParc.size() == 181 && memesPoints(ModeleTrace, Modele))
             d.tempsTrace = TempsParc;
