@@ -28,17 +28,17 @@ void TstCliRender::rendu_data()
                           << QSize(1003, 464) << QPoint(96 + 400, 192 + 5) << 0xFF00AAFFu;  // sky
     QTest::newRow("lvz") << QStringList{"lvz", "--rays", "100"} << QSize(1190, 386)
                          << QPoint(1000, 100) << 0xFF000000u;  // profile view
-    // The shaded shadow at 115°, near the time axis.
-    QTest::newRow("hodochrone") << QStringList{"hodochrone"} << QSize(692, 451)
-                                << QPoint(448, 400) << 0xFFF2D2F2u;
+    // The shaded P shadow at 115°, near the time axis.
+    QTest::newRow("hodochrone") << QStringList{"hodochrone", "--phases", "P,PKP,PKIKP"}
+                                << QSize(692, 447) << QPoint(448, 400) << 0xFFF2D2F2u;
     // From a deep focus, only the asked phases: the picture is made.
     QTest::newRow("hodochrone, foyer de 600 km, P et S")
-        << QStringList{"hodochrone", "--depth", "600", "--phases", "P,S"} << QSize(692, 451)
+        << QStringList{"hodochrone", "--depth", "600", "--phases", "P,S"} << QSize(692, 447)
         << QPoint(5, 5) << 0xFFFFFFCCu;
     // A real Earth model: no direct P ray between about 100° and 110° (here 105°).
     QTest::newRow("hodochrone ak135")
-        << QStringList{"hodochrone", "--model", "modeles/ak135.tvel", "--rays", "2001"}
-        << QSize(692, 451) << QPoint(414, 400) << 0xFFF2D2F2u;
+        << QStringList{"hodochrone", "--model", "modeles/ak135.tvel", "--rays", "2001", "--phases", "P"}
+        << QSize(692, 447) << QPoint(414, 400) << 0xFFF2D2F2u;
 }
 
 void TstCliRender::rendu()
