@@ -30,7 +30,9 @@ class QScrollBar;
 class QSpinBox;
 
 namespace vellaro {
+class FaisceauRais;
 class Panel;
+class TraceurLignes;
 struct ModeleExact;
 }
 
@@ -180,6 +182,12 @@ public:
     const vellaro::TableV* tableSCourante() const;
     // Row 1 has just been rewritten: `table` is its S table, if its model has one.
     void fixeTableS1(const std::optional<vellaro::TableV>& table);
+    // Runs a fan to its end on the globe, paced as the pupil watches it,
+    // reading its velocity table from `table` at every step. False when the
+    // pupil stopped it or the window is closing.
+    bool DerouleFaisceau(vellaro::FaisceauRais& faisceau,
+                         const std::function<const vellaro::TableV&()>& table,
+                         vellaro::TraceurLignes& traceur);
     void RetraceModele();
     // The model of the exact curve: the Earth model's own points while the
     // entered row in use still holds it, else the row in use as a table.
