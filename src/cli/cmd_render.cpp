@@ -167,12 +167,12 @@ int commandeRender(int argc, char* argv[])
     int code = cli::kOk;
     if (fenetre == "main" || fenetre == "hodochrone")
         code = cli::litModeleEtRais(*options, choix);
-    if (code == cli::kOk && fenetre == "hodochrone")
-        code = litReglagesHodochrone(*options, hodochrone);
     else if (fenetre == "moho")
         code = cli::litEntreesMoho(*options, entrees);
     else
         code = cli::litReglagesLvz(*options, reglages);
+    if (code == cli::kOk && fenetre == "hodochrone")
+        code = litReglagesHodochrone(*options, hodochrone);
     if (code != cli::kOk)
         return code;
 

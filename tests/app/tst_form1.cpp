@@ -127,7 +127,7 @@ void TstForm1::menu()
     };
     QCOMPARE(captions(fenetres().Form1->Afficher),
              (QStringList{"le graphe célérité-profondeur", "le cercle", "l'hodochrone"}));
-    QCOMPARE(captions(fenetres().Form1->Tracer), (QStringList{"les rais sismiques", "un cercle",
+    QCOMPARE(captions(fenetres().Form1->Tracer), (QStringList{"les rais sismiques", "les rais S", "un cercle",
                                                    "un nouveau cercle", "Effacer les cercles",
                                                    "Arrêter le tracé"}));
     QCOMPARE(captions(fenetres().Form1->MenuMod),

@@ -6,6 +6,8 @@
 #include "ui/widgets/fenetres.h"
 #include "ui/widgets/panel.h"
 #include "core/model/graphe.h"
+#include "core/model/ondess.h"
+#include "core/model/reference.h"
 
 #include <QAction>
 #include <QLabel>
@@ -286,11 +288,14 @@ void TstGraphe::menus()
     QVERIFY(!f->DefMod->isChecked());
     QVERIFY(!f->graphe->isHidden());
 
-    // "Modèle usuel" draws the reference row; "Modèle entré" the entered one.
+    // "Modèle usuel" draws the reference row, with its S row and the legend;
+    // "Modèle entré" the entered one.
     f->ModusuClick();
     QCOMPARE(f->Modele, 0);
     QImage attendue;
-    dessineGraphe(attendue, kTaille, f->V[0], MargesGraphe{});
+    const AxesGraphe axes = dessineGraphe(attendue, kTaille, f->V[0], MargesGraphe{});
+    dessineCourbe(attendue, axes, tableSReference(kNNoyau), kRT, kCouleurCourbeS);
+    dessineLegendeGraphe(attendue);
     QCOMPARE(f->graphe->bitmap(), attendue);
     f->ModUtiClick();
     QCOMPARE(f->Modele, 1);
