@@ -96,6 +96,8 @@ void creerFenetres()
         rattacheA(fenetre, fenetres().Form1);
     QObject::connect(fenetres().FHodochrone, &TFHodochrone::visibiliteChangee,
                      fenetres().Form1->AfHodochrone, &QAction::setChecked);
+    QObject::connect(fenetres().Form1, &TForm1::traceTermine, fenetres().FHodochrone,
+                     &TFHodochrone::TraceTermine);
 }
 
 void detruireFenetres()

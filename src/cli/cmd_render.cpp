@@ -14,6 +14,7 @@
 #include "ui/widgets/boitedecimale.h"
 #include "ui/moho/fmoho.h"
 #include "ui/widgets/cadence.h"
+#include "core/globe/phases.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +33,8 @@ int usage()
     std::fprintf(stderr, "Usage : vellaro-cli render main|moho|lvz|hodochrone --out FICHIER.png "
                          "[options]\n"
                          "  main : [--model reference|uniform|FICHIER] [--rays N] [--wave P|S] [--graph]\n"
-                         "  hodochrone : [--model reference|uniform|FICHIER] [--rays N]\n"
+                         "  hodochrone : [--model reference|uniform|FICHIER] [--rays N] "
+                         "[--depth KM] [--phases P,S,ScS,…]\n"
                          "  moho : les options de la commande moho\n"
                          "  lvz  : [--dv H] [--depth KM] [--focus KM] [--rays N]\n");
     return cli::kMauvaisArguments;
@@ -51,10 +53,47 @@ QImage rendPrincipale(const cli::ModeleChoisi& choix, bool graphe)
     return fenetres().Form1->BitmapCopie();
 }
 
-// The same full tracing as the main window's picture, then the hodochrone.
-QImage rendHodochrone(const cli::ModeleChoisi& choix)
+struct ReglagesHodochrone {
+    int profondeur = 0;  // km
+    QStringList phases;  // empty: the window's own choice
+};
+
+// --depth 0..700 (whole km, as the window's box) and --phases, a comma list of
+// known names; each returns kOk or the exit code after a French message.
+int litReglagesHodochrone(const cli::Options& options, ReglagesHodochrone& r)
+{
+    if (const auto texte = options.get("--depth")) {
+        const auto valeur = cli::litEntier(*texte);
+        if (!valeur || *valeur < 0 || *valeur > 700)
+            return cli::valeurInvalide("--depth", *texte + " (de 0 à 700 km)");
+        r.profondeur = static_cast<int>(*valeur);
+    }
+    if (const auto texte = options.get("--phases")) {
+        const QStringList connues = phasesConnues();
+        for (const QString& nom : QString::fromUtf8(texte->c_str()).split(QLatin1Char(','))) {
+            const QString phase = nom.trimmed();
+            if (!connues.contains(phase)) {
+                std::fprintf(stderr, "Phase inconnue : « %s ». Phases connues : %s\n",
+                             phase.toUtf8().constData(),
+                             connues.join(QStringLiteral(", ")).toUtf8().constData());
+                return cli::kMauvaisArguments;
+            }
+            if (!r.phases.contains(phase))
+                r.phases << phase;
+        }
+    }
+    return cli::kOk;
+}
+
+// The same full tracing as the main window's picture, and the S fan where the
+// model has S velocities, then the hodochrone.
+QImage rendHodochrone(const cli::ModeleChoisi& choix, const ReglagesHodochrone& reglages)
 {
     rendPrincipale(choix, false);
+    if (fenetres().Form1->tableSCourante())
+        fenetres().Form1->TraceRais(Onde::S);
+    fenetres().FHodochrone->Profondeur->setValue(reglages.profondeur);
+    fenetres().FHodochrone->choisitPhases(reglages.phases);
     fenetres().FHodochrone->show();
     return fenetres().FHodochrone->BitmapCopie();
 }
@@ -99,17 +138,20 @@ int commandeRender(int argc, char* argv[])
         return usage();
     const std::string fenetre = argv[1];
     std::set<std::string> avecValeur;
-    if (fenetre == "main" || fenetre == "hodochrone")
+    if (fenetre == "main") {
         avecValeur = cli::kOptionsTraveltimes;
-    else if (fenetre == "moho")
-        avecValeur = cli::kOptionsMoho;
-    else if (fenetre == "lvz")
-        avecValeur = cli::kOptionsLvz;
-    else
-        return usage();
-    avecValeur.insert("--out");
-    if (fenetre == "main")
         avecValeur.insert(cli::kOptionsOnde.begin(), cli::kOptionsOnde.end());
+    } else if (fenetre == "hodochrone") {
+        avecValeur = cli::kOptionsTraveltimes;
+        avecValeur.insert({"--depth", "--phases"});
+    } else if (fenetre == "moho") {
+        avecValeur = cli::kOptionsMoho;
+    } else if (fenetre == "lvz") {
+        avecValeur = cli::kOptionsLvz;
+    } else {
+        return usage();
+    }
+    avecValeur.insert("--out");
     const std::set<std::string> drapeaux =
         fenetre == "main" ? std::set<std::string>{"--graph"} : std::set<std::string>{};
     const auto options = cli::litOptions(argc - 1, argv + 1, avecValeur, drapeaux);
@@ -122,6 +164,7 @@ int commandeRender(int argc, char* argv[])
     cli::ModeleChoisi choix;
     moho::EntreesMoho entrees;
     int reglages[4] = {};
+    ReglagesHodochrone hodochrone;
     int code = cli::kOk;
     if (fenetre == "main" || fenetre == "hodochrone")
         code = cli::litModeleEtRais(*options, choix);
@@ -129,6 +172,8 @@ int commandeRender(int argc, char* argv[])
         code = cli::litEntreesMoho(*options, entrees);
     else
         code = cli::litReglagesLvz(*options, reglages);
+    if (code == cli::kOk && fenetre == "hodochrone")
+        code = litReglagesHodochrone(*options, hodochrone);
     if (code != cli::kOk)
         return code;
 
@@ -152,7 +197,7 @@ int commandeRender(int argc, char* argv[])
     if (fenetre == "main")
         image = rendPrincipale(choix, options->has("--graph"));
     else if (fenetre == "hodochrone")
-        image = rendHodochrone(choix);
+        image = rendHodochrone(choix, hodochrone);
     else if (fenetre == "moho")
         image = rendMoho(entrees);
     else

@@ -7,14 +7,18 @@
 #include "ui/lvz/formdetsurf.h"
 #include "ui/moho/fmoho.h"
 #include "ui/output/dialoguesortie.h"
+#include "core/model/donnees.h"
+#include "core/model/modeleterre.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QCheckBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +40,11 @@ private slots:
     void exportDesTemps();
     void echecsSignales();
     void pageDInformation();
+    void titreNommeLeModele_data();
+    void titreNommeLeModele();
+    void resultatDepasseIgnore();
+    void sMoinsPDansLeTableau();
+    void profondeurEtFamilles();
 
 private:
     QStringList erreurs;
@@ -110,14 +119,14 @@ void TstFHodochrone::suitLeTraceEtLeModele()
     QVERIFY(fenetres().Form1->Trace.FlgRTr);
     QCOMPARE(fenetres().FHodochrone->donnees().tempsTrace, fenetres().Form1->Trace.TempsParc);
     QCOMPARE(pixelsNoirsDuMessage(fenetres().FHodochrone->BitmapCopie()), 0);
-    QVERIFY(fenetres().FHodochrone->csv().contains("Modèle usuel"));
+    QVERIFY(fenetres().FHodochrone->csv().contains("Modèle : modèle usuel"));
     QVERIFY(fenetres().FHodochrone->csv().contains("Nombre de rais : 201"));
 
     // Another model: its exact curve, and no dots that belong to the old one.
     fenetres().Form1->Modele = 1;
     fenetres().Form1->RetraceModele();
     QVERIFY(fenetres().FHodochrone->donnees().tempsTrace.empty());
-    QVERIFY(fenetres().FHodochrone->csv().contains("Modèle entré"));
+    QVERIFY(fenetres().FHodochrone->csv().contains("Modèle : modèle entré"));
     fenetres().Form1->Modele = 0;
     fenetres().Form1->RetraceModele();
     QCOMPARE(fenetres().FHodochrone->donnees().tempsTrace, fenetres().Form1->Trace.TempsParc);
@@ -131,7 +140,9 @@ void TstFHodochrone::lectureSousLaSouris()
     const int bas = image.height() - 1 - kHodoMargeBas;
     fenetres().FHodochrone->TraceMouseMove(Qt::NoButton, kHodoMargeGauche, bas);
     QVERIFY(fenetres().FHodochrone->LLecture->isVisibleTo(fenetres().FHodochrone));
-    QCOMPARE(fenetres().FHodochrone->LLecture->text(), "Distance : 0 ° ; 0 km ; Temps : 0 min 0 s");
+    // The usual model has S velocities: at the focus, S and P arrive together.
+    QCOMPARE(fenetres().FHodochrone->LLecture->text(),
+             "Distance : 0 ° ; 0 km ; Temps : 0 min 0 s ; S − P : 0 min 0 s");
     fenetres().FHodochrone->TraceMouseMove(Qt::NoButton, 5, 5);  // on the axis labels
     QVERIFY(!fenetres().FHodochrone->LLecture->isVisibleTo(fenetres().FHodochrone));
     fenetres().FHodochrone->TraceMouseMove(Qt::NoButton, kHodoMargeGauche + 10, bas - 10);
@@ -290,6 +301,140 @@ void TstFHodochrone::pageDInformation()
     QVERIFY(texte.contains("PKIKP"));
     QVERIFY(texte.contains("5 secondes"));
     QVERIFY(!fenetres().Info_b->Illustration->isVisible());
+}
+
+void TstFHodochrone::titreNommeLeModele_data()
+{
+    QTest::addColumn<QString>("fichier");  // a shipped model, a copy under another name, or none
+    QTest::addColumn<int>("modele");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("usuel") << QString() << 0 << "modèle usuel";
+    QTest::newRow("entré") << QString() << 1 << "modèle entré";
+    QTest::newRow("ak135 livré") << "ak135" << 1 << "ak135";
+    QTest::newRow("fichier de l'élève") << "maTerre.tvel" << 1 << "maTerre.tvel";
+}
+
+void TstFHodochrone::titreNommeLeModele()
+{
+    QFETCH(QString, fichier);
+    QFETCH(int, modele);
+    QFETCH(QString, nom);
+    TForm1* f = fenetres().Form1;
+    const QString ak135 = cheminDonnees(QString::fromLatin1(kFichierAk135));
+    QVERIFY(!ak135.isEmpty());
+    if (fichier == "ak135") {
+        for (QAction* a : f->ModelesTerre->actions())
+            if (a->text() == "ak135")
+                a->trigger();
+    } else if (!fichier.isEmpty()) {
+        const QString copie = dossier.filePath(fichier);
+        QFile::remove(copie);
+        QVERIFY(QFile::copy(ak135, copie));
+        f->ChoixFichierCharger = [copie] { return copie; };
+        f->ChargerModClick();
+        f->ChoixFichierCharger = {};
+    } else {
+        f->NomModeleEntre.clear();
+        f->Modele = modele;
+        f->RetraceModele();
+    }
+    QCOMPARE(f->Modele, modele);
+    const QString titre = fenetres().FHodochrone->donnees().titre;
+    QVERIFY2(titre.endsWith(" : " + nom), qPrintable(titre));
+    f->Modele = 0;
+    f->RetraceModele();
+}
+
+void TstFHodochrone::resultatDepasseIgnore()
+{
+    TFHodochrone* h = fenetres().FHodochrone;
+    h->show();
+    h->attendCourbes();
+    // A result that answers an older request than the last one is dropped,
+    // even when it arrives last.
+    ResultatCourbes ancien;
+    ancien.generation = h->generationCourante();
+    ancien.modele.premiereP.assign(kHodoNbEchantillons, ArriveeTabulee{1, "P"});
+    ModeleExact autre;
+    autre.points = {{0, 5, 3}, {kRT, 5, 3}};
+    h->NouveauModele(autre, QStringLiteral("modèle entré"));
+    QVERIFY(h->generationCourante() != ancien.generation);
+    QVERIFY(!h->recoitCourbes(ancien));
+    h->attendCourbes();
+    QVERIFY(h->donnees().courbes.premiereP.empty() || h->donnees().courbes.premiereP[600].temps != 1);
+    // The latest one is taken.
+    ResultatCourbes dernier = ancien;
+    dernier.generation = h->generationCourante();
+    h->NouveauModele(fenetres().Form1->modeleExactCourant(), QStringLiteral("modèle usuel"));
+    dernier.generation = h->generationCourante();
+    QVERIFY(h->recoitCourbes(dernier));
+    QCOMPARE(h->donnees().courbes.premiereP[600].temps, 1.0);
+    h->NouveauModele(autre, QStringLiteral("modèle entré"));
+    h->NouveauModele(fenetres().Form1->modeleExactCourant(), QStringLiteral("modèle usuel"));
+    h->close();
+}
+
+void TstFHodochrone::sMoinsPDansLeTableau()
+{
+    // A uniform sphere, P at 8 km/s and S at 4 km/s: at 60° the ray is a chord
+    // as long as the radius, 6370 km, so P takes 796.25 s, S 1592.5 s, and
+    // S - P is 796.25 s.
+    TFHodochrone* h = fenetres().FHodochrone;
+    ModeleExact uniforme;
+    uniforme.points = {{0, 8, 4}, {kRT, 8, 4}};
+    h->NouveauModele(uniforme, QStringLiteral("modèle entré"));
+    const QStringList lignes = QString::fromUtf8(h->csv()).split("\r\n");
+    QVERIFY(lignes.size() > 62);
+    const QChar sep = lignes[1].contains(';') ? ';' : ',';
+    QCOMPARE(lignes[1].split(sep).value(7), QString("S − P (s)"));
+    QStringList champs = lignes[62].split(sep);
+    QCOMPARE(champs.value(0), QString("60"));
+    const auto nombre = [](QString t) { return t.replace(',', '.').toDouble(); };
+    QVERIFY2(std::abs(nombre(champs.value(3)) - 796.25) < 0.05, qPrintable(lignes[62]));
+    QCOMPARE(champs.value(4), QString("P"));
+    QVERIFY2(std::abs(nombre(champs.value(6)) - 1592.5) < 0.05, qPrintable(lignes[62]));
+    QVERIFY2(std::abs(nombre(champs.value(7)) - 796.25) < 0.05, qPrintable(lignes[62]));
+    h->NouveauModele(fenetres().Form1->modeleExactCourant(), QStringLiteral("modèle usuel"));
+}
+
+void TstFHodochrone::profondeurEtFamilles()
+{
+    TFHodochrone* h = fenetres().FHodochrone;
+    ModeleExact uniforme;
+    uniforme.points = {{0, 8, 4}, {kRT, 8, 4}};
+    h->NouveauModele(uniforme, QStringLiteral("modèle entré"));
+    h->show();
+    h->attendCourbes();
+    const int avant = h->generationCourante();
+    // A new depth is a new computation, and the box stops at 700 km. From
+    // 700 km the chord to 60° is sqrt(6370² + 5670² - 2 x 6370 x 5670 cos 60°)
+    // = 6050.4 km: P takes 756.3 s.
+    h->Profondeur->setValue(800);
+    QCOMPARE(h->Profondeur->value(), 700);
+    QVERIFY(h->generationCourante() != avant);
+    h->attendCourbes();
+    QVERIFY(h->donnees().titre.contains("foyer à 700 km"));
+    const auto p60 = premiereArrivee(h->donnees().courbes.premiereP, 60);
+    QVERIFY(p60);
+    QVERIFY2(std::abs(*p60 - 756.3) < 0.1, qPrintable(QString::number(*p60)));
+
+    // The families choose the curves drawn.
+    const auto noms = [h] {
+        QStringList n;
+        for (const CourbePhase& c : h->donnees().courbes.phases)
+            n << c.phase;
+        return n;
+    };
+    QVERIFY(noms().contains("S"));
+    QVERIFY(!noms().contains("ScS"));
+    h->CBOndesS->setChecked(false);
+    h->CBReflexions->setChecked(true);
+    QVERIFY(!noms().contains("S"));
+    h->CBOndesS->setChecked(true);
+    h->CBReflexions->setChecked(false);
+    h->Profondeur->setValue(0);
+    h->NouveauModele(fenetres().Form1->modeleExactCourant(), QStringLiteral("modèle usuel"));
+    h->close();
 }
 
 QTEST_MAIN(TstFHodochrone)

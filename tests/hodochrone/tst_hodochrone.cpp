@@ -9,16 +9,38 @@ namespace {
 // A 700 x 500 plot has its area from (60, 30) to (675, 455).
 constexpr int kGauche = 60, kDroite = 675, kHaut = 30, kBas = 455;
 
-CourbeExacte courbeVide()
-{
-    return CourbeExacte{};
-}
-
 DonneesHodochrone avecTempsMax(double secondes)
 {
     DonneesHodochrone d;
-    d.courbe[100] = {secondes, TypePhase::P};
+    d.courbes.phases.push_back({QStringLiteral("P"), {{QPointF(100, secondes)}}});
     return d;
+}
+
+// A first-arrival table of t = pente x distance, nothing between debut and fin (degrees).
+std::vector<ArriveeTabulee> tableLineaire(double pente, const QString& phase, int debut = 181,
+                                          int fin = 181)
+{
+    std::vector<ArriveeTabulee> t(kHodoNbEchantillons);
+    for (int k = 0; k < kHodoNbEchantillons; ++k) {
+        const double degres = k / 10.0;
+        if (degres < debut || degres > fin)
+            t[k] = {pente * degres, phase};
+    }
+    return t;
+}
+
+// Pixels nearer the label's colour than the band's tint, inside its box.
+int pixelsDeLEtiquette(const QImage& image, const EtiquetteBande& e)
+{
+    int n = 0;
+    for (int y = e.cadre.top(); y <= e.cadre.bottom(); ++y)
+        for (int x = e.cadre.left(); x <= e.cadre.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            n += std::abs(qRed(c) - qRed(e.couleur)) + std::abs(qGreen(c) - qGreen(e.couleur))
+                     + std::abs(qBlue(c) - qBlue(e.couleur))
+                 < 90;
+        }
+    return n;
 }
 
 } // namespace
@@ -33,7 +55,10 @@ private slots:
     void horsDuTrace();
     void pointsOuLeTraceArrive();
     void bandesDOmbre();
+    void etiquettesDesBandes();
     void couleursDeLaLegendeEtDeLaCourbe();
+    void famillesDesPhases();
+    void delaiSP();
     void lecture_data();
     void lecture();
     void csv_data();
@@ -101,22 +126,38 @@ void TstHodochrone::horsDuTrace()
 
 void TstHodochrone::pointsOuLeTraceArrive()
 {
-    // Every third degree without ray, the others at 6 s a degree; no exact
-    // curve. The latest dot, 1074 s, puts the top at 20 min.
+    // P: every third degree without ray, the others at 6 s a degree. S: only
+    // those third degrees, at 8 s a degree; the latest dot, 1440 s, puts the
+    // top at 25 min. No exact curve.
     DonneesHodochrone d;
-    d.courbe = courbeVide();
     d.tempsTrace.assign(181, -1);
-    for (int k = 0; k <= 180; ++k)
+    d.tempsTraceS.assign(181, -1);
+    for (int k = 0; k <= 180; ++k) {
         if (k % 3 != 0)
             d.tempsTrace[k] = 6 * k;
+        else if (k > 0)
+            d.tempsTraceS[k] = 8 * k;
+    }
     d.tempsTrace[3] = 0;  // a time of 0 still places a dot
-    const QImage image = traceHodochrone({700, 500}, d);
+    const auto pixel = [](int k, int t) {
+        return QPoint(qRound(kGauche + k * 615.0 / 180), qRound(kBas - t * 425.0 / 1500));
+    };
+    QImage image = traceHodochrone({700, 500}, d);
     for (int k = 0; k <= 180; ++k) {
         const int t = k == 3 ? 0 : 6 * k;
-        const QPoint p(qRound(kGauche + k * 615.0 / 180), qRound(kBas - t * 425.0 / 1200));
-        const bool rouge = image.pixel(p) == 0xFFFF0000;
+        const bool rouge = image.pixel(pixel(k, t)) == kHodoPoint;
         QVERIFY2(rouge == (d.tempsTrace[k] >= 0), qPrintable(QString("degré %1").arg(k)));
+        if (k > 3 && k % 3 == 0)
+            QVERIFY2(image.pixel(pixel(k, 8 * k)) == kHodoPointS, qPrintable(QString("S, degré %1").arg(k)));
     }
+
+    // "Ondes S" unchecked: the S dots go, the P dots stay.
+    d.ondesS = false;
+    image = traceHodochrone({700, 500}, d);
+    QVERIFY(image.pixel(pixel(90, 720)) != kHodoPointS);
+    // Without the S dots the latest time is 1074 s, and the top 20 min.
+    QCOMPARE(image.pixel(QPoint(qRound(kGauche + 91 * 615.0 / 180), qRound(kBas - 546 * 425.0 / 1200))),
+             kHodoPoint);
 }
 
 void TstHodochrone::bandesDOmbre()
@@ -132,6 +173,7 @@ void TstHodochrone::bandesDOmbre()
     QCOMPARE(bandes.size(), std::size_t(1));
     QCOMPARE(bandes[0].debut, 100);
     QCOMPARE(bandes[0].fin, 109);
+    QVERIFY(bandesOmbreS(d).empty());  // no S tracing and no S in the model
 
     const QImage image = traceHodochrone({700, 500}, d);
     const auto x = [](double deg) { return qRound(kGauche + deg * 615.0 / 180); };
@@ -140,63 +182,171 @@ void TstHodochrone::bandesDOmbre()
     QCOMPARE(image.pixel(x(109.5) + 1, 440), kHodoFond);
     QCOMPARE(image.pixel(x(44), 440), kHodoFond);
 
-    // Before any tracing, the exact curve's own gap is shaded.
+    // Before any tracing, the exact first arrivals' own gaps are shaded.
     DonneesHodochrone avant;
-    for (int k = 0; k <= 180; ++k)
-        avant.courbe[k] = {k < 103 || k > 142 ? 5.0 * k : -1.0, TypePhase::P};
+    avant.courbes.premiereP = tableLineaire(5, QStringLiteral("P"), 103, 142);
+    avant.courbes.premiereS = tableLineaire(9, QStringLiteral("S"), 99, 180);
     const auto bandesAvant = bandesOmbre(avant);
     QCOMPARE(bandesAvant.size(), std::size_t(1));
     QCOMPARE(bandesAvant[0].debut, 103);
     QCOMPARE(bandesAvant[0].fin, 142);
+    const auto bandesS = bandesOmbreS(avant);
+    QCOMPARE(bandesS.size(), std::size_t(1));
+    QCOMPARE(bandesS[0].debut, 99);
+    QCOMPARE(bandesS[0].fin, 180);
+
+    // A model that gives no arrival at all has no shadow to shade.
+    DonneesHodochrone rien;
+    rien.courbes.premiereP.assign(kHodoNbEchantillons, ArriveeTabulee{});
+    QVERIFY(bandesOmbre(rien).empty());
+}
+
+void TstHodochrone::etiquettesDesBandes()
+{
+    // P shadow 103-142°, S shadow 99-180°: each band names its wave, in its
+    // own colour, and the two labels do not overlap.
+    DonneesHodochrone d;
+    d.courbes.premiereP = tableLineaire(5, QStringLiteral("P"), 103, 142);
+    d.courbes.premiereS = tableLineaire(9, QStringLiteral("S"), 99, 180);
+    const CadreHodochrone c = calculeCadreHodochrone({700, 500}, d);
+    const auto etiquettes = etiquettesBandes(c, d);
+    QCOMPARE(etiquettes.size(), std::size_t(2));
+    QCOMPARE(etiquettes[0].texte, QString("zone d'ombre P"));
+    QCOMPARE(etiquettes[1].texte, QString("zone d'ombre S"));
+    QVERIFY(!etiquettes[0].cadre.intersects(etiquettes[1].cadre));
+    // Centred on its band: 122.5° and 139.5°.
+    QVERIFY(std::abs(etiquettes[0].cadre.center().x() - (kGauche + 122.5 * 615 / 180)) <= 1);
+    QVERIFY(std::abs(etiquettes[1].cadre.center().x() - (kGauche + 139.5 * 615 / 180)) <= 1);
+    const QImage image = traceHodochrone({700, 500}, d);
+    QVERIFY(pixelsDeLEtiquette(image, etiquettes[0]) > 10);
+    QVERIFY(pixelsDeLEtiquette(image, etiquettes[1]) > 10);
+    // Where both shadows lie, the S hatching crosses the P tint.
+    int teintes = 0;
+    for (int y = 200; y < 260; ++y)
+        teintes += image.pixel(qRound(kGauche + 125 * 615.0 / 180), y) != kHodoOmbre;
+    QVERIFY2(teintes > 5 && teintes < 60, qPrintable(QString::number(teintes)));
+
+    d.ondesS = false;
+    const auto seule = etiquettesBandes(c, d);
+    QCOMPARE(seule.size(), std::size_t(1));
+    QCOMPARE(seule[0].texte, QString("zone d'ombre P"));
 }
 
 void TstHodochrone::couleursDeLaLegendeEtDeLaCourbe()
 {
-    // A flat curve at 130 s (top 3 min, so row 148) changing branch every 60°.
+    // Flat P, PKP and PKIKP branches at 130 s, each over 60°, and a straight S
+    // branch t = 7.5 s a degree. The latest time, 1350 s, puts the top at
+    // 25 min: 40° and 300 s fall at (60 + 40 x 615 / 180, 455 - 300 x 425 / 1500)
+    // = (196.7, 370.0), a pixel that the 2-pixel S line covers wholly.
     DonneesHodochrone d;
-    for (int k = 0; k <= 180; ++k)
-        d.courbe[k] = {130.0, k < 60 ? TypePhase::P : k < 120 ? TypePhase::PKP : TypePhase::PKIKP};
+    d.courbes.phases = {{"P", {{QPointF(0, 130), QPointF(60, 130)}}},
+                        {"PKP", {{QPointF(60, 130), QPointF(120, 130)}}},
+                        {"PKIKP", {{QPointF(120, 130), QPointF(180, 130)}}},
+                        {"S", {{QPointF(0, 0), QPointF(180, 1350)}}}};
     QImage image = traceHodochrone({700, 500}, d);
-    const auto legende = [](int rang) { return QPoint(kGauche + 20, kHaut + 12 + 16 * rang); };
-    QCOMPARE(image.pixel(legende(0)), 0xFFFF0000u);
-    QCOMPARE(image.pixel(legende(1)), kHodoP);
-    QCOMPARE(image.pixel(legende(2)), kHodoPKP);
-    QCOMPARE(image.pixel(legende(3)), kHodoPKIKP);
-    QVERIFY(image.pixel(legende(4)) != kHodoReference);
+    QCOMPARE(image.pixel(197, 370), kHodoS);
     const auto x = [](double deg) { return qRound(kGauche + deg * 615.0 / 180); };
-    QCOMPARE(image.pixel(x(45), 148), kHodoP);
-    QCOMPARE(image.pixel(x(75), 148), kHodoPKP);
-    QCOMPARE(image.pixel(x(135), 148), kHodoPKIKP);
+    const int y130 = qRound(kBas - 130 * 425.0 / 1500);
+    QCOMPARE(image.pixel(x(45), y130), kHodoP);
+    QCOMPARE(image.pixel(x(75), y130), kHodoPKP);
+    QCOMPARE(image.pixel(x(135), y130), kHodoPKIKP);
 
-    d.courbeReference = d.courbe;
+    // The legend lists the drawn phases only: no dots, no PcP, no SKS.
+    const auto legende = [](int rang) { return QPoint(kGauche + 20, kHaut + 12 + 16 * rang); };
+    QStringList textes;
+    for (const LigneLegende& l : lignesLegende(d))
+        textes << l.texte;
+    QCOMPARE(textes, QStringList({"Courbe exacte : P", "Courbe exacte : PKP",
+                                  "Courbe exacte : PKIKP", "Courbe exacte : S"}));
+    QCOMPARE(image.pixel(legende(0)), kHodoP);
+    QCOMPARE(image.pixel(legende(1)), kHodoPKP);
+    QCOMPARE(image.pixel(legende(2)), kHodoPKIKP);
+    QCOMPARE(image.pixel(legende(3)), kHodoS);
+    QCOMPARE(image.pixel(legende(4)), image.pixel(legende(4) + QPoint(0, 40)));  // past the box
+
+    // A phase with no branch is not listed; p shares P's row; dots and the
+    // reference come in when there are some.
+    d.courbes.phases[1].branches.clear();
+    d.courbes.phases.push_back({"p", {{QPointF(0, 10), QPointF(5, 60)}}});
+    d.tempsTrace.assign(181, -1);
+    d.courbesReference = d.courbes;
+    textes.clear();
+    for (const LigneLegende& l : lignesLegende(d))
+        textes << l.texte;
+    QCOMPARE(textes, QStringList({"Points du tracé P (pas de 5 s)", "Courbe exacte : P et p",
+                                  "Courbe exacte : PKIKP", "Courbe exacte : S",
+                                  "Terre réelle (ak135)"}));
     image = traceHodochrone({700, 500}, d);
+    QCOMPARE(image.pixel(legende(0)), kHodoPoint);
     QCOMPARE(image.pixel(legende(4)), kHodoReference);
+}
+
+void TstHodochrone::famillesDesPhases()
+{
+    CourbesModele c;
+    for (const char* nom : {"P", "p", "PKP", "PKIKP", "PcP", "S", "s", "ScS", "SKS"})
+        c.phases.push_back({QString::fromLatin1(nom), {{QPointF(0, 0), QPointF(1, 1)}}});
+    const auto noms = [](const CourbesModele& m) {
+        QStringList n;
+        for (const CourbePhase& p : m.phases)
+            n << p.phase;
+        return n;
+    };
+    QCOMPARE(noms(filtreFamilles(c, {Famille::OndesP})), QStringList({"P", "p", "PKP", "PKIKP"}));
+    QCOMPARE(noms(filtreFamilles(c, {Famille::OndesS})), QStringList({"S", "s", "SKS"}));
+    QCOMPARE(noms(filtreFamilles(c, {Famille::Reflexions})), QStringList({"PcP", "ScS"}));
+}
+
+void TstHodochrone::delaiSP()
+{
+    // P at 10 s a degree, S at 18 s a degree, no S beyond 100°: S - P = 8 s a degree.
+    CourbesModele c;
+    c.premiereP = tableLineaire(10, QStringLiteral("P"));
+    c.premiereS = tableLineaire(18, QStringLiteral("S"), 100, 180);
+    QCOMPARE(*delaiSMoinsP(c, 45.35), 362.8);
+    QCOMPARE(*delaiSMoinsP(c, 0), 0.0);
+    QVERIFY(!delaiSMoinsP(c, 120));
+    QVERIFY(!delaiSMoinsP(c, -1));
+    QVERIFY(!delaiSMoinsP(c, 181));
+    c.premiereS.clear();  // a model without S
+    QVERIFY(!delaiSMoinsP(c, 45));
+    // Across a change of branch, the nearer sample rather than a blend.
+    c.premiereP[501] = {600, QStringLiteral("PKP")};
+    QCOMPARE(*premiereArrivee(c.premiereP, 50.04), 500.0);
+    QCOMPARE(*premiereArrivee(c.premiereP, 50.07), 600.0);
 }
 
 void TstHodochrone::lecture_data()
 {
     QTest::addColumn<QPoint>("pixel");
     QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("sMoinsP");
     QTest::addColumn<QString>("texte");
-    QTest::newRow("origine") << QPoint(kGauche, kBas) << "fr_FR"
+    QTest::newRow("origine") << QPoint(kGauche, kBas) << "fr_FR" << -1.0
                              << "Distance : 0 ° ; 0 km ; Temps : 0 min 0 s";
-    QTest::newRow("antipode, haut") << QPoint(kDroite, kHaut) << "fr_FR"
+    QTest::newRow("antipode, haut") << QPoint(kDroite, kHaut) << "fr_FR" << -1.0
                                     << "Distance : 180 ° ; 20012 km ; Temps : 25 min 0 s";
-    QTest::newRow("milieu, français") << QPoint(368, 236) << "fr_FR"
+    QTest::newRow("milieu, français") << QPoint(368, 236) << "fr_FR" << -1.0
                                       << "Distance : 90,1 ° ; 10022 km ; Temps : 12 min 53 s";
-    QTest::newRow("milieu, C") << QPoint(368, 285) << "C"
+    QTest::newRow("milieu, C") << QPoint(368, 285) << "C" << -1.0
                                << "Distance : 90.1 ° ; 10022 km ; Temps : 10 min 0 s";
+    QTest::newRow("avec S − P") << QPoint(368, 285) << "fr_FR" << 485.4
+                                << "Distance : 90,1 ° ; 10022 km ; Temps : 10 min 0 s ; "
+                                   "S − P : 8 min 5 s";
 }
 
 void TstHodochrone::lecture()
 {
     QFETCH(QPoint, pixel);
     QFETCH(QString, locale);
+    QFETCH(double, sMoinsP);
     QFETCH(QString, texte);
     const CadreHodochrone c = calculeCadreHodochrone({700, 500}, avecTempsMax(1210));
     const auto l = depuisPixel(c, pixel.x(), pixel.y());
     QVERIFY(l);
-    QCOMPARE(texteLectureHodochrone(*l, QLocale(locale)), texte);
+    QCOMPARE(texteLectureHodochrone(*l, sMoinsP < 0 ? std::nullopt : std::optional(sMoinsP),
+                                    QLocale(locale)),
+             texte);
 }
 
 void TstHodochrone::csv_data()
@@ -206,20 +356,23 @@ void TstHodochrone::csv_data()
     QTest::addColumn<QByteArray>("degre1");
     QTest::addColumn<QByteArray>("degre150");
     QTest::newRow("français") << "fr_FR"
-                              << QByteArray("\xEF\xBB\xBFMod\xC3\xA8le : Mod\xC3\xA8le usuel;"
-                                            "Nombre de rais : 201\r\n"
-                                            "Distance (\xC2\xB0);Distance (km);Temps du trac\xC3\xA9 (s);"
-                                            "Temps exact (s);Phase\r\n"
-                                            "0;0,0;;;\r\n")
-                              << QByteArray("\r\n1;111,2;20;15,25;P\r\n")
-                              << QByteArray("\r\n150;16676,6;;1150,50;PKIKP\r\n");
+                              << QByteArray("\xEF\xBB\xBFMod\xC3\xA8le : mod\xC3\xA8le usuel;"
+                                            "Nombre de rais : 201;Profondeur du foyer : 600 km\r\n"
+                                            "Distance (\xC2\xB0);Distance (km);Temps du trac\xC3\xA9 P (s);"
+                                            "Temps exact P (s);Phase;Temps du trac\xC3\xA9 S (s);"
+                                            "Temps exact S (s);S \xE2\x88\x92 P (s)\r\n"
+                                            "0;0,0;;;;;;\r\n")
+                              << QByteArray("\r\n1;111,2;20;15,25;p;31;27,50;12,25\r\n")
+                              << QByteArray("\r\n150;16676,6;;1150,50;PKIKP;;;\r\n");
     QTest::newRow("C") << "C"
-                       << QByteArray("Mod\xC3\xA8le : Mod\xC3\xA8le usuel,Nombre de rais : 201\r\n"
-                                     "Distance (\xC2\xB0),Distance (km),Temps du trac\xC3\xA9 (s),"
-                                     "Temps exact (s),Phase\r\n"
-                                     "0,0.0,,,\r\n")
-                       << QByteArray("\r\n1,111.2,20,15.25,P\r\n")
-                       << QByteArray("\r\n150,16676.6,,1150.50,PKIKP\r\n");
+                       << QByteArray("Mod\xC3\xA8le : mod\xC3\xA8le usuel,Nombre de rais : 201,"
+                                     "Profondeur du foyer : 600 km\r\n"
+                                     "Distance (\xC2\xB0),Distance (km),Temps du trac\xC3\xA9 P (s),"
+                                     "Temps exact P (s),Phase,Temps du trac\xC3\xA9 S (s),"
+                                     "Temps exact S (s),S \xE2\x88\x92 P (s)\r\n"
+                                     "0,0.0,,,,,,\r\n")
+                       << QByteArray("\r\n1,111.2,20,15.25,p,31,27.50,12.25\r\n")
+                       << QByteArray("\r\n150,16676.6,,1150.50,PKIKP,,,\r\n");
 }
 
 void TstHodochrone::csv()
@@ -231,22 +384,30 @@ void TstHodochrone::csv()
     DonneesHodochrone d;
     d.tempsTrace.assign(181, -1);
     d.tempsTrace[1] = 20;
-    d.courbe[1] = {15.25, TypePhase::P};
-    d.courbe[150] = {1150.5, TypePhase::PKIKP};
-    const QByteArray octets = csvTemps(d, QStringLiteral("Modèle usuel"), 201, QLocale(locale));
-    QVERIFY2(octets.startsWith(debut), octets.left(200).constData());
+    d.tempsTraceS.assign(181, -1);
+    d.tempsTraceS[1] = 31;
+    d.courbes.premiereP.assign(kHodoNbEchantillons, ArriveeTabulee{});
+    d.courbes.premiereS.assign(kHodoNbEchantillons, ArriveeTabulee{});
+    d.courbes.premiereP[10] = {15.25, "p"};
+    d.courbes.premiereP[1500] = {1150.5, "PKIKP"};
+    d.courbes.premiereP[1505] = {1151.0, "PKIKP"};  // between whole degrees: not a row
+    d.courbes.premiereS[10] = {27.5, "S"};
+    const QByteArray octets =
+        csvTemps(d, QStringLiteral("modèle usuel"), 201, 600, QLocale(locale));
+    QVERIFY2(octets.startsWith(debut), octets.left(300).constData());
     QVERIFY(octets.contains(degre1));
     QVERIFY(octets.contains(degre150));
     QCOMPARE(octets.count("\r\n"), 183);
-    QVERIFY(octets.endsWith(locale == "C" ? "\r\n180,20011.9,,,\r\n" : "\r\n180;20011,9;;;\r\n"));
+    QVERIFY(octets.endsWith(locale == "C" ? "\r\n180,20011.9,,,,,,\r\n" : "\r\n180;20011,9;;;;;;\r\n"));
 }
 
 void TstHodochrone::csvChampsProteges()
 {
     DonneesHodochrone d;
-    const QByteArray c = csvTemps(d, QStringLiteral("a,b \"x\""), 0, QLocale::c());
-    QVERIFY(c.startsWith("\"Mod\xC3\xA8le : a,b \"\"x\"\"\",Nombre de rais : aucun trac\xC3\xA9\r\n"));
-    const QByteArray f = csvTemps(d, QStringLiteral("a,b"), 0, QLocale(QLocale::French));
+    const QByteArray c = csvTemps(d, QStringLiteral("a,b \"x\""), 0, 0, QLocale::c());
+    QVERIFY(c.startsWith("\"Mod\xC3\xA8le : a,b \"\"x\"\"\",Nombre de rais : aucun trac\xC3\xA9,"
+                         "Profondeur du foyer : 0 km\r\n"));
+    const QByteArray f = csvTemps(d, QStringLiteral("a,b"), 0, 0, QLocale(QLocale::French));
     QVERIFY(f.startsWith("\xEF\xBB\xBFMod\xC3\xA8le : a,b;"));
 }
 

@@ -40,13 +40,17 @@ void TstCliRender::rendu_data()
     QTest::newRow("lvz") << QStringList{"lvz", "--rays", "100"} << QSize(1190, 386)
                          // Ray 0, straight down the focus's radius.
                          << QPoint(86, 250) << 0xFFFF0000u;
-    // The shaded shadow at 115°, near the time axis.
-    QTest::newRow("hodochrone") << QStringList{"hodochrone"} << QSize(692, 451)
-                                << QPoint(448, 400) << 0xFFF2D2F2u;
+    // The shaded P shadow at 115°, near the time axis.
+    QTest::newRow("hodochrone") << QStringList{"hodochrone", "--phases", "P,PKP,PKIKP"}
+                                << QSize(692, 447) << QPoint(448, 400) << 0xFFF2D2F2u;
+    // From a deep focus, only the asked phases: the picture is made.
+    QTest::newRow("hodochrone, foyer de 600 km, P et S")
+        << QStringList{"hodochrone", "--depth", "600", "--phases", "P,S"} << QSize(692, 447)
+        << QPoint(5, 5) << 0xFFFFFFCCu;
     // A real Earth model: no direct P ray between about 100° and 110° (here 105°).
     QTest::newRow("hodochrone ak135")
-        << QStringList{"hodochrone", "--model", "modeles/ak135.tvel", "--rays", "2001"}
-        << QSize(692, 451) << QPoint(414, 400) << 0xFFF2D2F2u;
+        << QStringList{"hodochrone", "--model", "modeles/ak135.tvel", "--rays", "2001", "--phases", "P"}
+        << QSize(692, 447) << QPoint(414, 400) << 0xFFF2D2F2u;
 }
 
 void TstCliRender::rendu()
@@ -87,6 +91,12 @@ void TstCliRender::refus_data()
     QTest::newRow("incoherent") << QStringList{"render", "moho", "--focus", "0", "--distance", "20",
                                                "--direct", "5", "--reflected", "5", "--out", "x.png"}
                                 << 1;
+    QTest::newRow("hodochrone, foyer trop profond")
+        << QStringList{"render", "hodochrone", "--depth", "701", "--out", "x.png"} << 2;
+    QTest::newRow("hodochrone, foyer négatif")
+        << QStringList{"render", "hodochrone", "--depth", "-1", "--out", "x.png"} << 2;
+    QTest::newRow("hodochrone, phase inconnue")
+        << QStringList{"render", "hodochrone", "--phases", "P,PKJKP", "--out", "x.png"} << 2;
     QTest::newRow("fichier absent") << QStringList{"render", "main", "--model", "absent.sgv", "--out", "x.png"} << 1;
     QTest::newRow("onde inconnue") << QStringList{"render", "main", "--wave", "Q", "--out", "x.png"} << 2;
     QTest::newRow("onde S d'une table")

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace vellaro {
@@ -23,49 +24,81 @@ QPointF peint(QPointF centre)
     return centre + QPointF(0.5, 0.5);
 }
 
+bool estTable(const std::vector<std::int32_t>& t)
+{
+    return t.size() == 181;
+}
+
 bool aUnTrace(const DonneesHodochrone& d)
 {
-    return d.tempsTrace.size() == 181;
+    return estTable(d.tempsTrace);
+}
+
+bool aUnTraceS(const DonneesHodochrone& d)
+{
+    return estTable(d.tempsTraceS);
+}
+
+double tempsMaxCourbes(const CourbesModele& c)
+{
+    double t = 0;
+    for (const CourbePhase& phase : c.phases)
+        for (const auto& branche : phase.branches)
+            for (const QPointF& q : branche)
+                if (std::isfinite(q.y()))
+                    t = std::max(t, q.y());
+    return t;
 }
 
 double tempsMax(const DonneesHodochrone& d)
 {
     double t = 0;
-    if (aUnTrace(d))
+    if (aUnTrace(d) && d.ondesP)
         for (const std::int32_t s : d.tempsTrace)
             t = std::max(t, static_cast<double>(s));
-    for (const ArriveeExacte& a : d.courbe)
-        t = std::max(t, a.temps);
-    if (d.courbeReference)
-        for (const ArriveeExacte& a : *d.courbeReference)
-            t = std::max(t, a.temps);
+    if (aUnTraceS(d) && d.ondesS)
+        for (const std::int32_t s : d.tempsTraceS)
+            t = std::max(t, static_cast<double>(s));
+    t = std::max(t, tempsMaxCourbes(d.courbes));
+    if (d.courbesReference)
+        t = std::max(t, tempsMaxCourbes(*d.courbesReference));
     return t;
 }
 
-QRgb couleurPhase(TypePhase phase)
+void traceCourbes(QPainter& p, const CadreHodochrone& c, const CourbesModele& courbes,
+                  double epaisseur, std::optional<QRgb> couleurUnique)
 {
-    switch (phase) {
-    case TypePhase::P: return kHodoP;
-    case TypePhase::PKP: return kHodoPKP;
-    case TypePhase::PKIKP: return kHodoPKIKP;
-    case TypePhase::Aucune: break;
+    for (const CourbePhase& phase : courbes.phases) {
+        p.setPen(QPen(QColor::fromRgba(couleurUnique.value_or(couleurPhase(phase.phase))),
+                      epaisseur, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        for (const auto& branche : phase.branches) {
+            QPainterPath chemin;
+            bool premier = true;
+            for (const QPointF& q : branche) {
+                if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
+                    continue;
+                const QPointF ici = peint(versPixel(c, q.x(), q.y()));
+                if (premier)
+                    chemin.moveTo(ici);
+                else
+                    chemin.lineTo(ici);
+                premier = false;
+            }
+            p.drawPath(chemin);
+        }
     }
-    return kHodoReference;
 }
 
-// Consecutive degrees of the same phase are joined; a change of branch is a
-// jump in the curve and is left open.
-void traceCourbe(QPainter& p, const CadreHodochrone& c, const CourbeExacte& courbe,
-                 double epaisseur, std::optional<QRgb> couleurUnique)
+void tracePoints(QPainter& p, const CadreHodochrone& c, const std::vector<std::int32_t>& temps,
+                 QRgb couleur)
 {
-    for (int d = 0; d < 180; ++d) {
-        const ArriveeExacte& a = courbe[static_cast<std::size_t>(d)];
-        const ArriveeExacte& b = courbe[static_cast<std::size_t>(d + 1)];
-        if (a.temps < 0 || b.temps < 0 || a.phase != b.phase)
-            continue;
-        p.setPen(QPen(QColor::fromRgba(couleurUnique.value_or(couleurPhase(a.phase))), epaisseur,
-                      Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(peint(versPixel(c, d, a.temps)), peint(versPixel(c, d + 1, b.temps)));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(couleur));
+    for (int k = 0; k <= 180; ++k) {
+        const std::int32_t t = temps[static_cast<std::size_t>(k)];
+        if (t >= 0)
+            p.drawEllipse(peint(versPixel(c, k, t)), 2.5, 2.5);
     }
 }
 
@@ -112,39 +145,85 @@ void traceTitre(QPainter& p, const CadreHodochrone& c, const QString& titre)
     drawTextAA(p, c.zone.center().x() - textSize(gras, titre).width() / 2, 6, titre, gras, kNoir);
 }
 
-void traceBandes(QPainter& p, const CadreHodochrone& c, const std::vector<BandeOmbre>& bandes,
-                 const QFont& font)
+QRectF rectBande(const CadreHodochrone& c, const BandeOmbre& b)
 {
-    const BandeOmbre* large = nullptr;
-    for (const BandeOmbre& b : bandes) {
-        const double x1 = std::max(peint(versPixel(c, b.debut - 0.5, 0)).x(), c.zone.left() + 0.0);
-        const double x2 = std::min(peint(versPixel(c, b.fin + 0.5, 0)).x(), c.zone.right() + 1.0);
-        p.fillRect(QRectF(x1, c.zone.top(), x2 - x1, c.zone.height()), QColor::fromRgba(kHodoOmbre));
-        if (!large || b.fin - b.debut > large->fin - large->debut)
-            large = &b;
-    }
-    if (!large)
-        return;
-    const QString t = QStringLiteral("zone d'ombre");
-    const double milieu = versPixel(c, (large->debut + large->fin) / 2.0, 0).x();
-    drawTextAA(p, static_cast<int>(std::lround(milieu)) - textSize(font, t).width() / 2,
-               c.zone.bottom() - 40, t, font, 0xFFB000B0);
+    const double x1 = std::max(peint(versPixel(c, b.debut - 0.5, 0)).x(), c.zone.left() + 0.0);
+    const double x2 = std::min(peint(versPixel(c, b.fin + 0.5, 0)).x(), c.zone.right() + 1.0);
+    return {x1, static_cast<double>(c.zone.top()), x2 - x1, static_cast<double>(c.zone.height())};
 }
 
-void traceLegende(QPainter& p, const CadreHodochrone& c, bool reference, const QFont& font)
+// Where the two shadows overlap, the S band's hatching shows through the P tint.
+void traceBandes(QPainter& p, const CadreHodochrone& c, const DonneesHodochrone& d)
 {
-    struct Ligne {
-        QRgb couleur;
-        QString texte;
-    };
-    std::vector<Ligne> lignes = {{kHodoPoint, QStringLiteral("Points du tracé (pas de 5 s)")},
-                                 {kHodoP, QStringLiteral("Courbe exacte : P")},
-                                 {kHodoPKP, QStringLiteral("Courbe exacte : PKP")},
-                                 {kHodoPKIKP, QStringLiteral("Courbe exacte : PKIKP")}};
-    if (reference)
-        lignes.push_back({kHodoReference, QStringLiteral("Terre réelle (ak135)")});
+    const std::vector<BandeOmbre> bandesP = d.ondesP ? bandesOmbre(d) : std::vector<BandeOmbre>{};
+    const std::vector<BandeOmbre> bandesS = d.ondesS ? bandesOmbreS(d) : std::vector<BandeOmbre>{};
+    for (const BandeOmbre& b : bandesS)
+        p.fillRect(rectBande(c, b), QColor::fromRgba(kHodoOmbreS));
+    for (const BandeOmbre& b : bandesP)
+        p.fillRect(rectBande(c, b), QColor::fromRgba(kHodoOmbre));
+    for (const BandeOmbre& s : bandesS)
+        for (const BandeOmbre& b : bandesP) {
+            const BandeOmbre commun{std::max(s.debut, b.debut), std::min(s.fin, b.fin)};
+            if (commun.debut <= commun.fin)
+                p.fillRect(rectBande(c, commun), QBrush(QColor::fromRgba(kHodoOmbreS).darker(108),
+                                                        Qt::BDiagPattern));
+        }
+}
+
+std::optional<BandeOmbre> plusLarge(const std::vector<BandeOmbre>& bandes)
+{
+    std::optional<BandeOmbre> large;
+    for (const BandeOmbre& b : bandes)
+        if (!large || b.fin - b.debut > large->fin - large->debut)
+            large = b;
+    return large;
+}
+
+std::vector<BandeOmbre> bandesVides(const std::function<bool(int)>& vide)
+{
+    std::vector<BandeOmbre> bandes;
+    for (int k = 0; k <= 180;) {
+        if (!vide(k)) {
+            ++k;
+            continue;
+        }
+        int fin = k;
+        while (fin < 180 && vide(fin + 1))
+            ++fin;
+        if (fin - k + 1 >= kHodoBandeMin)
+            bandes.push_back({k, fin});
+        k = fin + 1;
+    }
+    return bandes;
+}
+
+// A table that never arrives (a model the engine refuses, a model without S)
+// has no shadow to show.
+std::vector<BandeOmbre> bandesDe(const std::vector<std::int32_t>& trace,
+                                 const std::vector<ArriveeTabulee>& exacte)
+{
+    std::function<bool(int)> vide;
+    if (estTable(trace)) {
+        vide = [&](int k) { return trace[static_cast<std::size_t>(k)] < 0; };
+    } else if (exacte.size() == static_cast<std::size_t>(kHodoNbEchantillons)) {
+        vide = [&](int k) { return exacte[static_cast<std::size_t>(k * kHodoPasParDegre)].temps < 0; };
+    } else {
+        return {};
+    }
+    std::vector<BandeOmbre> bandes = bandesVides(vide);
+    if (bandes.size() == 1 && bandes[0].debut == 0 && bandes[0].fin == 180)
+        return {};
+    return bandes;
+}
+
+void traceLegende(QPainter& p, const CadreHodochrone& c, const DonneesHodochrone& d,
+                  const QFont& font)
+{
+    const std::vector<LigneLegende> lignes = lignesLegende(d);
+    if (lignes.empty())
+        return;
     int largeur = 0;
-    for (const Ligne& l : lignes)
+    for (const LigneLegende& l : lignes)
         largeur = std::max(largeur, textSize(font, l.texte).width());
     const int x0 = c.zone.left() + kHodoLegendeX;
     const int y0 = c.zone.top() + kHodoLegendeY;
@@ -156,9 +235,9 @@ void traceLegende(QPainter& p, const CadreHodochrone& c, bool reference, const Q
     p.drawRect(cadre.adjusted(0, 0, -1, -1));
     for (std::size_t k = 0; k < lignes.size(); ++k) {
         const int y = y0 + kHodoLegendePas * static_cast<int>(k);
-        if (k == 0) {
+        if (lignes[k].point) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgba(kHodoPoint));
+            p.setBrush(QColor::fromRgba(lignes[k].couleur));
             p.drawEllipse(QPointF(x0 + 0.5, y + 0.5), 2.5, 2.5);
         } else {
             p.fillRect(QRect(x0 - 10, y - 1, 20, 3), QColor::fromRgba(lignes[k].couleur));
@@ -178,7 +257,84 @@ QString champCsv(const QString& texte, QChar separateur)
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
+QString minutesSecondes(double secondes)
+{
+    const long s = std::lround(secondes);
+    return QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60);
+}
+
+// Phases that share a colour share a legend row, in this order.
+struct GroupeLegende {
+    QRgb couleur;
+    QStringList phases;
+};
+const std::vector<GroupeLegende>& groupesLegende()
+{
+    static const std::vector<GroupeLegende> groupes = {
+        {kHodoP, {"P", "p"}},   {kHodoPKP, {"PKP"}}, {kHodoPKIKP, {"PKIKP"}}, {kHodoPcP, {"PcP"}},
+        {kHodoS, {"S", "s"}},   {kHodoSKS, {"SKS"}}, {kHodoScS, {"ScS"}}};
+    return groupes;
+}
+
 } // namespace
+
+Famille famillePhase(const QString& phase)
+{
+    if (phase.contains(QLatin1Char('c')))
+        return Famille::Reflexions;
+    if (phase.startsWith(QLatin1Char('S')) || phase.startsWith(QLatin1Char('s')))
+        return Famille::OndesS;
+    return Famille::OndesP;
+}
+
+QRgb couleurPhase(const QString& phase)
+{
+    for (const GroupeLegende& g : groupesLegende())
+        if (g.phases.contains(phase))
+            return g.couleur;
+    return kHodoReference;
+}
+
+CourbesModele filtreFamilles(const CourbesModele& c, const std::vector<Famille>& familles)
+{
+    CourbesModele r;
+    r.premiereP = c.premiereP;
+    r.premiereS = c.premiereS;
+    for (const CourbePhase& phase : c.phases)
+        if (std::find(familles.begin(), familles.end(), famillePhase(phase.phase)) != familles.end())
+            r.phases.push_back(phase);
+    return r;
+}
+
+std::optional<double> premiereArrivee(const std::vector<ArriveeTabulee>& table, double degres)
+{
+    if (table.size() != static_cast<std::size_t>(kHodoNbEchantillons) || !std::isfinite(degres)
+        || degres < 0 || degres > 180)
+        return std::nullopt;
+    const double position = degres * kHodoPasParDegre;
+    const auto k = static_cast<std::size_t>(std::min(std::floor(position), kHodoNbEchantillons - 1.0));
+    const std::size_t suivant = std::min(k + 1, table.size() - 1);
+    const ArriveeTabulee& a = table[k];
+    const ArriveeTabulee& b = table[suivant];
+    if (a.temps >= 0 && b.temps >= 0 && a.phase == b.phase) {
+        const double f = position - static_cast<double>(k);
+        return a.temps + f * (b.temps - a.temps);
+    }
+    // Across a change of branch or an edge of a shadow: the nearer sample.
+    const ArriveeTabulee& proche = position - static_cast<double>(k) < 0.5 ? a : b;
+    if (proche.temps < 0)
+        return std::nullopt;
+    return proche.temps;
+}
+
+std::optional<double> delaiSMoinsP(const CourbesModele& c, double degres)
+{
+    const auto p = premiereArrivee(c.premiereP, degres);
+    const auto s = premiereArrivee(c.premiereS, degres);
+    if (!p || !s)
+        return std::nullopt;
+    return *s - *p;
+}
 
 CadreHodochrone calculeCadreHodochrone(QSize taille, const DonneesHodochrone& d)
 {
@@ -219,37 +375,73 @@ double distanceKm(double degres)
     return degres * std::numbers::pi / 180 * kRT;
 }
 
-QString texteLectureHodochrone(const LectureHodochrone& l, const QLocale& locale)
+QString texteLectureHodochrone(const LectureHodochrone& l, std::optional<double> sMoinsP,
+                               const QLocale& locale)
 {
-    const long secondes = std::lround(l.secondes);
-    return QStringLiteral("Distance : %1 ° ; %2 km ; Temps : %3 min %4 s")
-        .arg(formatDecimales(l.degres, 1, locale))
-        .arg(std::lround(distanceKm(l.degres)))
-        .arg(secondes / 60)
-        .arg(secondes % 60);
+    QString texte = QStringLiteral("Distance : %1 ° ; %2 km ; Temps : %3")
+                        .arg(formatDecimales(l.degres, 1, locale))
+                        .arg(std::lround(distanceKm(l.degres)))
+                        .arg(minutesSecondes(l.secondes));
+    if (sMoinsP)
+        texte += QStringLiteral(" ; S − P : ") + minutesSecondes(*sMoinsP);
+    return texte;
 }
 
 std::vector<BandeOmbre> bandesOmbre(const DonneesHodochrone& d)
 {
-    std::vector<BandeOmbre> bandes;
-    const bool trace = aUnTrace(d);
-    auto vide = [&](int k) {
-        return trace ? d.tempsTrace[static_cast<std::size_t>(k)] < 0
-                     : d.courbe[static_cast<std::size_t>(k)].temps < 0;
+    return bandesDe(d.tempsTrace, d.courbes.premiereP);
+}
+
+std::vector<BandeOmbre> bandesOmbreS(const DonneesHodochrone& d)
+{
+    return bandesDe(d.tempsTraceS, d.courbes.premiereS);
+}
+
+std::vector<EtiquetteBande> etiquettesBandes(const CadreHodochrone& c, const DonneesHodochrone& d)
+{
+    const QFont font = rasterFont(defaultFamily(), 8);
+    std::vector<EtiquetteBande> etiquettes;
+    // The S label sits a row higher, so that both read where the bands overlap.
+    auto ajoute = [&](const std::vector<BandeOmbre>& bandes, const QString& texte, QRgb couleur,
+                      int hauteur) {
+        const auto large = plusLarge(bandes);
+        if (!large)
+            return;
+        const QSize s = textSize(font, texte);
+        const double milieu = versPixel(c, (large->debut + large->fin) / 2.0, 0).x();
+        etiquettes.push_back({texte,
+                              QRect(static_cast<int>(std::lround(milieu)) - s.width() / 2,
+                                    c.zone.bottom() - hauteur, s.width(), s.height()),
+                              couleur});
     };
-    for (int k = 0; k <= 180;) {
-        if (!vide(k)) {
-            ++k;
-            continue;
-        }
-        int fin = k;
-        while (fin < 180 && vide(fin + 1))
-            ++fin;
-        if (fin - k + 1 >= kHodoBandeMin)
-            bandes.push_back({k, fin});
-        k = fin + 1;
+    if (d.ondesP)
+        ajoute(bandesOmbre(d), QStringLiteral("zone d'ombre P"), kHodoTexteOmbre, 60);
+    if (d.ondesS)
+        ajoute(bandesOmbreS(d), QStringLiteral("zone d'ombre S"), kHodoTexteOmbreS, 78);
+    return etiquettes;
+}
+
+std::vector<LigneLegende> lignesLegende(const DonneesHodochrone& d)
+{
+    std::vector<LigneLegende> lignes;
+    if (d.ondesP && aUnTrace(d))
+        lignes.push_back({kHodoPoint, QStringLiteral("Points du tracé P (pas de 5 s)"), true});
+    if (d.ondesS && aUnTraceS(d))
+        lignes.push_back({kHodoPointS, QStringLiteral("Points du tracé S (pas de 5 s)"), true});
+    for (const GroupeLegende& g : groupesLegende()) {
+        QStringList dessinees;
+        for (const QString& nom : g.phases)
+            for (const CourbePhase& phase : d.courbes.phases)
+                if (phase.phase == nom && !phase.branches.empty() && !dessinees.contains(nom))
+                    dessinees << nom;
+        if (!dessinees.isEmpty())
+            lignes.push_back({g.couleur,
+                              QStringLiteral("Courbe exacte : ") + dessinees.join(QStringLiteral(" et ")),
+                              false});
     }
-    return bandes;
+    if (d.courbesReference && !d.courbesReference->phases.empty())
+        lignes.push_back({kHodoReference, QStringLiteral("Terre réelle (ak135)"), false});
+    return lignes;
 }
 
 QImage traceHodochrone(QSize taille, const DonneesHodochrone& d)
@@ -262,36 +454,37 @@ QImage traceHodochrone(QSize taille, const DonneesHodochrone& d)
     QPainter p;
     beginPainter(p, image);
 
-    traceBandes(p, c, bandesOmbre(d), font);
+    traceBandes(p, c, d);
     traceAxes(p, c, font);
+    for (const EtiquetteBande& e : etiquettesBandes(c, d))
+        drawTextAA(p, e.cadre.left(), e.cadre.top(), e.texte, font, e.couleur);
     traceTitre(p, c, d.titre);
     p.setClipRect(c.zone.adjusted(0, 0, 1, 1));
-    if (d.courbeReference)
-        traceCourbe(p, c, *d.courbeReference, 1.0, kHodoReference);
-    traceCourbe(p, c, d.courbe, 2.0, std::nullopt);
-    if (aUnTrace(d)) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(kHodoPoint));
-        for (int k = 0; k <= 180; ++k) {
-            const std::int32_t t = d.tempsTrace[static_cast<std::size_t>(k)];
-            if (t >= 0)
-                p.drawEllipse(peint(versPixel(c, k, t)), 2.5, 2.5);
-        }
-    }
+    if (d.courbesReference)
+        traceCourbes(p, c, *d.courbesReference, 1.0, kHodoReference);
+    traceCourbes(p, c, d.courbes, 2.0, std::nullopt);
+    if (aUnTrace(d) && d.ondesP)
+        tracePoints(p, c, d.tempsTrace, kHodoPoint);
+    if (aUnTraceS(d) && d.ondesS)
+        tracePoints(p, c, d.tempsTraceS, kHodoPointS);
     p.setClipping(false);
-    traceLegende(p, c, d.courbeReference.has_value(), font);
-    if (!aUnTrace(d)) {
-        const QString t = QStringLiteral("Tracez les rais pour placer les points");
+    traceLegende(p, c, d, font);
+    const QString message = d.enCalcul             ? QStringLiteral("Calcul des courbes…")
+                            : !d.message.isEmpty() ? d.message
+                            : !aUnTrace(d) && !aUnTraceS(d)
+                                ? QStringLiteral("Tracez les rais pour placer les points")
+                                : QString();
+    if (!message.isEmpty()) {
         const QFont gras = rasterFont(defaultFamily(), 10, true);
-        const QSize s = textSize(gras, t);
-        drawTextAA(p, c.zone.right() - 12 - s.width(), c.zone.bottom() - 14 - s.height(), t, gras,
-                   kNoir);
+        const QSize s = textSize(gras, message);
+        drawTextAA(p, c.zone.right() - 12 - s.width(), c.zone.bottom() - 14 - s.height(), message,
+                   gras, kNoir);
     }
     return image;
 }
 
 QByteArray csvTemps(const DonneesHodochrone& d, const QString& nomModele, int nbRais,
-                    const QLocale& locale)
+                    double profondeurKm, const QLocale& locale)
 {
     const bool francais = locale.language() == QLocale::French;
     const QChar sep = francais ? QLatin1Char(';') : QLatin1Char(',');
@@ -301,26 +494,35 @@ QByteArray csvTemps(const DonneesHodochrone& d, const QString& nomModele, int nb
             t.replace(QLatin1Char('.'), QLatin1Char(','));
         return t;
     };
+    auto trace = [](const std::vector<std::int32_t>& table, std::size_t i) {
+        return estTable(table) && table[i] >= 0 ? QString::number(table[i]) : QString();
+    };
+    auto exacte = [](const std::vector<ArriveeTabulee>& table, std::size_t i) -> const ArriveeTabulee* {
+        const std::size_t j = i * kHodoPasParDegre;
+        return j < table.size() && table[j].temps >= 0 ? &table[j] : nullptr;
+    };
     const QString fin = QStringLiteral("\r\n");
     QString texte;
     texte += champCsv(QStringLiteral("Modèle : ") + nomModele, sep) + sep
              + champCsv(nbRais > 0 ? QStringLiteral("Nombre de rais : %1").arg(nbRais)
                                    : QStringLiteral("Nombre de rais : aucun tracé"),
                         sep)
+             + sep + champCsv(QStringLiteral("Profondeur du foyer : %1 km").arg(nombre(profondeurKm, 0)), sep)
              + fin;
     const QStringList entetes = {QStringLiteral("Distance (°)"), QStringLiteral("Distance (km)"),
-                                 QStringLiteral("Temps du tracé (s)"),
-                                 QStringLiteral("Temps exact (s)"), QStringLiteral("Phase")};
+                                 QStringLiteral("Temps du tracé P (s)"),
+                                 QStringLiteral("Temps exact P (s)"), QStringLiteral("Phase"),
+                                 QStringLiteral("Temps du tracé S (s)"),
+                                 QStringLiteral("Temps exact S (s)"), QStringLiteral("S − P (s)")};
     texte += entetes.join(sep) + fin;
     for (int k = 0; k <= 180; ++k) {
         const std::size_t i = static_cast<std::size_t>(k);
-        const bool trace = aUnTrace(d) && d.tempsTrace[i] >= 0;
-        const ArriveeExacte& a = d.courbe[i];
-        const bool exacte = a.temps >= 0 && a.phase != TypePhase::Aucune;
-        texte += QString::number(k) + sep + nombre(distanceKm(k), 1) + sep
-                 + (trace ? QString::number(d.tempsTrace[i]) : QString()) + sep
-                 + (exacte ? nombre(a.temps, 2) : QString()) + sep
-                 + (exacte ? nomPhase(a.phase) : QString()) + fin;
+        const ArriveeTabulee* p = exacte(d.courbes.premiereP, i);
+        const ArriveeTabulee* s = exacte(d.courbes.premiereS, i);
+        texte += QString::number(k) + sep + nombre(distanceKm(k), 1) + sep + trace(d.tempsTrace, i)
+                 + sep + (p ? nombre(p->temps, 2) : QString()) + sep + (p ? p->phase : QString())
+                 + sep + trace(d.tempsTraceS, i) + sep + (s ? nombre(s->temps, 2) : QString())
+                 + sep + (p && s ? nombre(s->temps - p->temps, 2) : QString()) + fin;
     }
     QByteArray octets = francais ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     return octets + texte.toUtf8();

@@ -1,10 +1,8 @@
 #pragma once
 
-// The travel-time curve (hodochrone): first-arrival time against epicentral
-// distance, drawn onto a bitmap from the last tracing's table and the exact
-// curve of the model; the read-out under the pointer; the table as CSV.
-
-#include "core/globe/courbeexacte.h"
+// The travel-time curve (hodochrone): travel time against epicentral distance,
+// drawn onto a bitmap from the last tracings' tables and the exact branches of
+// the model; the read-out under the pointer; the table as CSV.
 
 #include <QByteArray>
 #include <QImage>
@@ -14,6 +12,7 @@
 #include <QRgb>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -27,32 +26,81 @@ constexpr int kHodoMargeHaut = 30;
 constexpr int kHodoMargeBas = 44;
 
 constexpr QRgb kHodoFond = 0xFFFFFFCC;      // the graph's cream
-constexpr QRgb kHodoPoint = 0xFFFF0000;     // the rays' red
-constexpr QRgb kHodoP = 0xFF0050FF;
+constexpr QRgb kHodoPoint = 0xFFFF0000;     // the P rays' red
+constexpr QRgb kHodoPointS = 0xFF00C8E6;    // the S rays' cyan
+constexpr QRgb kHodoP = 0xFF0050FF;         // P and p
 constexpr QRgb kHodoPKP = 0xFF009A00;
 constexpr QRgb kHodoPKIKP = 0xFFFF8C00;
+constexpr QRgb kHodoPcP = 0xFF8A2BE2;
+constexpr QRgb kHodoS = 0xFF008C9E;         // S and s, darker than the dots to read on cream
+constexpr QRgb kHodoSKS = 0xFF8B4513;
+constexpr QRgb kHodoScS = 0xFFC0006A;
 constexpr QRgb kHodoReference = 0xFF8C8C8C;
 constexpr QRgb kHodoOmbre = 0xFFF2D2F2;     // light tint of the section's magenta
+constexpr QRgb kHodoOmbreS = 0xFFD2EEF2;    // light tint of the S cyan
+constexpr QRgb kHodoTexteOmbre = 0xFFB000B0;
+constexpr QRgb kHodoTexteOmbreS = 0xFF00707E;
 
 // The legend sits in the plot's top-left corner: row k has a 20 x 3 swatch
-// whose centre is (zone.left + 20, zone.top + 12 + 16 k). Rows: tracing dots,
-// P, PKP, PKIKP, then the reference when it is shown.
+// (a dot for the tracings) whose centre is (zone.left + 20, zone.top + 12 + 16 k).
 constexpr int kHodoLegendeX = 20;
 constexpr int kHodoLegendeY = 12;
 constexpr int kHodoLegendePas = 16;
 
 // Runs of at least this many degrees without arrival are shaded: a shadow
 // spans tens of degrees, while the gaps between the 201 rays of the usual fan
-// reach 8. The widest band carries the label.
+// reach 8. The widest band of each wave carries the label.
 constexpr int kHodoBandeMin = 10;
+
+// First arrivals are tabulated every tenth of a degree, 0 to 180°.
+constexpr int kHodoPasParDegre = 10;
+constexpr int kHodoNbEchantillons = 180 * kHodoPasParDegre + 1;
+
+// The check boxes of the window group the phases in three families.
+enum class Famille { OndesP, OndesS, Reflexions };
+Famille famillePhase(const QString& phase);
+
+// One phase's whole travel-time branches: polylines of (degrees, seconds).
+struct CourbePhase {
+    QString phase;
+    std::vector<std::vector<QPointF>> branches;
+};
+
+struct ArriveeTabulee {
+    double temps = -1;  // s; -1 where nothing arrives
+    QString phase;      // the branch's own name
+};
+
+// What the exact engine gives for one model and one focus depth.
+struct CourbesModele {
+    std::vector<CourbePhase> phases;           // only phases with a branch
+    // kHodoNbEchantillons entries each, or empty: the earliest of P (or p),
+    // PKP and PKIKP; the earliest of S (or s), empty for a model without S.
+    std::vector<ArriveeTabulee> premiereP;
+    std::vector<ArriveeTabulee> premiereS;
+};
+
+// Only the phases whose family is in `familles`.
+CourbesModele filtreFamilles(const CourbesModele& c, const std::vector<Famille>& familles);
+
+// The first arrival at a real distance, linear between tabulated samples of
+// the same branch; nothing where none arrives.
+std::optional<double> premiereArrivee(const std::vector<ArriveeTabulee>& table, double degres);
+// The S - P delay at a distance, where both arrive.
+std::optional<double> delaiSMoinsP(const CourbesModele& c, double degres);
 
 struct DonneesHodochrone {
     QString titre;  // above the plot
-    // The tracing's table (181 entries, -1 where no ray emerged), or empty
+    // The tracings' tables (181 entries, -1 where no ray emerged), or empty
     // when no tracing of the current model is at hand.
-    std::vector<std::int32_t> tempsTrace;
-    CourbeExacte courbe{};
-    std::optional<CourbeExacte> courbeReference;  // ak135, when the pupil asks for it
+    std::vector<std::int32_t> tempsTrace;   // P
+    std::vector<std::int32_t> tempsTraceS;  // S
+    CourbesModele courbes;                  // already reduced to the phases shown
+    std::optional<CourbesModele> courbesReference;  // ak135, when the pupil asks for it
+    bool ondesP = true;   // the P dots and the P shadow are shown
+    bool ondesS = true;
+    bool enCalcul = false;  // the curves are on their way
+    QString message;        // in the plot's corner, in place of the usual hint
 };
 
 // Plot area and time scale. zone.left() is 0°, zone.right() 180°, zone.bottom()
@@ -77,24 +125,46 @@ std::optional<LectureHodochrone> depuisPixel(const CadreHodochrone& c, int x, in
 // Length along the surface of a globe of 6370 km radius.
 double distanceKm(double degres);
 
-// "Distance : 45,3 ° ; 5037 km ; Temps : 12 min 53 s".
-QString texteLectureHodochrone(const LectureHodochrone& l, const QLocale& locale = QLocale());
+// "Distance : 45,3 ° ; 5037 km ; Temps : 12 min 53 s", then " ; S − P : 6 min 5 s"
+// when the delay is given.
+QString texteLectureHodochrone(const LectureHodochrone& l, std::optional<double> sMoinsP = {},
+                               const QLocale& locale = QLocale());
 
 struct BandeOmbre {
     int debut = 0;  // first and last degree without arrival
     int fin = 0;
 };
-// From the tracing's table when there is one, else from the exact curve.
+// From the tracing's table when there is one, else from the exact first arrivals.
 std::vector<BandeOmbre> bandesOmbre(const DonneesHodochrone& d);
+std::vector<BandeOmbre> bandesOmbreS(const DonneesHodochrone& d);
+
+// The band labels, "zone d'ombre P" and "zone d'ombre S", where they are drawn.
+struct EtiquetteBande {
+    QString texte;
+    QRect cadre;
+    QRgb couleur;
+};
+std::vector<EtiquetteBande> etiquettesBandes(const CadreHodochrone& c, const DonneesHodochrone& d);
+
+// The legend's rows, top to bottom: the dots shown, then one row per drawn
+// colour of curve ("Courbe exacte : P et p"), then the reference when shown.
+struct LigneLegende {
+    QRgb couleur;
+    QString texte;
+    bool point;  // a dot rather than a line
+};
+std::vector<LigneLegende> lignesLegende(const DonneesHodochrone& d);
+QRgb couleurPhase(const QString& phase);
 
 QImage traceHodochrone(QSize taille, const DonneesHodochrone& d);
 
-// One row per degree: distance (°), distance (km), the tracing's time (s,
-// empty where none), the exact time (s) and its phase (both empty where none).
-// The first line names the model and the ray count (nbRais 0: no tracing).
-// A French locale gets semicolons, decimal commas and a UTF-8 byte-order mark,
-// as spreadsheets there expect; any other gets commas and points.
+// One row per degree: distance (°), distance (km), the P tracing's time (s,
+// empty where none), the exact P time (s) and its phase (both empty where
+// none), the S tracing's time, the exact S time and the exact S - P delay.
+// The first line names the model, the ray count (nbRais 0: no tracing) and the
+// focus depth. A French locale gets semicolons, decimal commas and a UTF-8
+// byte-order mark, as spreadsheets there expect; any other gets commas and points.
 QByteArray csvTemps(const DonneesHodochrone& d, const QString& nomModele, int nbRais,
-                    const QLocale& locale = QLocale());
+                    double profondeurKm = 0, const QLocale& locale = QLocale());
 
 } // namespace vellaro

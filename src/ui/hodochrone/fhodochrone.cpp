@@ -5,6 +5,7 @@
 #include "ui/widgets/raccourcis.h"
 #include "ui/widgets/fenetres.h"
 #include "ui/info/info_b.h"
+#include "core/hodochrone/courbeshodochrone.h"
 #include "core/model/donnees.h"
 #include "core/model/modeleterre.h"
 #include "core/globe/courbeexacte.h"
@@ -15,9 +16,13 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace vellaro;
 
@@ -28,7 +33,8 @@ bool memesPoints(const ModeleExact& a, const ModeleExact& b)
     return a.rayon == b.rayon
            && std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(),
                          [](const PointTerre& p, const PointTerre& q) {
-                             return p.profondeur == q.profondeur && p.celeriteP == q.celeriteP;
+                             return p.profondeur == q.profondeur && p.celeriteP == q.celeriteP
+                                    && p.celeriteS == q.celeriteS;
                          });
 }
 
@@ -46,6 +52,23 @@ std::optional<ModeleExact> modeleReferenceAk135()
     return reference;
 }
 
+QCheckBox* caseACocher(QWidget* parent, const char* nom, const QString& libelle, bool cochee)
+{
+    auto* c = new QCheckBox(libelle, parent);
+    c->setObjectName(QString::fromLatin1(nom));
+    c->setChecked(cochee);
+    return c;
+}
+
+CourbesModele filtre(const CourbesModele& c, const std::vector<Famille>& familles,
+                     const QStringList& phases)
+{
+    CourbesModele r = filtreFamilles(c, familles);
+    if (!phases.isEmpty())
+        std::erase_if(r.phases, [&](const CourbePhase& p) { return !phases.contains(p.phase); });
+    return r;
+}
+
 } // namespace
 
 TFHodochrone::TFHodochrone(QWidget* parent)
@@ -58,9 +81,30 @@ TFHodochrone::TFHodochrone(QWidget* parent)
     auto* colonne = new QVBoxLayout(Client);
     colonne->setContentsMargins(4, 4, 4, 4);
     colonne->setSpacing(4);
-    CBReference = new QCheckBox(QStringLiteral("Terre réelle (ak135)"), Client);
-    CBReference->setObjectName(QStringLiteral("CBReference"));
-    colonne->addWidget(CBReference);
+    auto* ligne = new QHBoxLayout;
+    ligne->setSpacing(12);
+    CBOndesP = caseACocher(Client, "CBOndesP", QStringLiteral("Ondes P"), true);
+    CBOndesS = caseACocher(Client, "CBOndesS", QStringLiteral("Ondes S"), true);
+    CBReflexions = caseACocher(Client, "CBReflexions", QStringLiteral("Réflexions sur le noyau"),
+                               false);
+    auto* libelle = new QLabel(QStringLiteral("Profondeur du foyer :"), Client);
+    Profondeur = new QSpinBox(Client);
+    Profondeur->setObjectName(QStringLiteral("Profondeur"));
+    Profondeur->setRange(0, 700);
+    Profondeur->setSingleStep(10);
+    Profondeur->setSuffix(QStringLiteral(" km"));
+    Profondeur->setValue(0);
+    // Typing "600" asks for 6, 60, then 600: each overtakes the last, and only
+    // the final depth is drawn.
+    Profondeur->setKeyboardTracking(true);
+    libelle->setBuddy(Profondeur);
+    CBReference = caseACocher(Client, "CBReference", QStringLiteral("Terre réelle (ak135)"), false);
+    for (QWidget* w : {static_cast<QWidget*>(CBOndesP), static_cast<QWidget*>(CBOndesS),
+                       static_cast<QWidget*>(CBReflexions), static_cast<QWidget*>(libelle),
+                       static_cast<QWidget*>(Profondeur), static_cast<QWidget*>(CBReference)})
+        ligne->addWidget(w);
+    ligne->addStretch(1);
+    colonne->addLayout(ligne);
     Trace = new ImageView(Client);
     Trace->setObjectName(QStringLiteral("Trace"));
     Trace->setMinimumSize(300, 200);
@@ -98,68 +142,211 @@ TFHodochrone::TFHodochrone(QWidget* parent)
     vellaro::donnePrioriteAuxRaccourcis();
 
     connect(CBReference, &QCheckBox::toggled, this, &TFHodochrone::CBReferenceClick);
+    for (QCheckBox* c : {CBOndesP, CBOndesS, CBReflexions})
+        connect(c, &QCheckBox::toggled, this, &TFHodochrone::FamillesClick);
+    connect(Profondeur, &QSpinBox::valueChanged, this, &TFHodochrone::ProfondeurChange);
     connect(Trace, &ImageView::mouseMoved, this, &TFHodochrone::TraceMouseMove);
     connect(Trace, &ImageView::mouseLeft, this, &TFHodochrone::TraceMouseLeave);
+    connect(&Calcul, &QFutureWatcher<ResultatCourbes>::finished, this, [this] {
+        if (Calcul.future().isValid() && Calcul.future().resultCount() > 0)
+            recoitCourbes(Calcul.result());
+    });
 
     resize(700, 500);
 }
 
+TFHodochrone::~TFHodochrone()
+{
+    // The task holds only its own copies; waiting keeps it from outliving the
+    // application that owns the thread pool.
+    Calcul.waitForFinished();
+}
+
 void TFHodochrone::NouveauModele(const ModeleExact& modele, const QString& nom)
 {
+    const bool memeNom = nom == NomModele;
     NomModele = nom;
-    if (Exacte && memesPoints(modele, Modele))
+    if (!memesPoints(modele, Modele)) {
+        Modele = modele;
+        invalideCourbes();
         return;
-    Modele = modele;
-    Exacte.reset();
+    }
+    if (!memeNom) {
+        AJour = false;
+        if (isVisible())
+            redessine();
+    }
+}
+
+void TFHodochrone::TraceTermine(Onde onde, const std::vector<std::int32_t>& tempsParc, int nbRais)
+{
+    if (onde == Onde::S) {
+        ModeleTraceS = Modele;
+        TempsParcS = tempsParc;
+    } else {
+        ModeleTrace = Modele;
+        TempsParc = tempsParc;
+        NbRais = nbRais;
+    }
     AJour = false;
     if (isVisible())
         redessine();
 }
 
-void TFHodochrone::NouveauTrace(const ModeleExact& modele, const QString& nom,
-                                const std::vector<std::int32_t>& tempsParc, int nbRais)
+void TFHodochrone::placeLaPremiereFois(const QRect& cadrePrincipal)
 {
-    ModeleTrace = modele;
-    TempsParc = tempsParc;
-    NbRais = nbRais;
+    if (Placee)
+        return;
+    move(cadrePrincipal.right() - frameGeometry().width() - 20, cadrePrincipal.y() + 60);
+    Placee = true;
+}
+
+void TFHodochrone::choisitPhases(const QStringList& phases)
+{
+    // As in the published tables, "P" from a buried focus is p near the
+    // epicentre, then P; likewise S.
+    PhasesChoisies = phases;
+    if (phases.contains(QStringLiteral("P")) && !phases.contains(QStringLiteral("p")))
+        PhasesChoisies << QStringLiteral("p");
+    if (phases.contains(QStringLiteral("S")) && !phases.contains(QStringLiteral("s")))
+        PhasesChoisies << QStringLiteral("s");
+    if (!phases.isEmpty()) {
+        auto contient = [&](Famille f) {
+            return std::any_of(phases.begin(), phases.end(),
+                               [f](const QString& p) { return famillePhase(p) == f; });
+        };
+        const QSignalBlocker b1(CBOndesP), b2(CBOndesS), b3(CBReflexions);
+        CBOndesP->setChecked(contient(Famille::OndesP));
+        CBOndesS->setChecked(contient(Famille::OndesS));
+        CBReflexions->setChecked(contient(Famille::Reflexions));
+    }
     AJour = false;
-    NouveauModele(modele, nom);
     if (isVisible())
         redessine();
 }
 
-DonneesHodochrone TFHodochrone::donnees()
+void TFHodochrone::invalideCourbes()
 {
-    if (!Exacte)
-        Exacte = calculeCourbeExacte(Modele);
+    ++Generation;
+    Courbes.reset();
+    Reference.reset();
+    AJour = false;
+    // A hidden window computes nothing until it is shown or asked for its table.
+    if (isVisible()) {
+        lanceCalcul();
+        redessine();
+    }
+}
+
+void TFHodochrone::lanceCalcul()
+{
+    GenerationLancee = Generation;
+    std::optional<ModeleExact> reference;
+    if (CBReference->isChecked())
+        reference = modeleReferenceAk135().value_or(ModeleExact{});
+    Calcul.setFuture(QtConcurrent::run(
+        [generation = Generation, modele = Modele, reference, profondeur = Profondeur->value()] {
+            ResultatCourbes r;
+            r.generation = generation;
+            r.modele = calculeCourbesModele(modele, profondeur);
+            if (reference)
+                r.reference = calculeCourbesModele(*reference, profondeur);
+            return r;
+        }));
+}
+
+bool TFHodochrone::recoitCourbes(const ResultatCourbes& resultat)
+{
+    if (resultat.generation != Generation || resultat.generation == GenerationRecue)
+        return false;
+    GenerationRecue = resultat.generation;
+    Courbes = resultat.modele;
+    if (resultat.reference)
+        Reference = resultat.reference;
+    AJour = false;
+    if (isVisible())
+        redessine();
+    return true;
+}
+
+bool TFHodochrone::courbesAJour() const
+{
+    return Courbes && (!CBReference->isChecked() || Reference);
+}
+
+bool TFHodochrone::calculEnCours() const
+{
+    return !courbesAJour() && GenerationLancee == Generation && Calcul.isRunning();
+}
+
+void TFHodochrone::attendCourbes()
+{
+    if (courbesAJour())
+        return;
+    if (GenerationLancee == Generation && Calcul.future().isValid()) {
+        Calcul.waitForFinished();
+        recoitCourbes(Calcul.result());
+    }
+    // Nothing asked yet, or asked before the reference was.
+    if (!courbesAJour()) {
+        ++Generation;
+        lanceCalcul();
+        Calcul.waitForFinished();
+        recoitCourbes(Calcul.result());
+    }
+}
+
+DonneesHodochrone TFHodochrone::donnees() const
+{
     DonneesHodochrone d;
-    d.titre = QStringLiteral("Hodochrone des ondes P : ") + NomModele.toLower();
-    d.courbe = *Exacte;
-    if (TempsParc.size() == 181 && memesPoints(ModeleTrace, Modele))
-        d.tempsTrace = TempsParc;
-    if (CBReference->isChecked()) {
-        if (!ReferenceCalculee) {
-            ReferenceCalculee = true;
-            if (const auto ak135 = modeleReferenceAk135())
-                Reference = calculeCourbeExacte(*ak135);
-        }
-        d.courbeReference = Reference;
+    const bool ondesS = Courbes && !Courbes->premiereS.empty();
+    d.titre = QStringLiteral("Hodochrone des ondes %1 : %2")
+                  .arg(ondesS ? QStringLiteral("P et S") : QStringLiteral("P"), NomModele);
+    if (Profondeur->value() > 0)
+        d.titre += QStringLiteral(", foyer à %1 km").arg(Profondeur->value());
+    d.ondesP = CBOndesP->isChecked();
+    d.ondesS = CBOndesS->isChecked();
+    std::vector<Famille> familles;
+    if (d.ondesP)
+        familles.push_back(Famille::OndesP);
+    if (d.ondesS)
+        familles.push_back(Famille::OndesS);
+    if (CBReflexions->isChecked())
+        familles.push_back(Famille::Reflexions);
+    if (Courbes)
+        d.courbes = filtre(*Courbes, familles, PhasesChoisies);
+    if (CBReference->isChecked() && Reference)
+        d.courbesReference = filtre(*Reference, familles, PhasesChoisies);
+    d.enCalcul = !courbesAJour();
+    // The dots were traced from the surface: they belong beside depth 0 only.
+    if (Profondeur->value() > 0 && (!TempsParc.empty() || !TempsParcS.empty()))
+        d.message = QStringLiteral("Les points du tracé partent d'un foyer en surface");
+    if (Profondeur->value() == 0) {
+        if (TempsParc.size() == 181 && memesPoints(ModeleTrace, Modele))
+            d.tempsTrace = TempsParc;
+        if (TempsParcS.size() == 181 && memesPoints(ModeleTraceS, Modele))
+            d.tempsTraceS = TempsParcS;
     }
     return d;
 }
 
 void TFHodochrone::redessine()
 {
+    if (!courbesAJour() && !calculEnCours()) {
+        ++Generation;
+        lanceCalcul();
+    }
     const DonneesHodochrone d = donnees();
     const QSize taille = Trace->size();
     Cadre = calculeCadreHodochrone(taille, d);
     Trace->setBitmap(traceHodochrone(taille, d));
     Trace->update();
-    AJour = true;
+    AJour = courbesAJour();
 }
 
 QImage TFHodochrone::BitmapCopie()
 {
+    attendCourbes();
     if (!AJour || Trace->bitmap().size() != Trace->size())
         redessine();
     return Trace->bitmap();
@@ -167,8 +354,9 @@ QImage TFHodochrone::BitmapCopie()
 
 QByteArray TFHodochrone::csv()
 {
+    attendCourbes();
     const DonneesHodochrone d = donnees();
-    return csvTemps(d, NomModele, d.tempsTrace.empty() ? 0 : NbRais);
+    return csvTemps(d, NomModele, d.tempsTrace.empty() ? 0 : NbRais, Profondeur->value());
 }
 
 void TFHodochrone::MFermerClick()
@@ -204,6 +392,16 @@ void TFHodochrone::CBReferenceClick()
     redessine();
 }
 
+void TFHodochrone::FamillesClick()
+{
+    redessine();
+}
+
+void TFHodochrone::ProfondeurChange()
+{
+    invalideCourbes();
+}
+
 void TFHodochrone::TraceMouseMove(Qt::MouseButtons, int X, int Y)
 {
     const auto lecture = depuisPixel(Cadre, X, Y);
@@ -211,7 +409,10 @@ void TFHodochrone::TraceMouseMove(Qt::MouseButtons, int X, int Y)
         LLecture->hide();
         return;
     }
-    LLecture->setText(texteLectureHodochrone(*lecture));
+    LLecture->setText(texteLectureHodochrone(
+        *lecture, Courbes ? delaiSMoinsP(*Courbes, lecture->degres) : std::nullopt));
+    LLecture->resize(LLecture->fontMetrics().horizontalAdvance(LLecture->text()) + 16,
+                     LLecture->height());
     // Beside the pointer, kept inside the plot.
     const int x = X + 12 + LLecture->width() <= Trace->width() ? X + 12
                                                                : X - 12 - LLecture->width();

@@ -252,8 +252,9 @@ private:
     void TraceFondGraphe();
     // Loads a model file into row 1 as "Charger" does and traces it.
     void ChargeModeleDepuis(const QString& nom);
-    // The hodochrone window follows the last tracing and the model in use.
-    void MajHodochrone(bool apresTrace);
+    // Tells the hodochrone window the model in use; the tracings reach it
+    // through traceTermine.
+    void MajHodochrone();
     vellaro::ModeleExact modeleHodochrone() const;
     QString nomModeleHodochrone() const;
 

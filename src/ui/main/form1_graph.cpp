@@ -37,7 +37,7 @@ void TForm1::RetraceModele()
     }
     graphe->repaintNow();
     MarqueModele();
-    MajHodochrone(false);
+    MajHodochrone();
 }
 
 void TForm1::MarqueModele()

@@ -1,5 +1,5 @@
-// The main window's side of the hodochrone: its menu item, what it hands over
-// after a tracing or a change of model, and the travel-time export.
+// The main window's side of the hodochrone: its menu item, the model in use
+// that it hands over, and the travel-time export.
 
 #include "ui/main/form1.h"
 #include "ui/widgets/fenetres.h"
@@ -7,29 +7,42 @@
 #include "core/globe/courbeexacte.h"
 #include "ui/hodochrone/fhodochrone.h"
 #include "ui/output/dialoguesortie.h"
+#include "core/globe/phases.h"
+#include "core/model/modeleterre.h"
 
 #include <QAction>
+#include <QFileInfo>
 
 using namespace vellaro;
 
 ModeleExact TForm1::modeleHodochrone() const
 {
-    return modeleExactCourant();
+    ModeleExact modele = modeleExactCourant();
+    // A row of the table carries P only; its S table, sampled at the same
+    // depths, gives the S curves that the S fan is traced beside.
+    const TableV* s = tableSCourante();
+    if (s && !modeleAOndesS(modele) && modele.points.size() == s->size())
+        for (std::size_t i = 0; i < s->size(); ++i)
+            modele.points[i].celeriteS = (*s)[i];
+    return modele;
 }
 
 QString TForm1::nomModeleHodochrone() const
 {
-    // The same words as the menu's check mark, file name included.
-    return (Modele == 0 ? Modusu : ModUti)->text();
+    if (Modele == 0)
+        return QStringLiteral("modèle usuel");
+    if (NomModeleEntre.isEmpty())
+        return QStringLiteral("modèle entré");
+    // A shipped Earth model by the name its menu gives it, any other file by its name.
+    for (const auto& [nom, fichier] : kModelesTerreLivres)
+        if (QFileInfo(QString::fromLatin1(fichier)).fileName() == NomModeleEntre)
+            return QString::fromLatin1(nom);
+    return NomModeleEntre;
 }
 
-void TForm1::MajHodochrone(bool apresTrace)
+void TForm1::MajHodochrone()
 {
-    if (!fenetres().FHodochrone)
-        return;
-    if (apresTrace)
-        fenetres().FHodochrone->NouveauTrace(modeleHodochrone(), nomModeleHodochrone(), Trace.TempsParc, Trace.NbTrace);
-    else
+    if (fenetres().FHodochrone)
         fenetres().FHodochrone->NouveauModele(modeleHodochrone(), nomModeleHodochrone());
 }
 
@@ -42,14 +55,8 @@ void TForm1::AfHodochroneClick()
         fenetre->close();
         return;
     }
-    MajHodochrone(false);
-    if (!fenetres().FHodochrone->Placee) {
-        // First time: over the main window's empty right-hand side.
-        const QRect cadre = frameGeometry();
-        fenetres().FHodochrone->move(cadre.right() - fenetres().FHodochrone->frameGeometry().width() - 20,
-                          cadre.y() + 60);
-        fenetres().FHodochrone->Placee = true;
-    }
+    MajHodochrone();
+    fenetre->placeLaPremiereFois(frameGeometry());
     metDevant(fenetre);
     // The click has unticked the item; a window that was only minimised sends
     // no show event to tick it again.
@@ -58,6 +65,6 @@ void TForm1::AfHodochroneClick()
 
 void TForm1::ExporterTempsClick()
 {
-    MajHodochrone(false);
+    MajHodochrone();
     exporteTemps(this, fenetres().FHodochrone->csv());
 }

@@ -104,6 +104,7 @@ void TForm1::TraceRais(Onde onde)
                                kCouleurOndeS);
         globe->update();
         pret();
+        MajHodochrone();
         emit traceTermine(Onde::S, OndesS.TempsParc, Trace.NbTrace);
         return;
     }
@@ -111,7 +112,7 @@ void TForm1::TraceRais(Onde onde)
     OndesS.LigneImageP = V[static_cast<std::size_t>(Modele)];
     OndesS.NbTraceImageP = Trace.NbTrace;
     ClasseRais(faisceau.Angle, temps);
-    MajHodochrone(true);
+    MajHodochrone();
     pret();
     emit traceTermine(Onde::P, Trace.TempsParc, Trace.NbTrace);
 }
