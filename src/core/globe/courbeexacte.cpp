@@ -334,7 +334,7 @@ ModeleExact modeleDepuisTerre(const ModeleTerre& terre)
     ModeleExact modele;
     modele.rayon = terre.rayon();
     for (const PointModeleTerre& p : terre.points)
-        modele.points.push_back({p.profondeur, p.celeriteP});
+        modele.points.push_back({p.profondeur, p.celeriteP, p.celeriteS >= 0 ? p.celeriteS : -1.0});
     return modele;
 }
 

@@ -20,6 +20,7 @@ namespace vellaro {
 struct PointTerre {
     double profondeur = 0; // km
     double celeriteP = 0;   // km/s
+    double celeriteS = -1;  // km/s; -1 where the model gives none, 0 in a liquid
 };
 
 struct ModeleExact {

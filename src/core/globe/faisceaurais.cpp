@@ -111,7 +111,7 @@ std::vector<double> FaisceauRais::tempsClasses() const
 bool tableTracable(const TableV& table)
 {
     return std::all_of(table.begin(), table.end(),
-                       [](double v) { return v > 0 && v <= kCeleriteMax; });
+                       [](double v) { return celeriteValide(v, Onde::P); });
 }
 
 std::vector<std::int32_t> tempsParDistance(const std::vector<double>& AG, const std::vector<double>& B,

@@ -8,6 +8,7 @@
 
 #include "core/globe/section.h"
 #include "core/model/celer.h"
+#include "core/model/celerites.h"
 #include "core/raster/segment.h"
 
 #include <cstdint>
@@ -59,10 +60,7 @@ private:
     int Prochain = 0;  // next ray of the current pass
 };
 
-// No rock carries P waves this fast; far larger values overflow a step.
-inline constexpr double kCeleriteMax = 1000.0;  // km/s
-
-// True when every sample is a positive velocity up to kCeleriteMax: a ray
+// True when every sample is a P velocity that celeriteValide accepts: a ray
 // through any other table would never reach the surface, or overflow.
 bool tableTracable(const TableV& table);
 

@@ -8,7 +8,7 @@ SectionGeometrie geometrieSectionPrincipale()
 }
 
 const char kMessageCeleriteImpossible[] =
-    "Le modèle contient une célérité impossible (nulle, négative ou non définie) : les rais ne "
-    "peuvent pas être tracés.";
+    "Le modèle contient une célérité impossible (nulle, négative, non définie, ou hors de 0,1 à "
+    "1000 km/s) : les rais ne peuvent pas être tracés.";
 
 } // namespace vellaro

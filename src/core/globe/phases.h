@@ -1,0 +1,54 @@
+#pragma once
+
+// Travel times of named seismic phases from a focus at any depth, in the
+// model's P and S velocities: P and S turn in the mantle, p and s leave the
+// focus upwards, PKP and PKIKP turn in the outer and inner core, PcP and ScS
+// reflect at the core's surface, SKS crosses the outer core as a P wave.
+// Pure functions, safe to call from several threads at once.
+
+#include "core/globe/courbeexacte.h"
+
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace vellaro {
+
+struct ArriveePhase {
+    QString phase;         // the branch's own name, e.g. "p" or "P"
+    double distance = 0;   // degrees, 0..180
+    double temps = 0;      // s
+    double p = 0;          // ray parameter, s/rad
+};
+
+// Names the engine knows, in this order: P p PKP PKIKP PcP S s ScS SKS.
+QStringList phasesConnues();
+
+// True when the model has S velocities (every point's celeriteS >= 0).
+bool modeleAOndesS(const ModeleExact& modele);
+
+// Deepest focus the phases accept, km.
+constexpr double kProfondeurFoyerMax = 700;
+
+// Every arrival of the asked phases at a distance (degrees, folded onto
+// 0..180) for a focus depth (km, 0..700), sorted by time; each phase gives the
+// earliest of its branches there. Asking "P" gives the earliest of p and P
+// (likewise "S" gives s or S), named by the branch that arrives. Never inf or
+// NaN; an unusable model, depth or name gives no arrival.
+std::vector<ArriveePhase> arriveesPhases(const ModeleExact& modele, double profondeurKm,
+                                         double distanceDeg, const QStringList& phases);
+
+// The same for many distances at once, computing the branches once: one
+// vector of arrivals per distance, in the order given.
+std::vector<std::vector<ArriveePhase>> arriveesPhases(const ModeleExact& modele, double profondeurKm,
+                                                      const std::vector<double>& distancesDeg,
+                                                      const QStringList& phases);
+
+// The whole travel-time branches of one phase, for drawing: polylines of
+// (distance deg, time s), each one continuous branch, folded onto 0..180.
+std::vector<std::vector<QPointF>> branchesPhase(const ModeleExact& modele, double profondeurKm,
+                                                const QString& phase);
+
+} // namespace vellaro
