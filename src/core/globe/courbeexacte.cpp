@@ -1,5 +1,8 @@
 #include "core/globe/courbeexacte.h"
 
+#include "core/globe/phases.h"
+#include "core/model/celerites.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,13 +12,7 @@ namespace vellaro {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kDegre = kPi / 180.0;
 
-// Samples of p closer than this in distance are fine enough for the cubic
-// interpolation of T(distance) to stay far below 0.01 s.
-constexpr double kPasDistanceMax = 0.1 * kDegre;
-constexpr int kRaffinementMax = 30;
-constexpr int kRaisParSegment = 16;
 
 // One layer between two points of different depths; v = a + b r inside.
 struct Couche {
@@ -90,7 +87,9 @@ void integreCouche(const Couche& c, double p, double eta1, double eta2, double& 
     }
     const double t1 = parametreT(eta1, p);
     const double t2 = parametreT(eta2, p);
-    const int morceaux = std::max(1, static_cast<int>(std::ceil(std::abs(t2 - t1) / 0.5)));
+    // t spans at most ln(2 eta / p), a few hundred even for the smallest p > 0.
+    const double pas = std::min(std::abs(t2 - t1) / 0.5, 4096.0);
+    const int morceaux = std::max(1, static_cast<int>(std::ceil(pas)));
     const double largeur = (t2 - t1) / morceaux;
     for (int m = 0; m < morceaux; ++m) {
         const double centre = t1 + (m + 0.5) * largeur;
@@ -164,52 +163,6 @@ RaiExact trace(const std::vector<Couche>& cs, const LimitesNoyau& noyau, double 
     return rai;
 }
 
-struct Echantillon {
-    double p;
-    RaiExact rai;
-};
-
-// Fills `sortie` with rays between a and b (a excluded, b included), halving
-// the step in p wherever consecutive distances are too far apart.
-void raffine(const std::vector<Couche>& cs, const LimitesNoyau& noyau, const Echantillon& a,
-             const Echantillon& b, int niveau, std::vector<Echantillon>& sortie)
-{
-    if (niveau < kRaffinementMax && std::abs(b.rai.distance - a.rai.distance) > kPasDistanceMax) {
-        const double pm = 0.5 * (a.p + b.p);
-        const Echantillon m{pm, trace(cs, noyau, pm)};
-        raffine(cs, noyau, a, m, niveau + 1, sortie);
-        raffine(cs, noyau, m, b, niveau + 1, sortie);
-        return;
-    }
-    sortie.push_back(b);
-}
-
-// Earliest time at every whole degree that the branch piece between two rays
-// covers; T(distance) is a cubic with slopes p at both ends, since dT/dD = p.
-void interpole(const Echantillon& a, const Echantillon& b, CourbeExacte& courbe)
-{
-    const double d0 = a.rai.distance;
-    const double d1 = b.rai.distance;
-    const double h = d1 - d0;
-    const double bas = std::min(d0, d1) / kDegre;
-    const double haut = std::min(std::max(d0, d1) / kDegre, 720.0);
-    for (double n = std::ceil(bas); n <= haut; ++n) {
-        double t = a.rai.temps;
-        if (std::abs(h) > 1e-12) {
-            const double s = (n * kDegre - d0) / h;
-            const double s2 = s * s, s3 = s2 * s;
-            t = (2 * s3 - 3 * s2 + 1) * a.rai.temps + (s3 - 2 * s2 + s) * h * a.p
-                + (-2 * s3 + 3 * s2) * b.rai.temps + (s3 - s2) * h * b.p;
-        }
-        int degre = static_cast<int>(n) % 360;
-        if (degre > 180)
-            degre = 360 - degre;
-        ArriveeExacte& arrivee = courbe[static_cast<std::size_t>(degre)];
-        if (arrivee.temps < 0 || t < arrivee.temps)
-            arrivee = {t, a.rai.phase};
-    }
-}
-
 } // namespace
 
 bool modeleExactUtilisable(const ModeleExact& modele)
@@ -218,8 +171,9 @@ bool modeleExactUtilisable(const ModeleExact& modele)
         return false;
     double precedente = -1;
     for (const PointTerre& p : modele.points) {
-        if (!std::isfinite(p.profondeur) || !std::isfinite(p.celeriteP) || !(p.celeriteP > 0)
-            || p.profondeur < 0 || p.profondeur < precedente)
+        if (!std::isfinite(p.profondeur) || !celeriteValide(p.celeriteP, Onde::P)
+            || !celeriteLueAdmise(p.celeriteS, Onde::S) || p.profondeur < 0
+            || p.profondeur < precedente)
             return false;
         precedente = p.profondeur;
     }
@@ -229,6 +183,9 @@ bool modeleExactUtilisable(const ModeleExact& modele)
 LimitesNoyau calculeLimitesNoyau(const ModeleExact& modele)
 {
     LimitesNoyau limites;
+    // The searches below rely on positive velocities to stay inside the points.
+    if (!modeleExactUtilisable(modele))
+        return limites;
     const auto& pts = modele.points;
     double chuteMax = 0.8;
     std::size_t paireNoyau = 0;
@@ -270,53 +227,23 @@ RaiExact traceRaiExact(const ModeleExact& modele, double p)
 CourbeExacte calculeCourbeExacte(const ModeleExact& modele)
 {
     CourbeExacte courbe{};
-    const std::vector<Couche> cs = couches(modele);
-    if (cs.empty())
+    if (!modeleExactUtilisable(modele))
         return courbe;
-    const LimitesNoyau noyau = calculeLimitesNoyau(modele);
-    courbe[0] = {0.0, TypePhase::P};
-
-    // Between two consecutive values of r / v at the model's points the ray
-    // turns in the same layer, so distance and time are smooth in p there:
-    // each such interval is sampled on its own, and pieces of branches are
-    // joined only where the distance is continuous.
-    const double pMax = cs.front().etaHaut;
-    std::vector<double> critiques{0.0, pMax};
-    for (const Couche& c : cs)
-        for (const double eta : {c.etaHaut, c.etaBas})
-            if (eta > 0 && eta < pMax)
-                critiques.push_back(eta);
-    std::sort(critiques.begin(), critiques.end());
-    critiques.erase(std::unique(critiques.begin(), critiques.end()), critiques.end());
-
-    std::vector<Echantillon> precedent;
-    for (std::size_t s = 0; s + 1 < critiques.size(); ++s) {
-        const double lo = critiques[s];
-        const double hi = critiques[s + 1];
-        // Cosine spacing crowds rays at both ends, where the distance varies
-        // as the square root of p's distance to the end; the ends themselves
-        // are approached to 1e-10 of the interval.
-        std::vector<Echantillon> base;
-        for (int j = 0; j <= kRaisParSegment; ++j) {
-            double f = 0.5 * (1 - std::cos(kPi * j / kRaisParSegment));
-            f = std::clamp(f, 1e-10, 1 - 1e-10);
-            const double p = (s == 0 && j == 0) ? 0.0 : lo + (hi - lo) * f;
-            base.push_back({p, trace(cs, noyau, p)});
-        }
-        std::vector<Echantillon> segment{base.front()};
-        for (std::size_t j = 0; j + 1 < base.size(); ++j)
-            raffine(cs, noyau, base[j], base[j + 1], 0, segment);
-        for (std::size_t j = 0; j + 1 < segment.size(); ++j)
-            interpole(segment[j], segment[j + 1], courbe);
-        if (!precedent.empty()) {
-            const Echantillon& a = precedent.back();
-            const Echantillon& b = segment.front();
-            if (a.rai.phase == b.rai.phase
-                && std::abs(a.rai.distance - b.rai.distance) <= kPasDistanceMax)
-                interpole(a, b, courbe);
-        }
-        precedent = std::move(segment);
+    std::vector<double> degres;
+    for (std::size_t d = 0; d < courbe.size(); ++d)
+        degres.push_back(static_cast<double>(d));
+    const auto arrivees = arriveesPhases(
+        modele, 0, degres, {QStringLiteral("P"), QStringLiteral("PKP"), QStringLiteral("PKIKP")});
+    for (std::size_t d = 1; d < courbe.size(); ++d) {
+        if (arrivees[d].empty())
+            continue;
+        const ArriveePhase& premiere = arrivees[d].front();
+        const TypePhase phase = premiere.phase == QLatin1String("PKIKP") ? TypePhase::PKIKP
+                                : premiere.phase == QLatin1String("PKP") ? TypePhase::PKP
+                                                                         : TypePhase::P;
+        courbe[d] = {premiere.temps, phase};
     }
+    courbe[0] = {0.0, TypePhase::P};
     return courbe;
 }
 

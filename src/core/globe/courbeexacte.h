@@ -39,7 +39,7 @@ struct ArriveeExacte {
 // One arrival per whole degree of epicentral distance, 0 to 180.
 using CourbeExacte = std::array<ArriveeExacte, 181>;
 
-// Surface focus, surface receiver, earliest arrival over all branches.
+// Surface focus, surface receiver, earliest of P, PKP and PKIKP.
 CourbeExacte calculeCourbeExacte(const ModeleExact& modele);
 
 // A sampled table (251 samples from the surface to the centre) joined by
@@ -82,8 +82,9 @@ struct RaiExact {
 };
 RaiExact traceRaiExact(const ModeleExact& modele, double p);
 
-// True when the model has a point, non-decreasing depths and finite,
-// strictly positive velocities; calculeCourbeExacte gives no arrival otherwise.
+// True when the model has a point, non-decreasing depths and velocities the
+// engines accept (celeriteValide; S may also be absent, -1); the exact
+// engines give no arrival otherwise.
 bool modeleExactUtilisable(const ModeleExact& modele);
 
 } // namespace vellaro

@@ -1,15 +1,526 @@
 #include "core/globe/phases.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
+#include <queue>
 
 namespace vellaro {
 
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegre = kPi / 180.0;
+
+// Rays closer than this in distance are joined by a cubic whose slopes are
+// their ray parameters (dT/dD = p): far below 0.01 s of error on Earth models.
+constexpr double kPasDistance = 0.25 * kDegre;
+// Beyond this gap, two rays left apart by the budget are not joined: a gap
+// rather than a guess.
+constexpr double kEcartJoint = 2.0 * kDegre;
+constexpr int kRaisInitiaux = 96;
+constexpr int kNiveauMax = 48;
+// Work budget of one wave's rays, in layer crossings: bounds the time on any
+// model, however many points it has.
+constexpr double kTraverseesMax = 1.2e7;
+constexpr int kRaisMin = 300;
+constexpr int kRaisMax = 20000;
+
+// A layer of one wave between two radii. Inside, the velocity follows
+// v = A r^B through both ends, for which distance and time have closed forms;
+// on layers a few tens of km thick it differs from a straight line in depth by
+// far less than the model's own precision. The layer that reaches the centre
+// keeps its top velocity, so that the vertical ray ends exactly at 180 degrees.
+struct Couche {
+    double rHaut = 0;
+    double etaHaut = 0, etaBas = 0; // r / v at both ends
+    double lnR = 0;                 // ln(rHaut / rBas)
+    double lg = 1;                  // ln(rHaut / rBas) / ln(etaHaut / etaBas)
+    double e = 0;                   // (etaHaut - etaBas) / ln(etaHaut / etaBas)
+    bool centre = false;
+    int region = 0; // 0 above the core, 1 outer core, 2 inner core
+};
+
+Couche couche(double rHaut, double rBas, double vHaut, double vBas, int region)
+{
+    Couche c;
+    c.rHaut = rHaut;
+    c.region = region;
+    c.etaHaut = rHaut / vHaut;
+    if (rBas <= 0) {
+        c.centre = true;
+        c.etaBas = 0;
+        return c;
+    }
+    c.etaBas = rBas / vBas;
+    c.lnR = std::log(rHaut / rBas);
+    const double ecart = c.etaHaut - c.etaBas;
+    const double g = std::log1p(ecart / c.etaBas);
+    c.e = g == 0 ? c.etaHaut : ecart / g;
+    c.lg = g == 0 ? 0 : c.lnR / g;
+    return c;
+}
+
+// Slots of one ray: the up-going leg alone (p, s), the ray that turns (P,
+// PKP, PKIKP or S, SKS) and the one reflected at the core (PcP, ScS).
+enum Voie { kMontant, kTournant, kReflechi, kNbVoies };
+
+struct Rai {
+    double p = 0;
+    std::array<double, kNbVoies> distance{}; // rad, not folded
+    std::array<double, kNbVoies> temps{};    // s
+    std::array<int, kNbVoies> classe{-1, -1, -1}; // -1: no such ray
+};
+
+// One wave's layers from the surface down, the focus at the top of layer
+// `foyer`, the core's surface at the top of layer `noyau` (-1 if none).
+struct Profil {
+    std::vector<Couche> couches;
+    int foyer = -1;
+    int noyau = -1;
+    // An S ray that meets the core's surface from above does not turn there:
+    // it is reflected (ScS), not a direct S.
+    bool reflexionNonTournante = false;
+};
+
+// Distance and time across layer c, from its top to its bottom or to the
+// turning point when the ray turns inside.
+inline void traverse(const Couche& c, double p, bool tourne, double& dist, double& temps)
+{
+    const double q1 = std::sqrt((c.etaHaut - p) * (c.etaHaut + p));
+    if (c.centre) {
+        dist += std::atan2(q1, p);
+        temps += q1;
+        return;
+    }
+    if (tourne) {
+        dist += c.lg * std::atan2(q1, p);
+        temps += c.lg * q1;
+        return;
+    }
+    const double q2 = std::sqrt((c.etaBas - p) * (c.etaBas + p));
+    const double somme = q1 + q2;
+    temps += c.lnR * c.e * (c.etaHaut + c.etaBas) / somme;
+    // acos(p / etaHaut) - acos(p / etaBas), written without cancellation.
+    const double x = p * p + q1 * q2;
+    const double yUnitaire = p * (c.etaHaut + c.etaBas) / somme;
+    const double y = (c.etaHaut - c.etaBas) * yUnitaire;
+    if (std::abs(y) <= 1e-6 * x) {
+        const double z = y / x;
+        dist += c.lnR * c.e * yUnitaire / x * (1 - z * z / 3);
+    } else {
+        dist += c.lg * std::atan2(y, x);
+    }
+}
+
+Rai trace(const Profil& profil, double p)
+{
+    Rai rai;
+    rai.p = p;
+    const auto& cs = profil.couches;
+    double dist = 0, temps = 0;
+    for (int k = 0; k < profil.foyer; ++k) {
+        const Couche& c = cs[static_cast<std::size_t>(k)];
+        if (!(p < c.etaHaut) || !(p < c.etaBas))
+            return rai; // the ray never reaches the surface
+        traverse(c, p, false, dist, temps);
+    }
+    const Couche& source = cs[static_cast<std::size_t>(profil.foyer)];
+    if (!(p <= source.etaHaut))
+        return rai;
+    const double distFoyer = dist, tempsFoyer = temps;
+    if (profil.foyer > 0) {
+        rai.distance[kMontant] = dist;
+        rai.temps[kMontant] = temps;
+        rai.classe[kMontant] = 0;
+    }
+    auto note = [&](Voie voie, int classe) {
+        rai.distance[voie] = 2 * dist - distFoyer;
+        rai.temps[voie] = 2 * temps - tempsFoyer;
+        rai.classe[voie] = classe;
+    };
+    for (int k = profil.foyer; k < static_cast<int>(cs.size()); ++k) {
+        const Couche& c = cs[static_cast<std::size_t>(k)];
+        if (k == profil.noyau)
+            note(kReflechi, 0);
+        if (k == profil.foyer && p == c.etaHaut) {
+            // The horizontal ray, where the up- and down-going branches meet.
+            note(kTournant, c.region);
+            return rai;
+        }
+        if (!(p < c.etaHaut)) {
+            // A velocity jump beyond the ray's reach: total reflection.
+            if (!(k == profil.noyau && profil.reflexionNonTournante))
+                note(kTournant, cs[static_cast<std::size_t>(k - 1)].region);
+            return rai;
+        }
+        const bool tourne = c.centre || !(p < c.etaBas);
+        traverse(c, p, tourne, dist, temps);
+        if (tourne) {
+            note(kTournant, c.region);
+            return rai;
+        }
+    }
+    return rai;
+}
+
+// The rays of one wave, sampled finely enough in p for every slot, with the
+// pairs of neighbours that belong to one continuous branch.
+struct Echantillonnage {
+    std::vector<Rai> rais; // by increasing p
+    std::vector<std::array<bool, kNbVoies>> joint; // between rais[k] and rais[k + 1]
+};
+
+double ecartDistance(const Rai& a, const Rai& b)
+{
+    double ecart = 0;
+    for (int v = 0; v < kNbVoies; ++v)
+        if (a.classe[v] >= 0 && a.classe[v] == b.classe[v])
+            ecart = std::max(ecart, std::abs(a.distance[v] - b.distance[v]));
+    return ecart;
+}
+
+Echantillonnage echantillonne(const Profil& profil)
+{
+    Echantillonnage resultat;
+    const double pMax = profil.couches[static_cast<std::size_t>(profil.foyer)].etaHaut;
+    const double nCouches = static_cast<double>(profil.couches.size());
+    const int budget = static_cast<int>(std::clamp(kTraverseesMax / nCouches, double(kRaisMin),
+                                                   double(kRaisMax)));
+    struct Noeud {
+        Rai rai;
+        int suivant; // index of the next ray by p, -1 at the end
+        bool coupure = false; // the pair (this, suivant) could not be refined further
+    };
+    std::vector<Noeud> noeuds;
+    noeuds.reserve(static_cast<std::size_t>(budget + kRaisInitiaux + 2));
+    // Cosine spacing crowds rays at both ends, where the distance varies as a
+    // square root; the top end is approached to 1e-10 of the range.
+    for (int j = 0; j <= kRaisInitiaux; ++j) {
+        double f = 0.5 * (1 - std::cos(kPi * j / kRaisInitiaux));
+        f = std::min(f, 1 - 1e-10);
+        noeuds.push_back({trace(profil, pMax * f), j + 1});
+    }
+    noeuds.push_back({trace(profil, pMax), -1});
+    int restant = budget;
+    auto coupe = [&](int i) {
+        Noeud& a = noeuds[static_cast<std::size_t>(i)];
+        const Noeud& b = noeuds[static_cast<std::size_t>(a.suivant)];
+        const double pm = 0.5 * (a.rai.p + b.rai.p);
+        if (!(pm > a.rai.p && pm < b.rai.p) || b.rai.p - a.rai.p < 1e-13 * pMax) {
+            a.coupure = true;
+            return -1;
+        }
+        --restant;
+        noeuds.push_back({trace(profil, pm), a.suivant});
+        const int m = static_cast<int>(noeuds.size()) - 1;
+        noeuds[static_cast<std::size_t>(i)].suivant = m;
+        return m;
+    };
+    // First the ends of every branch: where a slot changes class, bisect
+    // down to the smallest step.
+    std::vector<std::pair<int, int>> pile; // (pair's first ray, level)
+    for (int i = 0; i <= kRaisInitiaux; ++i)
+        pile.push_back({i, 0});
+    while (!pile.empty() && restant > 0) {
+        const auto [i, niveau] = pile.back();
+        pile.pop_back();
+        const Noeud& a = noeuds[static_cast<std::size_t>(i)];
+        const Noeud& b = noeuds[static_cast<std::size_t>(a.suivant)];
+        if (a.rai.classe == b.rai.classe || niveau >= kNiveauMax)
+            continue;
+        const int m = coupe(i);
+        if (m < 0)
+            continue;
+        pile.push_back({i, niveau + 1});
+        pile.push_back({m, niveau + 1});
+    }
+    // Then the distance steps, widest first, so that a spent budget leaves
+    // the gaps even.
+    using Ecart = std::pair<double, int>;
+    std::priority_queue<Ecart> file;
+    auto propose = [&](int i) {
+        const Noeud& a = noeuds[static_cast<std::size_t>(i)];
+        if (a.suivant < 0)
+            return;
+        const double ecart = ecartDistance(a.rai, noeuds[static_cast<std::size_t>(a.suivant)].rai);
+        if (ecart > kPasDistance)
+            file.push({ecart, i});
+    };
+    for (int i = 0; i < static_cast<int>(noeuds.size()); ++i)
+        propose(i);
+    while (!file.empty() && restant > 0) {
+        const int i = file.top().second;
+        file.pop();
+        const int m = coupe(i);
+        if (m < 0)
+            continue;
+        propose(i);
+        propose(m);
+    }
+    for (int i = 0; i >= 0; i = noeuds[static_cast<std::size_t>(i)].suivant) {
+        const Noeud& a = noeuds[static_cast<std::size_t>(i)];
+        resultat.rais.push_back(a.rai);
+        if (a.suivant < 0)
+            break;
+        const Rai& b = noeuds[static_cast<std::size_t>(a.suivant)].rai;
+        std::array<bool, kNbVoies> joint{};
+        for (int v = 0; v < kNbVoies; ++v) {
+            const double ecart = std::abs(a.rai.distance[v] - b.distance[v]);
+            joint[v] = a.rai.classe[v] >= 0 && a.rai.classe[v] == b.classe[v]
+                       && std::isfinite(a.rai.distance[v]) && std::isfinite(b.distance[v])
+                       && std::isfinite(a.rai.temps[v]) && std::isfinite(b.temps[v])
+                       && ecart <= kEcartJoint && !(a.coupure && ecart > kPasDistance);
+        }
+        resultat.joint.push_back(joint);
+    }
+    return resultat;
+}
+
+// Where each phase name comes from: the wave (0 P, 1 S), the slot, the class.
+struct Source {
+    const char* nom;
+    int onde;
+    Voie voie;
+    int classe;
+};
+constexpr Source kSources[] = {
+    {"P", 0, kTournant, 0},   {"p", 0, kMontant, 0},  {"PKP", 0, kTournant, 1},
+    {"PKIKP", 0, kTournant, 2}, {"PcP", 0, kReflechi, 0}, {"S", 1, kTournant, 0},
+    {"s", 1, kMontant, 0},    {"ScS", 1, kReflechi, 0}, {"SKS", 1, kTournant, 1}};
+
+int indiceSource(const QString& nom)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kSources)); ++i)
+        if (nom == QLatin1String(kSources[i].nom))
+            return i;
+    return -1;
+}
+
+bool profondeurFoyerValide(double profondeurKm)
+{
+    return std::isfinite(profondeurKm) && profondeurKm >= 0 && profondeurKm <= kProfondeurFoyerMax;
+}
+
+// Both waves' layers for a focus depth; the S profile is empty when the
+// model has no S velocities or the focus cannot send S waves.
+struct Profils {
+    Profil onde[2];
+};
+
+Profils construitProfils(const ModeleExact& modele, double profondeurKm, bool avecS)
+{
+    Profils resultat;
+    if (!modeleExactUtilisable(modele) || !profondeurFoyerValide(profondeurKm)
+        || profondeurKm >= modele.rayon)
+        return resultat;
+    const LimitesNoyau noyau = calculeLimitesNoyau(modele);
+    std::vector<PointTerre> pts;
+    for (const PointTerre& p : modele.points)
+        pts.push_back({std::min(p.profondeur, modele.rayon), p.celeriteP, p.celeriteS});
+    if (pts.back().profondeur < modele.rayon)
+        pts.push_back({modele.rayon, pts.back().celeriteP, pts.back().celeriteS});
+    // The focus becomes a layer boundary, at the velocities found there.
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+        if (pts[k].profondeur == profondeurKm)
+            break;
+        if (pts[k].profondeur > profondeurKm) {
+            const PointTerre& h = pts[k - 1];
+            const PointTerre& b = pts[k];
+            const double f = (profondeurKm - h.profondeur) / (b.profondeur - h.profondeur);
+            pts.insert(pts.begin() + static_cast<std::ptrdiff_t>(k),
+                       PointTerre{profondeurKm, h.celeriteP + f * (b.celeriteP - h.celeriteP),
+                                  h.celeriteS + f * (b.celeriteS - h.celeriteS)});
+            break;
+        }
+    }
+    auto regionA = [&](double profondeur) {
+        if (noyau.noyauInterne >= 0 && profondeur >= noyau.noyauInterne)
+            return 2;
+        if (noyau.noyauExterne >= 0 && profondeur >= noyau.noyauExterne)
+            return 1;
+        return 0;
+    };
+    const bool ondesS = avecS && modeleAOndesS(modele);
+    Profil& P = resultat.onde[0];
+    Profil S;
+    S.reflexionNonTournante = true;
+    int liquide = -1;
+    for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
+        const PointTerre& h = pts[k];
+        const PointTerre& b = pts[k + 1];
+        if (!(b.profondeur > h.profondeur))
+            continue;
+        const int indice = static_cast<int>(P.couches.size());
+        if (h.profondeur == profondeurKm)
+            P.foyer = indice;
+        const int region = regionA(h.profondeur);
+        if (region > 0 && P.noyau < 0)
+            P.noyau = indice;
+        const double rHaut = modele.rayon - h.profondeur;
+        const double rBas = modele.rayon - b.profondeur;
+        P.couches.push_back(couche(rHaut, rBas, h.celeriteP, b.celeriteP, region));
+        if (!ondesS)
+            continue;
+        // A layer that reaches S velocity 0 is liquid: S turns back at its top
+        // and goes on below as P (the K leg of SKS).
+        if (liquide < 0 && (h.celeriteS <= 0 || b.celeriteS <= 0))
+            liquide = indice;
+        if (liquide < 0)
+            S.couches.push_back(couche(rHaut, rBas, h.celeriteS, b.celeriteS, 0));
+        else
+            S.couches.push_back(couche(rHaut, rBas, h.celeriteP, b.celeriteP,
+                                       region == 2 ? 2 : 1));
+    }
+    if (P.foyer < 0) {
+        resultat.onde[0] = Profil{};
+        return resultat;
+    }
+    if (P.noyau <= P.foyer)
+        P.noyau = -1;
+    if (!ondesS)
+        return resultat;
+    S.foyer = P.foyer;
+    S.noyau = liquide >= 0 ? liquide : P.noyau;
+    if (liquide < 0) {
+        // No liquid: S waves stay S; only ScS, at the P core, has a name.
+        for (std::size_t k = 0; k < S.couches.size(); ++k)
+            S.couches[k].region = static_cast<int>(k) >= S.noyau && S.noyau >= 0 ? 3 : 0;
+    }
+    if (liquide >= 0 && liquide <= S.foyer)
+        return resultat; // a focus in or below a liquid sends no S
+    if (S.noyau <= S.foyer)
+        S.noyau = -1;
+    resultat.onde[1] = std::move(S);
+    return resultat;
+}
+
+// T at distance d inside the branch piece between two rays: a cubic with
+// slopes p at both ends.
+double hermite(double d0, double t0, double p0, double d1, double t1, double p1, double d,
+               double* pente)
+{
+    const double h = d1 - d0;
+    if (std::abs(h) < 1e-15) {
+        *pente = 0.5 * (p0 + p1);
+        return 0.5 * (t0 + t1);
+    }
+    const double s = std::clamp((d - d0) / h, 0.0, 1.0);
+    const double s2 = s * s, s3 = s2 * s;
+    *pente = p0 + s * (p1 - p0);
+    return (2 * s3 - 3 * s2 + 1) * t0 + (s3 - 2 * s2 + s) * h * p0 + (-2 * s3 + 3 * s2) * t1
+           + (s3 - s2) * h * p1;
+}
+
+double replieDegres(double degres)
+{
+    double d = std::fmod(std::abs(degres), 360.0);
+    return d > 180 ? 360 - d : d;
+}
+
+// The computed branches of every phase name that one call needs.
+class Calcul {
+public:
+    Calcul(const ModeleExact& modele, double profondeurKm, bool avecS)
+        : profils_(construitProfils(modele, profondeurKm, avecS))
+    {
+        for (int o = 0; o < 2; ++o)
+            if (!profils_.onde[o].couches.empty())
+                echantillons_[o] = echantillonne(profils_.onde[o]);
+    }
+
+    // Earliest time of one phase at each of the sorted folded distances.
+    void arrivees(int source, const std::vector<double>& distances,
+                  std::vector<ArriveePhase>& meilleures) const
+    {
+        const Source& s = kSources[source];
+        const Echantillonnage& e = echantillons_[s.onde];
+        for (std::size_t k = 0; k + 1 < e.rais.size(); ++k) {
+            const Rai& a = e.rais[k];
+            const Rai& b = e.rais[k + 1];
+            if (!e.joint[k][s.voie] || a.classe[s.voie] != s.classe)
+                continue;
+            const double d0 = a.distance[s.voie] / kDegre, d1 = b.distance[s.voie] / kDegre;
+            const double bas = std::min(d0, d1), haut = std::min(std::max(d0, d1), 720.0);
+            for (int pli = static_cast<int>(std::floor(bas / 180)); pli * 180.0 <= haut; ++pli) {
+                const double lo = std::max(bas, pli * 180.0), hi = std::min(haut, pli * 180.0 + 180);
+                // Folded, this piece covers [dLo, dHi] of the observed distances.
+                const bool pair = pli % 2 == 0;
+                const double dLo = pair ? lo - pli * 180.0 : (pli + 1) * 180.0 - hi;
+                const double dHi = pair ? hi - pli * 180.0 : (pli + 1) * 180.0 - lo;
+                auto it = std::lower_bound(distances.begin(), distances.end(), dLo - 1e-9);
+                for (; it != distances.end() && *it <= dHi + 1e-9; ++it) {
+                    const double cible = pair ? *it + pli * 180.0 : (pli + 1) * 180.0 - *it;
+                    double pente = 0;
+                    const double t = hermite(d0, a.temps[s.voie], a.p * kDegre, d1, b.temps[s.voie],
+                                             b.p * kDegre, cible, &pente);
+                    ArriveePhase& m = meilleures[static_cast<std::size_t>(it - distances.begin())];
+                    if (std::isfinite(t) && t >= 0 && (m.temps < 0 || t < m.temps))
+                        m = {QLatin1String(s.nom), *it, t, pente / kDegre};
+                }
+            }
+        }
+    }
+
+    std::vector<std::vector<QPointF>> branches(int source) const
+    {
+        const Source& s = kSources[source];
+        const Echantillonnage& e = echantillons_[s.onde];
+        std::vector<std::vector<QPointF>> resultat;
+        std::vector<QPointF> courante;
+        auto termine = [&]() {
+            if (courante.size() >= 2)
+                resultat.push_back(std::move(courante));
+            courante.clear();
+        };
+        int pliCourant = 0;
+        double dPrecedent = 0, tPrecedent = 0;
+        auto ajoute = [&](double dDeg, double t) {
+            dDeg = std::min(dDeg, 720.0);
+            const int pli = static_cast<int>(std::floor(dDeg / 180));
+            if (!courante.empty() && pli != pliCourant) {
+                // Cut the polyline where it folds at 0 or 180 degrees.
+                const double bord = std::max(pli, pliCourant) * 180.0;
+                const double f = (bord - dPrecedent) / (dDeg - dPrecedent);
+                const double tBord = tPrecedent + f * (t - tPrecedent);
+                courante.push_back({replieDegres(bord), tBord});
+                termine();
+                courante.push_back({replieDegres(bord), tBord});
+            }
+            courante.push_back({replieDegres(dDeg), t});
+            pliCourant = pli;
+            dPrecedent = dDeg;
+            tPrecedent = t;
+        };
+        for (std::size_t k = 0; k + 1 < e.rais.size(); ++k) {
+            const Rai& a = e.rais[k];
+            const Rai& b = e.rais[k + 1];
+            if (!e.joint[k][s.voie] || a.classe[s.voie] != s.classe) {
+                termine();
+                continue;
+            }
+            if (courante.empty())
+                ajoute(a.distance[s.voie] / kDegre, a.temps[s.voie]);
+            ajoute(b.distance[s.voie] / kDegre, b.temps[s.voie]);
+        }
+        termine();
+        return resultat;
+    }
+
+private:
+    Profils profils_;
+    Echantillonnage echantillons_[2];
+};
+
+} // namespace
+
 QStringList phasesConnues()
 {
-    return {QStringLiteral("P"),   QStringLiteral("p"), QStringLiteral("PKP"),
-            QStringLiteral("PKIKP"), QStringLiteral("PcP"), QStringLiteral("S"),
-            QStringLiteral("s"),   QStringLiteral("ScS"), QStringLiteral("SKS")};
+    QStringList noms;
+    for (const Source& s : kSources)
+        noms << QLatin1String(s.nom);
+    return noms;
 }
 
 bool modeleAOndesS(const ModeleExact& modele)
@@ -25,16 +536,81 @@ std::vector<ArriveePhase> arriveesPhases(const ModeleExact& modele, double profo
     return arriveesPhases(modele, profondeurKm, std::vector<double>{distanceDeg}, phases).front();
 }
 
-std::vector<std::vector<ArriveePhase>> arriveesPhases(const ModeleExact&, double,
+std::vector<std::vector<ArriveePhase>> arriveesPhases(const ModeleExact& modele, double profondeurKm,
                                                       const std::vector<double>& distancesDeg,
-                                                      const QStringList&)
+                                                      const QStringList& phases)
 {
-    return std::vector<std::vector<ArriveePhase>>(distancesDeg.size());
+    std::vector<std::vector<ArriveePhase>> resultat(distancesDeg.size());
+    bool avecS = false;
+    for (const QString& nom : phases) {
+        const int i = indiceSource(nom);
+        avecS = avecS || (i >= 0 && kSources[i].onde == 1);
+    }
+    const Calcul calcul(modele, profondeurKm, avecS);
+    // Sorted, folded distances; `ordre` maps them back.
+    std::vector<std::size_t> ordre;
+    for (std::size_t k = 0; k < distancesDeg.size(); ++k)
+        if (std::isfinite(distancesDeg[k]))
+            ordre.push_back(k);
+    std::vector<double> replies(distancesDeg.size());
+    for (std::size_t k : ordre)
+        replies[k] = replieDegres(distancesDeg[k]);
+    std::sort(ordre.begin(), ordre.end(),
+              [&](std::size_t a, std::size_t b) { return replies[a] < replies[b]; });
+    std::vector<double> triees;
+    for (std::size_t k : ordre)
+        triees.push_back(replies[k]);
+
+    std::vector<std::vector<ArriveePhase>> parSource(std::size(kSources));
+    auto calculeSource = [&](int i) -> const std::vector<ArriveePhase>& {
+        auto& v = parSource[static_cast<std::size_t>(i)];
+        if (v.empty()) {
+            v.assign(triees.size(), ArriveePhase{{}, 0, -1, 0});
+            calcul.arrivees(i, triees, v);
+        }
+        return v;
+    };
+    for (const QString& nom : phases) {
+        const int i = indiceSource(nom);
+        if (i < 0)
+            continue;
+        // For published tables "P" is the earliest of p and P, "S" of s and S.
+        std::vector<int> candidates{i};
+        if (nom == QLatin1String("P"))
+            candidates.push_back(indiceSource(QStringLiteral("p")));
+        if (nom == QLatin1String("S"))
+            candidates.push_back(indiceSource(QStringLiteral("s")));
+        for (std::size_t j = 0; j < triees.size(); ++j) {
+            const ArriveePhase* meilleure = nullptr;
+            for (int c : candidates) {
+                const ArriveePhase& a = calculeSource(c)[j];
+                if (a.temps >= 0 && (!meilleure || a.temps < meilleure->temps))
+                    meilleure = &a;
+            }
+            if (!meilleure)
+                continue;
+            auto& liste = resultat[ordre[j]];
+            const bool deja = std::any_of(liste.begin(), liste.end(), [&](const ArriveePhase& x) {
+                return x.phase == meilleure->phase;
+            });
+            if (!deja)
+                liste.push_back(*meilleure);
+        }
+    }
+    for (auto& liste : resultat)
+        std::sort(liste.begin(), liste.end(),
+                  [](const ArriveePhase& a, const ArriveePhase& b) { return a.temps < b.temps; });
+    return resultat;
 }
 
-std::vector<std::vector<QPointF>> branchesPhase(const ModeleExact&, double, const QString&)
+std::vector<std::vector<QPointF>> branchesPhase(const ModeleExact& modele, double profondeurKm,
+                                                const QString& phase)
 {
-    return {};
+    const int i = indiceSource(phase);
+    if (i < 0)
+        return {};
+    const Calcul calcul(modele, profondeurKm, kSources[i].onde == 1);
+    return calcul.branches(i);
 }
 
 } // namespace vellaro
