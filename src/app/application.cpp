@@ -3,6 +3,7 @@
 #include "ui/main/form1.h"
 #include "ui/widgets/fenetres.h"
 #include "ui/hodochrone/fhodochrone.h"
+#include "ui/sismogrammes/fsismogrammes.h"
 #include "ui/info/apropos.h"
 #include "ui/info/info_b.h"
 #include "ui/lvz/formdetsurf.h"
@@ -61,10 +62,15 @@ void creerFenetres()
     fenetres().FHodochrone = new TFHodochrone;
     QObject::connect(fenetres().FHodochrone, &TFHodochrone::visibiliteChangee,
                      fenetres().Form1->AfHodochrone, &QAction::setChecked);
+    fenetres().FSismogrammes = new TFSismogrammes;
+    QObject::connect(fenetres().FSismogrammes, &TFSismogrammes::visibiliteChangee,
+                     fenetres().Form1->AfSismogrammes, &QAction::setChecked);
 }
 
 void detruireFenetres()
 {
+    delete fenetres().FSismogrammes;
+    fenetres().FSismogrammes = nullptr;
     delete fenetres().FHodochrone;
     delete fenetres().Fgestimp;
     delete fenetres().APropos;

@@ -197,7 +197,6 @@ void TestCoupe::textes()
 void TestCoupe::distanceParSMoinsP()
 {
     // Chord of 60°: one radius, 6370 km; S - P = 6370 (1/3.5 - 1/6) = 758.33 s.
-    for (auto a : arriveesPhases(boule(), 0, 60, {"P", "S"})) qDebug() << a.phase << a.temps;
     const auto d = vellaro::distanceParSMoinsP(boule(), 0, 6370 * (1 / 3.5 - 1 / 6.0));
     QVERIFY(d);
     QVERIFY2(std::abs(*d - 60) < 0.2, qPrintable(QString::number(*d)));

@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 namespace vellaro {
 
 // Pixels between the bitmap's edges and the plot area, where axes and labels go.
@@ -46,6 +48,14 @@ constexpr int kHodoLegendePas = 16;
 // reach 8. The widest band carries the label.
 constexpr int kHodoBandeMin = 10;
 
+// A time read on a real record, drawn as "Temps mesurés".
+struct TempsMesure {
+    double degres = 0;
+    double secondes = 0;
+    QString phase;  // "P" or "S"
+};
+constexpr QRgb kHodoMesure = 0xFF000000;
+
 struct DonneesHodochrone {
     QString titre;  // above the plot
     // The tracing's table (181 entries, -1 where no ray emerged), or empty
@@ -53,6 +63,7 @@ struct DonneesHodochrone {
     std::vector<std::int32_t> tempsTrace;
     CourbeExacte courbe{};
     std::optional<CourbeExacte> courbeReference;  // ak135, when the pupil asks for it
+    std::vector<TempsMesure> tempsMesures;        // picks of the "Sismogrammes" window
 };
 
 // Plot area and time scale. zone.left() is 0°, zone.right() 180°, zone.bottom()
@@ -66,6 +77,11 @@ struct CadreHodochrone {
 CadreHodochrone calculeCadreHodochrone(QSize taille, const DonneesHodochrone& d);
 
 QPointF versPixel(const CadreHodochrone& c, double degres, double secondes);
+
+
+// The picks as crosses with their phase letter, and their legend line at the
+// plot's top-right corner.
+void traceTempsMesures(QPainter& p, const CadreHodochrone& c, const std::vector<TempsMesure>& mesures);
 
 struct LectureHodochrone {
     double degres = 0;

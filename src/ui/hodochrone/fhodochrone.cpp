@@ -121,12 +121,21 @@ void TFHodochrone::NouveauTrace(const ModeleExact& modele, const QString& nom,
         redessine();
 }
 
+void TFHodochrone::NouveauxTempsMesures(const std::vector<TempsMesure>& mesures)
+{
+    TempsMesures = mesures;
+    AJour = false;
+    if (isVisible())
+        redessine();
+}
+
 DonneesHodochrone TFHodochrone::donnees()
 {
     if (!Exacte)
         Exacte = calculeCourbeExacte(Modele);
     DonneesHodochrone d;
     d.titre = QStringLiteral("Hodochrone des ondes P : ") + NomModele.toLower();
+    d.tempsMesures = TempsMesures;
     d.courbe = *Exacte;
     if (TempsParc.size() == 181 && memesPoints(ModeleTrace, Modele))
         d.tempsTrace = TempsParc;

@@ -44,6 +44,9 @@ public:
     void NouveauTrace(const vellaro::ModeleExact& modele, const QString& nom,
                       const std::vector<std::int32_t>& tempsParc, int nbRais);
 
+    // Picks read on real records, shown beside the model.
+    void NouveauxTempsMesures(const std::vector<vellaro::TempsMesure>& mesures);
+
     // What is plotted now.
     vellaro::DonneesHodochrone donnees();
     // The picture, as "Copier" puts it on the clipboard.
@@ -82,4 +85,5 @@ private:
     bool ReferenceCalculee = false;
     vellaro::CadreHodochrone Cadre;
     bool AJour = false;
+    std::vector<vellaro::TempsMesure> TempsMesures;
 };

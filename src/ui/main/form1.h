@@ -72,6 +72,9 @@ public:
     QAction* legraphe = nullptr;
     QAction* AfCercle = nullptr;
     QAction* AfHodochrone = nullptr;
+    QAction* AfSismogrammes = nullptr;
+    QMenu* MFichier = nullptr;
+    QAction* OuvrirSismogrammes = nullptr;
     QMenu* Tracer = nullptr;
     QAction* Rais = nullptr;
     QAction* Cercle = nullptr;
@@ -230,6 +233,8 @@ private:
     void EnregistrerImageClick();
     void ExporterTempsClick();
     void AfHodochroneClick();
+    void AfSismogrammesClick();
+    void OuvrirSismogrammesClick();
     void ScrollBar1Change();
 
     void creeControles();

@@ -5,6 +5,7 @@
 #include "ui/widgets/fenetres.h"
 #include "core/globe/courbeexacte.h"
 #include "ui/hodochrone/fhodochrone.h"
+#include "ui/sismogrammes/fsismogrammes.h"
 #include "ui/output/dialoguesortie.h"
 
 #include <QAction>
@@ -24,6 +25,9 @@ QString TForm1::nomModeleHodochrone() const
 
 void TForm1::MajHodochrone(bool apresTrace)
 {
+    // The records' predicted arrivals follow the model in use.
+    if (fenetres().FSismogrammes)
+        fenetres().FSismogrammes->NouveauModele(modeleHodochrone(), nomModeleHodochrone());
     if (!fenetres().FHodochrone)
         return;
     if (apresTrace)
@@ -56,4 +60,23 @@ void TForm1::ExporterTempsClick()
 {
     MajHodochrone(false);
     exporteTemps(this, fenetres().FHodochrone->csv());
+}
+
+void TForm1::AfSismogrammesClick()
+{
+    TFSismogrammes* f = fenetres().FSismogrammes;
+    if (f->isVisible()) {
+        f->close();
+        return;
+    }
+    MajHodochrone(false);
+    f->show();
+    f->raise();
+    f->activateWindow();
+}
+
+void TForm1::OuvrirSismogrammesClick()
+{
+    MajHodochrone(false);
+    fenetres().FSismogrammes->MOuvrirClick();
 }

@@ -11,6 +11,7 @@ class TFormDetSurf;
 class TAPropos;
 class TFgestimp;
 class TFHodochrone;
+class TFSismogrammes;
 
 namespace vellaro {
 
@@ -22,6 +23,7 @@ struct RegistreFenetres {
     TAPropos* APropos = nullptr;
     TFgestimp* Fgestimp = nullptr;
     TFHodochrone* FHodochrone = nullptr;
+    TFSismogrammes* FSismogrammes = nullptr;
 };
 
 // The registry of the running program.
