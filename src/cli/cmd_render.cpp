@@ -96,6 +96,8 @@ int commandeRender(int argc, char* argv[])
     if (argc < 2)
         return usage();
     const std::string fenetre = argv[1];
+    if (fenetre == "sismogrammes")
+        return commandeRenderSismogrammes(argc - 1, argv + 1);
     std::set<std::string> avecValeur;
     if (fenetre == "main" || fenetre == "hodochrone")
         avecValeur = cli::kOptionsTraveltimes;

@@ -21,11 +21,13 @@ int main(int argc, char* argv[])
             return commandeRender(argc - 1, argv + 1);
         if (std::strcmp(name, "hodochrone") == 0)
             return commandeHodochrone(argc - 1, argv + 1);
+        if (std::strcmp(name, "sismogramme") == 0)
+            return commandeSismogramme(argc - 1, argv + 1);
         if (std::strcmp(name, "convert") == 0)
             return commandeConvert(argc - 1, argv + 1);
         std::fprintf(stderr, "Commande inconnue : %s\n", name);
     }
     std::fprintf(stderr,
-                 "Usage : vellaro-cli traveltimes|moho|lvz|render|hodochrone|convert [options]\n");
+                 "Usage : vellaro-cli traveltimes|moho|lvz|render|hodochrone|sismogramme|convert [options]\n");
     return vellaro::cli::kMauvaisArguments;
 }
