@@ -11,6 +11,7 @@
 #include "ui/widgets/fenetres.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -184,6 +185,13 @@ void TstFSismogrammes::pointesEtHodochrone()
     const QByteArray csv = f.readAll();
     QVERIFY(csv.contains("AAA BHZ"));
     QCOMPARE(csv.count('\n'), 3);
+
+    // The filter redraws at once, and says its corners.
+    const QImage sansFiltre = s->Trace->bitmap();
+    s->CBFiltre->setChecked(true);
+    QVERIFY(s->donnees().filtre.actif);
+    QVERIFY(s->Trace->bitmap() != sansFiltre);
+    s->CBFiltre->setChecked(false);
 
     QTest::mouseClick(s->Trace, Qt::RightButton, {}, QPoint(xS + 3, y));
     QCOMPARE(fenetres().FHodochrone->donnees().tempsMesures.size(), std::size_t{1});

@@ -244,6 +244,7 @@ void TFSismogrammes::reconstruit(bool garderVue)
                                         "l'épicentre (Événement…).")
                              .arg(sansDistance.join(QStringLiteral(", "))));
     envoieAHodochrone();
+    redessine();
 }
 
 void TFSismogrammes::redessine()
