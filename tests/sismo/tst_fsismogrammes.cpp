@@ -178,6 +178,11 @@ void TstFSismogrammes::pointesEtHodochrone()
     const QImage image = s->BitmapCopie();
     QCOMPARE(image.pixel(xP, y - static_cast<int>(c.demiHauteur) - 3), 0xFFD00000u);
 
+    // A change of model in the main window keeps the picks.
+    fenetres().Form1->AfHodochrone->trigger();
+    s->NouveauModele(ak135, QStringLiteral("ak135"));
+    QCOMPARE(s->donnees().pointes.size(), std::size_t{2});
+
     prochainNom = dossier.filePath("pointes.csv");
     s->MExporter->trigger();
     QFile f(prochainNom);
