@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 using namespace vellaro;
 
@@ -24,10 +27,10 @@ void chronometre(const char* nom, F&& trace)
     std::fflush(stdout);
 }
 
-void animationPrincipale(int NbTrace, int vitesse)
+void animationPrincipale(int NbTrace, int vitesse, const char* suffixe = "")
 {
     const std::string nom = "main, " + std::to_string(NbTrace) + " rays, speed "
-                            + std::to_string(vitesse);
+                            + std::to_string(vitesse) + suffixe;
     fenetres().Form1->Modele = 0;
     fenetres().Form1->ScrollBar1->setValue((NbTrace - 1) / 2);
     fenetres().Form1->VitTrace->setValue(vitesse);
@@ -52,6 +55,22 @@ void benchAnimations()
     fenetres().Form1->show();
     animationPrincipale(201, 1);
     animationPrincipale(201, 5);
+    {
+        // A school PC's antivirus and browser: two threads spinning beside
+        // the tracing, which the clock keeps on time.
+        std::atomic<bool> fini{false};
+        std::vector<std::thread> occupes;
+        for (int i = 0; i < 2; ++i)
+            occupes.emplace_back([&fini] {
+                volatile unsigned long n = 0;
+                while (!fini.load(std::memory_order_relaxed))
+                    n = n + 1;
+            });
+        animationPrincipale(201, 5, ", busy");
+        fini = true;
+        for (std::thread& t : occupes)
+            t.join();
+    }
     animationPrincipale(2001, 5);
     animationPrincipale(201, 50);
     animationPrincipale(201, 1000);

@@ -3,6 +3,7 @@
 #include "core/globe/faisceaurais.h"
 #include "core/globe/reglagesglobe.h"
 #include "core/model/reference.h"
+#include "core/raster/etatvectoriel.h"
 #include "core/raster/traceur.h"
 
 using namespace vellaro;
@@ -13,6 +14,8 @@ namespace {
 std::int64_t unFaisceau(const TableV& table, int NbTrace, QImage* bitmap)
 {
     FaisceauRais f(NbTrace, kZ0, kA0, kRT, kDR, table[0], geometrieSectionPrincipale());
+    // The section was just drawn with QPainter: enter as the window enters.
+    entreeCalcul();
     if (bitmap) {
         TraceurLignes traceur(*bitmap);
         acheveEnTracant(f, traceur, table);

@@ -4,6 +4,8 @@
 #include "ui/main/form1.h"
 #include "ui/widgets/fenetres.h"
 #include "ui/lvz/formdetsurf.h"
+#include "core/globe/faisceaurais.h"
+#include "core/globe/reglagesglobe.h"
 #include "core/moho/animationmoho.h"
 #include "ui/moho/fmoho.h"
 #include "ui/widgets/cadence.h"
@@ -95,10 +97,12 @@ private slots:
     void cleanupTestCase();
     void attendUneImage();
     void sansVueNiAttente();
+    void imageLentePuisRapides();
     void rythmePrincipal_data();
     void rythmePrincipal();
     void vitessesPrincipales();
     void repeintsEspaces();
+    void repeintsLents();
     void echapPrincipal();
     void rythmeMoho();
     void echapMoho();
@@ -150,6 +154,46 @@ void TstCadence::sansVueNiAttente()
     Cadence::sansAttente(false);
     libre.attendImage();
     QCOMPARE(maintenant, 0);
+}
+
+// One repaint costs ten frames, the next ones nothing: the late visits all
+// come with the next repaint, and the repaints after it keep one frame apart
+// with one frame's visits each, not a burst that catches up a schedule.
+void TstCadence::imageLentePuisRapides()
+{
+    maintenant = 0;
+    constexpr std::int64_t kParImage = 10;
+    constexpr int kTotal = 400;
+    int faites = 0;
+    int depuisRepeint = 0;
+    std::vector<std::pair<std::int64_t, int>> repeints;  // instant, visits shown
+    DessinCadence d;
+    d.parImage = [] { return kParImage; };
+    d.visite = [&] {
+        ++faites;
+        ++depuisRepeint;
+        return faites < kTotal;
+    };
+    d.repeint = [&] {
+        repeints.emplace_back(maintenant, depuisRepeint);
+        depuisRepeint = 0;
+        if (repeints.size() == 3)
+            maintenant += 10 * Cadence::kImageNs;
+    };
+    d.arret = [] { return false; };
+    d.visible = [] { return true; };
+    QVERIFY(dessineCadence(d));
+    QCOMPARE(faites, kTotal);
+    // Frames 0 and 1, the slow one at 2, then its ten frames of visits at once.
+    QCOMPARE(repeints[3].first, 12 * Cadence::kImageNs);
+    QCOMPARE(repeints[3].second, 100);
+    for (std::size_t i = 1; i < repeints.size(); ++i)
+        QVERIFY2(repeints[i].first - repeints[i - 1].first >= Cadence::kImageNs,
+                 qPrintable(QString::number(i)));
+    for (std::size_t i = 4; i < repeints.size(); ++i)
+        QCOMPARE(repeints[i].second, 10);
+    // 400 visits at 10 a frame: the last repaint comes at frame 39 as planned.
+    QCOMPARE(repeints.back().first, 39 * Cadence::kImageNs);
 }
 
 double TstCadence::tracePrincipal(int NbTrace, int vitesse)
@@ -209,6 +253,45 @@ void TstCadence::repeintsEspaces()
     for (std::size_t i = 1; i < p.instants.size(); ++i)
         QVERIFY2(p.instants[i] - p.instants[i - 1] >= Cadence::kImageNs,
                  qPrintable(QString::number(i)));
+}
+
+// Visits of the whole 201-ray fan on the reference model, each ray slot counted.
+static int visitesFaisceau201()
+{
+    const TableV& table = fenetres().Form1->V[0];
+    FaisceauRais f(201, kZ0, kA0, kRT, kDR, table[0], geometrieSectionPrincipale());
+    int n = 0;
+    for (; !f.termine(); ++n)
+        f.avance(table);
+    return n;
+}
+
+// Slow repaints (three frame times each, as in a real X window on a busy
+// machine) change how many frames show the tracing, not how long it lasts
+// nor what it draws: at speed 5 it shows 100 visits of the clock per frame.
+void TstCadence::repeintsLents()
+{
+    const double prevu = double(visitesFaisceau201()) / 100 / 60;
+    const double rapide = tracePrincipal(201, 5);
+    const QImage imageRapide = fenetres().Form1->globe->bitmap();
+
+    class Lent : public QObject {
+    public:
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                maintenant += 3 * Cadence::kImageNs;
+            return false;
+        }
+    } lent;
+    fenetres().Form1->globe->installEventFilter(&lent);
+    const double lente = tracePrincipal(201, 5);
+    fenetres().Form1->globe->removeEventFilter(&lent);
+
+    QVERIFY2(std::abs(rapide - prevu) <= 0.1 * prevu, qPrintable(QStringLiteral("%1 %2").arg(rapide).arg(prevu)));
+    QVERIFY2(std::abs(lente - prevu) <= 0.1 * prevu, qPrintable(QStringLiteral("%1 %2").arg(lente).arg(prevu)));
+    QVERIFY(fenetres().Form1->globe->bitmap() == imageRapide);
+    QCOMPARE(imageRapide.pixel(413, 87), 0xFFFF0000u);
 }
 
 // Escape stops the tracing where it is; only the rays already back at the

@@ -2,6 +2,7 @@
 
 #include "core/globe/phases.h"
 #include "core/model/celerites.h"
+#include "core/raster/etatvectoriel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,6 +227,8 @@ RaiExact traceRaiExact(const ModeleExact& modele, double p)
 
 CourbeExacte calculeCourbeExacte(const ModeleExact& modele)
 {
+    // Called from windows right after QPainter work.
+    entreeCalcul();
     CourbeExacte courbe{};
     if (!modeleExactUtilisable(modele))
         return courbe;

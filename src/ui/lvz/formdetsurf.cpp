@@ -20,10 +20,6 @@
 
 using namespace vellaro;
 
-namespace {
-constexpr int kNbCycles = 10;  // ray visits between two repaints
-}
-
 void TFormDetSurf::FormCreate()
 {
     PretATracer = true;
@@ -94,31 +90,21 @@ void TFormDetSurf::TraceRais()
         Z0 = faisceau.Z0;
 
         {
-            int CCycle = 0;
             TraceurLignes traceur(SurfGlobe->bitmap());
-            Cadence cadence;
-            while (!faisceau.termine() && !arret) {
-                const Visite visite = faisceau.avance();
-                traceur.trace(visite);
-                if (++CCycle == kNbCycles) {
-                    SurfGlobe->repaintNow(traceur.prendZoneModifiee());
-                    laisseCourirEvenements();
-                    CCycle = 0;
-                    // Closing the main window ends the program: stop drawing at once.
-                    arret = programmeEnFermeture() || ArretDemande;
-                }
-                if (!visite.finPasse)
-                    continue;
-                // One pass per display frame at most: the wavefront advances one
-                // second of travel per frame, whatever the processor.
-                if (!arret) {
-                    cadence.attendImage(SurfGlobe->isVisible());
-                    arret = programmeEnFermeture() || ArretDemande;
-                }
-                SurfGlobe->repaintNow(traceur.prendZoneModifiee());
-            }
-            // A stop or the last ray may come in the middle of a pass.
-            SurfGlobe->repaintNow(traceur.prendZoneModifiee());
+            DessinCadence dessin;
+            // One pass per display frame: the wavefront advances one second
+            // of travel per frame, whatever the processor.
+            dessin.parImage = [this] { return std::int64_t(NbTrace); };
+            dessin.visite = [&] {
+                if (!faisceau.termine())
+                    traceur.trace(faisceau.avance());
+                return !faisceau.termine();
+            };
+            dessin.repeint = [&] { SurfGlobe->repaintNow(traceur.prendZoneModifiee()); };
+            // Closing the main window ends the program: stop drawing at once.
+            dessin.arret = [this] { return programmeEnFermeture() || ArretDemande; };
+            dessin.visible = [this] { return SurfGlobe->isVisible(); };
+            arret = !dessineCadence(dessin);
         }
         if (!arret) {
             traceSymboleFoyer(SurfGlobe->bitmap(), faisceau.Foyer);

@@ -28,7 +28,9 @@ class QScrollBar;
 class QSpinBox;
 
 namespace vellaro {
+class FaisceauRais;
 class Panel;
+class TraceurLignes;
 struct ModeleExact;
 }
 
@@ -159,6 +161,12 @@ public:
     // --- Procedures -----------------------------------------------------
     void FormActivate();
     void TraceRais();
+    // Runs a fan to its end on the globe, paced as the pupil watches it,
+    // reading its velocity table from `table` at every step. False when the
+    // pupil stopped it or the window is closing.
+    bool DerouleFaisceau(vellaro::FaisceauRais& faisceau,
+                         const std::function<const vellaro::TableV&()>& table,
+                         vellaro::TraceurLignes& traceur);
     void RetraceModele();
     // The model of the exact curve: the Earth model's own points while the
     // entered row in use still holds it, else the row in use as a table.

@@ -50,24 +50,12 @@ void TForm1::TraceRais()
     TraceSphere();
     ZoneOmbre();
 
-    int CCycle = 0;
     TraceurLignes traceur(globe->bitmap());
-    Cadence cadence;
-    while (!faisceau.termine()) {
-        traceur.trace(faisceau.avance(V[static_cast<std::size_t>(Modele)]));
-        if (++CCycle >= Trace.NbCycles) {
-            // One repaint per display frame at most: NbCycles then sets
-            // how much wave travel each frame shows.
-            cadence.attendImage(globe->isVisible());
-            globe->repaintNow(traceur.prendZoneModifiee());
-            laisseCourirEvenements();
-            if (Fermeture)
-                return pret();
-            if (Trace.ArretDemande)
-                break;
-            CCycle = 0;
-        }
-    }
+    const bool fin = DerouleFaisceau(faisceau, [this]() -> const TableV& {
+        return V[static_cast<std::size_t>(Modele)];
+    }, traceur);
+    if (!fin && Fermeture)
+        return pret();
     globe->update();
 
     // A stopped tracing classifies only the rays that reached the surface.
@@ -78,6 +66,26 @@ void TForm1::TraceRais()
     ClasseRais(faisceau.Angle, temps);
     MajHodochrone(true);
     pret();
+}
+
+bool TForm1::DerouleFaisceau(FaisceauRais& faisceau, const std::function<const TableV&()>& table,
+                             TraceurLignes& traceur)
+{
+    DessinCadence dessin;
+    // NbCycles visits per display frame: the speed box sets the wave travel
+    // each frame shows, and the clock, not the repaints, sets the duration.
+    dessin.parImage = [this] { return std::int64_t(Trace.NbCycles); };
+    dessin.visite = [&] {
+        // The table is read at every step: a model command during the tracing
+        // applies to the remaining steps.
+        if (!faisceau.termine())
+            traceur.trace(faisceau.avance(table()));
+        return !faisceau.termine();
+    };
+    dessin.repeint = [&] { globe->repaintNow(traceur.prendZoneModifiee()); };
+    dessin.arret = [this] { return Fermeture || Trace.ArretDemande; };
+    dessin.visible = [this] { return globe->isVisible(); };
+    return dessineCadence(dessin);
 }
 
 void TForm1::ClasseRais(std::vector<double> AG, std::vector<double> B)

@@ -154,11 +154,11 @@ void TFMoho::placeEtiquettes(int YF)
 
 namespace {
 
-// Ray slots between two repaints. A repaint comes at most once per display
-// frame, and an animation makes about 17,600 slots: a repaint every slot would
-// crawl for five minutes. The speed box therefore adds to a base of 29 slots
-// (about a pass and a third per frame, some 10 s for the whole animation), so
-// that every value from 0 to 1000 stays visibly different.
+// Ray slots per display frame. An animation makes about 17,600 slots: one
+// slot per frame would crawl for five minutes. The speed box therefore adds
+// to a base of 29 slots (about a pass and a third per frame, some 10 s for
+// the whole animation), so that every value from 0 to 1000 stays visibly
+// different.
 int casesParImage(int NbCycles)
 {
     constexpr int kBase = 29;
@@ -198,26 +198,26 @@ void TFMoho::TraceRais()
 
         Stop->show();
         ArretDemande = false;
-        int CCycle = 0;
         moho::AnimationMoho animation(g, Niv0, NbTrace, AngleBut, CC, CM);
         vellaro::PeintreSegments peintre(bitmap);
-        vellaro::Cadence cadence;
-        while (!vellaro::programmeEnFermeture() && !animation.termine()) {
+        vellaro::DessinCadence dessin;
+        dessin.parImage = [this] { return std::int64_t(casesParImage(NbCycles)); };
+        dessin.visite = [&] {
+            if (animation.termine())
+                return false;
             const vellaro::Visite visite = animation.avance();
             peintre.trace(visite);
             if (animation.ondeDirecteArrivee() && PArrivee->isHidden())
                 PArrivee->show();
             if (animation.ondeReflechieArrivee() && PArriveeR->isHidden())
                 PArriveeR->show();
-            if (++CCycle >= casesParImage(NbCycles)) {
-                cadence.attendImage(coupe->isVisible());
-                coupe->repaintNow();
-                vellaro::laisseCourirEvenements();
-                CCycle = 0;
-            }
-            if (visite.finPasse && ArretDemande)
-                break;
-        }
+            // Stop takes effect at the end of a pass.
+            return !animation.termine() && !(visite.finPasse && ArretDemande);
+        };
+        dessin.repeint = [&] { coupe->repaintNow(); };
+        dessin.arret = [] { return vellaro::programmeEnFermeture(); };
+        dessin.visible = [this] { return coupe->isVisible(); };
+        vellaro::dessineCadence(dessin);
     }
     OK->setEnabled(true);
     Stop->hide();

@@ -3,23 +3,13 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define VELLARO_X86 1
-#endif
 
 namespace vellaro {
 
 namespace {
-
-#ifdef VELLARO_X86
-__attribute__((target("avx"))) void vzeroupper()
-{
-    _mm256_zeroupper();
-}
-#endif
 
 std::int64_t horlogeReelle()
 {
@@ -52,16 +42,11 @@ bool& sansAttenteGlobal()
     return b;
 }
 
-} // namespace
+// Visits between two readings of the clock while computing: a reading costs
+// about a tenth of a ray step.
+constexpr std::int64_t kVisitesParLecture = 64;
 
-void nettoieEtatAvx()
-{
-#ifdef VELLARO_X86
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx)
-        vzeroupper();
-#endif
-}
+} // namespace
 
 void laisseCourirEvenements()
 {
@@ -84,7 +69,26 @@ void Cadence::attendImage(bool vueVisible)
     const std::int64_t cible = Derniere + kImageNs;
     for (std::int64_t t = H(); t < cible; t = H())
         A(cible - t);
+    // From now, not from the schedule: after a slow frame the next one still
+    // waits a whole frame, so repaints never come in a burst.
     Derniere = H();
+}
+
+std::int64_t Cadence::visitesDues(std::int64_t parImage)
+{
+    const std::int64_t t = H();
+    const std::int64_t ecoule = DernierCompte < 0 ? kImageNs : std::max<std::int64_t>(t - DernierCompte, 0);
+    DernierCompte = t;
+    const double parNs = double(std::max<std::int64_t>(parImage, 1)) / double(kImageNs);
+    Credit = std::min(Credit + double(ecoule) * parNs, double(kRattrapageMaxNs) * parNs);
+    // Never less than one frame's worth: the speed box promises that much per repaint.
+    Credit = std::max(Credit, 1.0);
+    return static_cast<std::int64_t>(std::floor(Credit));
+}
+
+void Cadence::consomme(std::int64_t visites)
+{
+    Credit = std::max(Credit - double(visites), 0.0);
 }
 
 void Cadence::remplace(Horloge horloge, Attente attente)
@@ -96,6 +100,44 @@ void Cadence::remplace(Horloge horloge, Attente attente)
 void Cadence::sansAttente(bool oui)
 {
     sansAttenteGlobal() = oui;
+}
+
+bool dessineCadence(const DessinCadence& dessin)
+{
+    Cadence cadence;
+    for (;;) {
+        const bool rythme = !cadence.libre() && dessin.visible();
+        // Unpaced, a frame's worth of visits still ends with a pause, so that
+        // events (a stop, the program closing) are seen.
+        const std::int64_t dues = rythme ? cadence.visitesDues(dessin.parImage())
+                                         : std::max<std::int64_t>(dessin.parImage(), 1);
+        // A machine too slow for the speed asked still repaints and answers
+        // about once a frame.
+        const std::int64_t limite = rythme ? cadence.maintenant() + Cadence::kImageNs
+                                           : std::numeric_limits<std::int64_t>::max();
+        entreeCalcul();
+        bool fini = false;
+        std::int64_t n = 0;
+        while (n < dues) {
+            sondeEntreeCalcul();
+            ++n;
+            if (!dessin.visite()) {
+                fini = true;
+                break;
+            }
+            if (n % kVisitesParLecture == 0 && cadence.maintenant() >= limite)
+                break;
+        }
+        if (rythme)
+            cadence.consomme(n);
+        dessin.repeint();
+        if (fini)
+            return true;
+        laisseCourirEvenements();
+        if (dessin.arret())
+            return false;
+        cadence.attendImage(dessin.visible());
+    }
 }
 
 } // namespace vellaro

@@ -1,21 +1,18 @@
 #pragma once
 
-// Pacing of the long drawings. On today's processors a whole fan is computed in
-// a fraction of a second, so repaints counted in ray visits alone would show
-// only the finished picture. A paced drawing repaints no sooner than one display
-// frame after its previous repaint and lets events run while it waits, so the
-// window stays responsive and the speed controls keep their visible effect.
+// Pacing of the long drawings by the clock. Each speed gives a number of ray
+// visits per display frame, so a drawing lasts its planned time whatever a
+// repaint costs: when repaints are slow, one repaint shows the visits of
+// several frames. A drawing repaints at most once per display frame and lets
+// events run between two repaints, so the window stays responsive and the
+// speed controls act at once.
+
+#include "core/raster/etatvectoriel.h"
 
 #include <cstdint>
 #include <functional>
 
 namespace vellaro {
-
-// Clears the upper halves of the AVX registers on processors that have them.
-// Qt's start-up and event processing leave them dirty; our baseline x86-64 code
-// then pays a state-transition penalty around every call into libm's AVX code,
-// which makes a ray step several times slower than in a plain command.
-void nettoieEtatAvx();
 
 // Lets pending events run, then clears the register state they may leave.
 void laisseCourirEvenements();
@@ -26,6 +23,10 @@ public:
     using Attente = std::function<void(std::int64_t)>; // lets events run for up to this many ns
 
     static constexpr std::int64_t kImageNs = 1'000'000'000 / 60;
+    // The most clock time that counts towards visits between two repaints. A
+    // longer stall (a window dragged, a suspended machine) slows the drawing
+    // down instead of making it jump ahead.
+    static constexpr std::int64_t kRattrapageMaxNs = 250'000'000;
 
     // Starts the frame count now, with the process-wide clock and wait.
     Cadence();
@@ -34,6 +35,16 @@ public:
     // image (or the start); the caller repaints right after. A view that no one
     // can see (hidden window, tests) does not wait.
     void attendImage(bool vueVisible = true);
+
+    // Visits owed by the clock at `parImage` visits per frame: one frame's
+    // worth at the first call, then the time passed since, less what
+    // `consomme` has taken. Unused visits carry over, up to kRattrapageMaxNs.
+    std::int64_t visitesDues(std::int64_t parImage);
+    void consomme(std::int64_t visites);
+
+    std::int64_t maintenant() const { return H(); }
+    // No pacing at all (the command line).
+    bool libre() const { return Libre; }
 
     // Replaces the clock and the wait of the cadences made from now on; empty
     // functions restore the real ones. Tests use a fake clock.
@@ -46,6 +57,28 @@ private:
     Attente A;
     bool Libre;
     std::int64_t Derniere;
+    std::int64_t DernierCompte = -1;
+    double Credit = 0;
 };
+
+// One paced drawing, as the windows run their engines.
+struct DessinCadence {
+    // Visits per display frame; read at every frame, so the speed box acts at once.
+    std::function<std::int64_t()> parImage;
+    // Makes the next visit, if any is left; false once the drawing is over.
+    std::function<bool()> visite;
+    // Shows what the visits since the previous repaint changed.
+    std::function<void()> repeint;
+    // Read after every pause: true ends the drawing where it is.
+    std::function<bool()> arret;
+    // Whether anyone can see the view; a hidden view is not paced.
+    std::function<bool()> visible;
+};
+
+// Runs the drawing: computes the visits the clock calls for, repaints once,
+// lets events run, waits for the next frame, and so on. Every run of visits
+// starts with entreeCalcul(). Returns true when the drawing reached its end,
+// false when `arret` stopped it.
+bool dessineCadence(const DessinCadence& dessin);
 
 } // namespace vellaro
