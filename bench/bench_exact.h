@@ -1,4 +1,5 @@
 #pragma once
 
-// Wall time of the whole exact travel-time curve of ak135.
+// Wall time of the exact travel-time curves: ak135 first P, all phases of
+// ak135 from a deep focus, and all phases of a 5,000-point model.
 void benchCourbeExacte();

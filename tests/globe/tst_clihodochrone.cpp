@@ -4,12 +4,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 class TstCliHodochrone : public QObject {
     Q_OBJECT
 private slots:
     void courbes();
     void refus_data();
     void refus();
+    void phases_data();
+    void phases();
 
 };
 
@@ -60,6 +64,9 @@ void TstCliHodochrone::refus_data()
     QTest::newRow("profondeur qui diminue")
         << QByteArray("t\nt\n0 6 3\n50 7 4\n40 8 4\n") << QStringList{"--model", "@"} << 1
         << "ligne 5";
+    QTest::newRow("première profondeur non nulle")
+        << QByteArray("t\nt\n30 6 3\n6371 8 4\n") << QStringList{"--model", "@"} << 1
+        << "ligne 3, la première profondeur vaut 30 km";
     QTest::newRow("fichier absent") << QByteArray() << QStringList{"--model", "absent.tvel"} << 1
                                     << "absent.tvel";
     QTest::newRow("option inconnue") << QByteArray() << QStringList{"--rays", "201"} << 2
@@ -85,6 +92,62 @@ void TstCliHodochrone::refus()
     QCOMPARE(s.code, code);
     QVERIFY(s.lignes.isEmpty());
     QVERIFY2(s.erreur.contains(message), qPrintable(s.erreur));
+}
+
+void TstCliHodochrone::phases_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("attendu"); // a row of stdout, or a part of stderr
+    QTest::addColumn<double>("temps");    // the row's time, -1 when none is checked
+
+    const QStringList ak135{"--model", "modeles/ak135.tvel"};
+    // Published ak135: P from 600 km at 30 degrees, 321.6 s; S from the surface, 669.1 s.
+    QTest::newRow("P 600 km") << ak135 + QStringList{"--depth", "600", "--phases", "P"} << 0
+                              << "30,P," << 321.6;
+    QTest::newRow("S surface") << ak135 + QStringList{"--phases", "S"} << 0 << "30,S," << 669.1;
+    QTest::newRow("up-going named p")
+        << ak135 + QStringList{"--depth", "600", "--phases", "P,p", "--distance", "2.5"} << 0
+        << "2.5,p," << -1.0;
+    QTest::newRow("phase inconnue") << ak135 + QStringList{"--phases", "P,Pdiff"} << 2
+                                    << "Phases connues : P, p, PKP, PKIKP, PcP, S, s, ScS, SKS"
+                                    << -1.0;
+    QTest::newRow("liste vide") << ak135 + QStringList{"--phases", ""} << 2 << "Phase inconnue"
+                                << -1.0;
+    QTest::newRow("profondeur 701") << ak135 + QStringList{"--depth", "701", "--phases", "P"} << 2
+                                    << "--depth" << -1.0;
+    QTest::newRow("profondeur négative") << QStringList{"--depth", "-1"} << 2 << "--depth" << -1.0;
+    QTest::newRow("profondeur non numérique") << QStringList{"--depth", "6OO"} << 2 << "--depth"
+                                              << -1.0;
+    QTest::newRow("distance 181") << QStringList{"--phases", "P", "--distance", "181"} << 2
+                                  << "--distance" << -1.0;
+    QTest::newRow("distance sans valeur") << QStringList{"--phases", "P", "--distance"} << 2
+                                          << "--distance" << -1.0;
+}
+
+void TstCliHodochrone::phases()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, attendu);
+    QFETCH(double, temps);
+    const SortieCli s = lanceCli(QStringList{"hodochrone"} + args);
+    QCOMPARE(s.code, code);
+    if (code != 0) {
+        QVERIFY(s.lignes.isEmpty());
+        QVERIFY2(s.erreur.contains(attendu), qPrintable(s.erreur));
+        return;
+    }
+    QCOMPARE(s.lignes.value(0), QStringLiteral("distance_deg,phase,time_s"));
+    QStringList trouvees;
+    for (const QString& l : s.lignes)
+        if (l.startsWith(attendu))
+            trouvees << l;
+    QCOMPARE(trouvees.size(), 1);
+    const double t = trouvees.front().section(u',', 2).toDouble();
+    QVERIFY(std::isfinite(t) && t > 0);
+    if (temps > 0)
+        QVERIFY2(std::abs(t - temps) < 0.1, qPrintable(trouvees.front()));
 }
 
 QTEST_GUILESS_MAIN(TstCliHodochrone)

@@ -36,6 +36,9 @@ std::vector<Couche> couches(const ModeleExact& modele)
     // Below the last point the velocity stays that of the last point.
     if (pts.back().profondeur < modele.rayon)
         pts.push_back({modele.rayon, pts.back().celeriteP});
+    // Above the first point too, as in the phase engine.
+    if (pts.front().profondeur > 0)
+        pts.insert(pts.begin(), {0, pts.front().celeriteP});
     for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
         const PointTerre& h = pts[k];
         const PointTerre& l = pts[k + 1];

@@ -1,5 +1,7 @@
 #include "core/globe/phases.h"
 
+#include "core/raster/etatvectoriel.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -321,6 +323,9 @@ Profils construitProfils(const ModeleExact& modele, double profondeurKm, bool av
         pts.push_back({std::min(p.profondeur, modele.rayon), p.celeriteP, p.celeriteS});
     if (pts.back().profondeur < modele.rayon)
         pts.push_back({modele.rayon, pts.back().celeriteP, pts.back().celeriteS});
+    // Above the first point the velocity is the first point's, as below the last.
+    if (pts.front().profondeur > 0)
+        pts.insert(pts.begin(), {0, pts.front().celeriteP, pts.front().celeriteS});
     // The focus becomes a layer boundary, at the velocities found there.
     for (std::size_t k = 0; k < pts.size(); ++k) {
         if (pts[k].profondeur == profondeurKm)
@@ -540,6 +545,8 @@ std::vector<std::vector<ArriveePhase>> arriveesPhases(const ModeleExact& modele,
                                                       const std::vector<double>& distancesDeg,
                                                       const QStringList& phases)
 {
+    // Windows call this right after QPainter work, on whatever thread.
+    entreeCalcul();
     std::vector<std::vector<ArriveePhase>> resultat(distancesDeg.size());
     bool avecS = false;
     for (const QString& nom : phases) {
@@ -609,6 +616,7 @@ std::vector<std::vector<QPointF>> branchesPhase(const ModeleExact& modele, doubl
     const int i = indiceSource(phase);
     if (i < 0)
         return {};
+    entreeCalcul();
     const Calcul calcul(modele, profondeurKm, kSources[i].onde == 1);
     return calcul.branches(i);
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QLocale>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -67,6 +68,11 @@ QString analyse(const QByteArray& texte, Format format, ModeleTerre& modele, int
         const PointModeleTerre point{valeurs[0], valeurs[1], valeurs[2]};
         if (point.profondeur < 0)
             return QStringLiteral("la profondeur est négative");
+        // Both the exact curve and the sampled table start at the surface.
+        if (modele.points.empty() && point.profondeur != 0)
+            return QStringLiteral("la première profondeur vaut %1 km, or un modèle de Terre "
+                                  "commence à la surface (0 km)")
+                .arg(QLocale(QLocale::French).toString(point.profondeur, 'g', 10));
         if (!modele.points.empty() && point.profondeur < modele.points.back().profondeur)
             return QStringLiteral("la profondeur diminue");
         if (point.celeriteP <= 0)

@@ -1,0 +1,325 @@
+#include "core/globe/phases.h"
+#include "core/model/modeleterre.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <numbers>
+
+using namespace vellaro;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDeg = kPi / 180.0;
+constexpr double kR = 6371;
+constexpr double kRc = kR - 2900; // core radius of the uniform test planet
+constexpr double kVP = 10, kVS = 5.5;
+
+// Uniform mantle (P 10, S 5.5 km/s) over a liquid core (P 8, S 0).
+ModeleExact planeteUniforme()
+{
+    return ModeleExact{{{0, kVP, kVS}, {2900, kVP, kVS}, {2900, 8, 0}, {kR, 8, 0}}, kR};
+}
+
+// Straight leg between radii r1 and r2 an angle `a` apart: its length, by the
+// law of cosines, and its distance to the centre.
+double longueur(double r1, double r2, double a)
+{
+    return std::sqrt(r1 * r1 + r2 * r2 - 2 * r1 * r2 * std::cos(a));
+}
+double distanceAuCentre(double r1, double r2, double a)
+{
+    return r1 * r2 * std::sin(a) / longueur(r1, r2, a);
+}
+
+// The reflection point on the core by Fermat's principle: the least time over
+// the point's angle from the focus (golden-section search).
+double angleReflexion(double rs, double D)
+{
+    auto t = [&](double th) { return longueur(rs, kRc, th) + longueur(kR, kRc, D - th); };
+    double a = 0, b = D;
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    for (int i = 0; i < 200; ++i) {
+        const double c = b - g * (b - a), d = a + g * (b - a);
+        if (t(c) < t(d))
+            b = d;
+        else
+            a = c;
+    }
+    return 0.5 * (a + b);
+}
+
+std::vector<ArriveePhase> arrivees(const ModeleExact& m, double h, double d, const QString& phase)
+{
+    return arriveesPhases(m, h, d, {phase});
+}
+
+bool toutFini(const std::vector<std::vector<ArriveePhase>>& listes)
+{
+    for (const auto& liste : listes)
+        for (const ArriveePhase& a : liste)
+            if (!std::isfinite(a.temps) || a.temps < 0 || !std::isfinite(a.p)
+                || !(a.distance >= 0 && a.distance <= 180))
+                return false;
+    return true;
+}
+
+const QString kAk135 = QStringLiteral("modeles/ak135.tvel");
+
+} // namespace
+
+Q_DECLARE_METATYPE(ModeleExact)
+
+class TstPhases : public QObject {
+    Q_OBJECT
+private slots:
+    void formesFermees_data();
+    void formesFermees();
+    void foyerProfondMontantPuisDescendant();
+    void ondesSEtNoyauLiquide();
+    void branchesContinues();
+    void modelesHostiles_data();
+    void modelesHostiles();
+    void limitesNoyauEntreeInvalide();
+};
+
+void TstPhases::formesFermees_data()
+{
+    QTest::addColumn<QString>("demandee");
+    QTest::addColumn<double>("profondeur");
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<double>("temps");
+    QTest::addColumn<double>("p"); // r sin(i) / v, the same all along a straight leg
+
+    auto corde = [&](const char* ligne, const char* demandee, double h, double D, const char* nom,
+                     double v) {
+        const double r = kR - h;
+        QTest::newRow(ligne) << demandee << h << D << nom << longueur(r, kR, D * kDeg) / v
+                             << distanceAuCentre(r, kR, D * kDeg) / v;
+    };
+    // The chord from 600 km leaves upwards below acos(rs / R) = 25.07 degrees.
+    corde("P surface 30", "P", 0, 30, "P", kVP);
+    corde("P surface 95", "P", 0, 95, "P", kVP);
+    corde("P 600 km 10: up-going", "P", 600, 10, "p", kVP);
+    corde("P 600 km 60: down-going", "P", 600, 60, "P", kVP);
+    corde("S surface 30", "S", 0, 30, "S", kVS);
+    corde("S 600 km 10: up-going", "S", 600, 10, "s", kVS);
+    corde("S 600 km 60: down-going", "S", 600, 60, "S", kVS);
+    corde("s alone 600 km 20", "s", 600, 20, "s", kVS);
+
+    auto reflexion = [&](const char* ligne, const char* phase, double h, double D, double v) {
+        const double r = kR - h;
+        const double th = angleReflexion(r, D * kDeg);
+        const double l1 = longueur(r, kRc, th), l2 = longueur(kR, kRc, D * kDeg - th);
+        QTest::newRow(ligne) << phase << h << D << phase << (l1 + l2) / v
+                             << distanceAuCentre(kR, kRc, D * kDeg - th) / v;
+    };
+    QTest::newRow("PcP surface 0") << "PcP" << 0.0 << 0.0 << "PcP" << 2 * 2900 / kVP << 0.0;
+    QTest::newRow("ScS 600 km 0") << "ScS" << 600.0 << 0.0 << "ScS" << (2900 + 2300) / kVS << 0.0;
+    reflexion("PcP surface 40", "PcP", 0, 40, kVP);
+    reflexion("PcP 600 km 40", "PcP", 600, 40, kVP);
+    reflexion("ScS surface 70", "ScS", 0, 70, kVS);
+    reflexion("ScS 600 km 25.5", "ScS", 600, 25.5, kVS);
+}
+
+void TstPhases::formesFermees()
+{
+    QFETCH(QString, demandee);
+    QFETCH(double, profondeur);
+    QFETCH(double, distance);
+    QFETCH(QString, nom);
+    QFETCH(double, temps);
+    QFETCH(double, p);
+    const auto liste = arrivees(planeteUniforme(), profondeur, distance, demandee);
+    QCOMPARE(liste.size(), std::size_t(1));
+    const ArriveePhase& a = liste.front();
+    QCOMPARE(a.phase, nom);
+    QCOMPARE(a.distance, distance);
+    QVERIFY2(std::abs(a.temps - temps) < 0.01, qPrintable(QString::number(a.temps - temps)));
+    QVERIFY2(std::abs(a.p - p) < 0.2, qPrintable(QStringLiteral("p %1, attendu %2").arg(a.p).arg(p)));
+}
+
+void TstPhases::foyerProfondMontantPuisDescendant()
+{
+    ModeleTerre terre;
+    QVERIFY(litModeleTerre(kAk135, terre));
+    const ModeleExact ak135 = modeleDepuisTerre(terre);
+
+    // Straight above the focus the first wave is the up-going one, after the
+    // vertical time through the layers: the sum of h ln(v2 / v1) / (v2 - v1).
+    double vertical = 0;
+    for (std::size_t k = 0; k + 1 < terre.points.size(); ++k) {
+        const PointModeleTerre& a = terre.points[k];
+        PointModeleTerre b = terre.points[k + 1];
+        if (a.profondeur >= 600)
+            break;
+        if (b.profondeur > 600) {
+            b.celeriteP = a.celeriteP + (b.celeriteP - a.celeriteP) * (600 - a.profondeur)
+                                            / (b.profondeur - a.profondeur);
+            b.profondeur = 600;
+        }
+        const double h = b.profondeur - a.profondeur, dv = b.celeriteP - a.celeriteP;
+        vertical += h == 0 ? 0 : dv == 0 ? h / a.celeriteP : h * std::log(b.celeriteP / a.celeriteP) / dv;
+    }
+    auto premiere = [&](double d) { return arrivees(ak135, 600, d, QStringLiteral("P")); };
+    QCOMPARE(premiere(0).front().phase, QStringLiteral("p"));
+    QVERIFY2(std::abs(premiere(0).front().temps - vertical) < 0.05,
+             qPrintable(QString::number(premiere(0).front().temps - vertical)));
+    QCOMPARE(premiere(5).front().phase, QStringLiteral("p"));
+    QCOMPARE(premiere(30).front().phase, QStringLiteral("P"));
+    // Published ak135, 600 km, 30 degrees: 321.6 s.
+    QVERIFY(std::abs(premiere(30).front().temps - 321.6) < 0.1);
+    // Up-going rays end short of 30 degrees.
+    QVERIFY(arrivees(ak135, 600, 30, QStringLiteral("p")).empty());
+
+    // Where p hands over to P the first arrival's time stays continuous.
+    std::vector<double> d;
+    for (int k = 0; k <= 300; ++k)
+        d.push_back(k * 0.1);
+    const auto listes = arriveesPhases(ak135, 600, d, {QStringLiteral("P")});
+    int passages = 0;
+    for (std::size_t k = 1; k < listes.size(); ++k) {
+        QVERIFY(!listes[k].empty());
+        const double saut = listes[k].front().temps - listes[k - 1].front().temps;
+        QVERIFY2(saut > 0 && saut < 1.5, qPrintable(QString::number(d[k])));
+        passages += listes[k].front().phase != listes[k - 1].front().phase;
+    }
+    QCOMPARE(passages, 1);
+}
+
+void TstPhases::ondesSEtNoyauLiquide()
+{
+    ModeleTerre terre;
+    QVERIFY(litModeleTerre(kAk135, terre));
+    const ModeleExact ak135 = modeleDepuisTerre(terre);
+    QVERIFY(modeleAOndesS(ak135));
+    // Published ak135, surface focus, 30 degrees: S 669.1 s.
+    const auto s30 = arrivees(ak135, 0, 30, QStringLiteral("S"));
+    QVERIFY(!s30.empty() && std::abs(s30.front().temps - 669.1) < 0.1);
+
+    auto noms = [&](double d) {
+        QStringList n;
+        for (const ArriveePhase& a : arriveesPhases(ak135, 0, d, phasesConnues()))
+            n << a.phase;
+        return n;
+    };
+    // S stops at the liquid core: beyond its shadow only SKS and the core P phases arrive.
+    const QStringList a60 = noms(60);
+    for (const char* p : {"P", "PcP", "S", "ScS"})
+        QVERIFY2(a60.contains(QLatin1String(p)), qPrintable(a60.join(' ')));
+    const QStringList a120 = noms(120);
+    QVERIFY2(!a120.contains(QStringLiteral("S")) && !a120.contains(QStringLiteral("P")),
+             qPrintable(a120.join(' ')));
+    QVERIFY2(a120.contains(QStringLiteral("SKS")) && a120.contains(QStringLiteral("PKIKP")),
+             qPrintable(a120.join(' ')));
+    // Arrivals come sorted by time.
+    const auto tous = arriveesPhases(ak135, 0, 60, phasesConnues());
+    for (std::size_t k = 1; k < tous.size(); ++k)
+        QVERIFY(tous[k].temps >= tous[k - 1].temps);
+
+    // Without S velocities there is no S phase at all.
+    ModeleExact sansS = ak135;
+    for (PointTerre& p : sansS.points)
+        p.celeriteS = -1;
+    QVERIFY(!modeleAOndesS(sansS));
+    QVERIFY(arriveesPhases(sansS, 0, 30, {QStringLiteral("S"), QStringLiteral("ScS"),
+                                          QStringLiteral("SKS")})
+                .empty());
+    QVERIFY(branchesPhase(sansS, 0, QStringLiteral("S")).empty());
+    QCOMPARE(arrivees(sansS, 0, 30, QStringLiteral("P")).size(), std::size_t(1));
+}
+
+void TstPhases::branchesContinues()
+{
+    // In the uniform planet P is one chord branch from 0 to the core's grazing
+    // distance, 2 acos(rc / R) = 114.1 degrees; the times are chords.
+    const auto branches = branchesPhase(planeteUniforme(), 0, QStringLiteral("P"));
+    QCOMPARE(branches.size(), std::size_t(1));
+    const auto& b = branches.front();
+    double bas = 180, haut = 0;
+    for (const QPointF& pt : b) {
+        bas = std::min(bas, pt.x());
+        haut = std::max(haut, pt.x());
+        QVERIFY(std::abs(pt.y() - 2 * kR * std::sin(pt.x() * kDeg / 2) / kVP) < 0.01);
+    }
+    QVERIFY(bas < 0.01);
+    QVERIFY2(std::abs(haut - 2 * std::acos(kRc / kR) / kDeg) < 0.05, qPrintable(QString::number(haut)));
+    QVERIFY(branchesPhase(planeteUniforme(), 0, QStringLiteral("X")).empty());
+}
+
+void TstPhases::modelesHostiles_data()
+{
+    QTest::addColumn<ModeleExact>("modele");
+    QTest::addColumn<bool>("utilisable");
+    // Read from a text model: a uniform planet whose last point is almost still.
+    QTest::newRow("vitesse 1e-6 au dernier point")
+        << ModeleExact{{{0, 6.72, 3.7}, {6369, 6.72, 3.7}, {6370, 0.000001, 0}}, 6370} << false;
+    QTest::newRow("vitesse minimale au dernier point")
+        << ModeleExact{{{0, 6.72, 3.7}, {6369, 6.72, 3.7}, {6370, 0.1, 0}}, 6370} << true;
+    QTest::newRow("vitesse 1e308")
+        << ModeleExact{{{0, 6, 3.5}, {100, 1e308, 3.5}, {6371, 8, 4}}, 6371} << false;
+    QTest::newRow("vitesse infinie")
+        << ModeleExact{{{0, 6, 3.5}, {100, INFINITY, 3.5}, {6371, 8, 4}}, 6371} << false;
+    QTest::newRow("vitesse 5e-324")
+        << ModeleExact{{{0, 6, 3.5}, {100, 5e-324, 3.5}, {6371, 8, 4}}, 6371} << false;
+    QTest::newRow("vitesse S NaN")
+        << ModeleExact{{{0, 6, 3.5}, {100, 7, NAN}, {6371, 8, 4}}, 6371} << false;
+    ModeleExact centre{{}, 6370};
+    for (int i = 0; i <= 250; ++i)
+        centre.points.push_back({i * 25.48, i == 250 ? 0.1 : 8.0, -1});
+    QTest::newRow("table, centre presque immobile") << centre << true;
+    ModeleExact couches{{}, 6371};
+    for (int k = 0; k < 30000; ++k)
+        couches.points.push_back({6371.0 * k / 29999, 5 + 8.0 * k / 29999, 3 + 4.0 * k / 29999});
+    QTest::newRow("30 000 couches") << couches << true;
+    ModeleExact scie{{}, 6371};
+    for (int k = 0; k < 10000; ++k)
+        scie.points.push_back({6371.0 * k / 9999, k % 2 ? 9.0 : 5.0, k % 2 ? 0.0 : 3.0});
+    QTest::newRow("10 000 zones lentes") << scie << true;
+    QTest::newRow("premier point à 30 km")
+        << ModeleExact{{{30, 8, 4.5}, {6371, 8, 4.5}}, 6371} << true;
+}
+
+void TstPhases::modelesHostiles()
+{
+    // Each ends (well within a second; the time itself is the bench's) with
+    // finite results, or none where the model breaks the velocity rule.
+    QFETCH(ModeleExact, modele);
+    QFETCH(bool, utilisable);
+    QCOMPARE(modeleExactUtilisable(modele), utilisable);
+    std::vector<double> d;
+    for (int k = 0; k <= 180; ++k)
+        d.push_back(k);
+    std::size_t nombre = 0;
+    for (double h : {0.0, 300.0}) {
+        const auto listes = arriveesPhases(modele, h, d, phasesConnues());
+        QVERIFY(toutFini(listes));
+        for (const auto& l : listes)
+            nombre += l.size();
+    }
+    for (const auto& branche : branchesPhase(modele, 300, QStringLiteral("P")))
+        for (const QPointF& pt : branche)
+            QVERIFY(std::isfinite(pt.x()) && std::isfinite(pt.y()) && pt.y() >= 0);
+    QCOMPARE(nombre > 0, utilisable);
+}
+
+void TstPhases::limitesNoyauEntreeInvalide()
+{
+    // Negative velocities once sent the inner-core search past the last point.
+    const ModeleExact negatif{{{0, 6, -1}, {3000, 10, -1}, {3000, -5, -1}, {6371, -8, -1}}, 6371};
+    const LimitesNoyau l = calculeLimitesNoyau(negatif);
+    QCOMPARE(l.noyauExterne, -1.0);
+    QCOMPARE(l.noyauInterne, -1.0);
+    // Depth and distance outside their ranges give no arrival, never a guess.
+    const ModeleExact m = planeteUniforme();
+    QVERIFY(arrivees(m, 701, 30, QStringLiteral("P")).empty());
+    QVERIFY(arrivees(m, -1, 30, QStringLiteral("P")).empty());
+    QVERIFY(arrivees(m, NAN, 30, QStringLiteral("P")).empty());
+    QVERIFY(arrivees(m, 0, NAN, QStringLiteral("P")).empty());
+    QVERIFY(arrivees(m, 0, 30, QStringLiteral("Pdiff")).empty());
+}
+
+QTEST_APPLESS_MAIN(TstPhases)
+#include "tst_phases.moc"
