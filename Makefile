@@ -14,7 +14,8 @@ APT_VERROUS := /var/lib/dpkg/lock(-frontend)?|/var/lib/apt/lists/lock|/var/cache
 
 PACKAGES := g++ cmake ninja-build qt6-base-dev qt6-translations-l10n \
             fonts-liberation fonts-liberation2 fonts-dejavu-core \
-            xvfb xauth poppler-utils dpkg-dev desktop-file-utils appstream lintian
+            xvfb xauth poppler-utils dpkg-dev desktop-file-utils appstream lintian \
+            pkg-config libmseed-dev mseed2sac sac2mseed
 
 .PHONY: run test test-sanitize bench deps build build-sanitize install package clean
 

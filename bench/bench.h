@@ -29,3 +29,5 @@ void benchFaisceauPrincipal();
 void benchFaisceauLvz();
 // Wall time of whole paced drawings driven through the windows, offscreen.
 void benchAnimations();
+// Load and draw times of a whole event of real-size records.
+void benchSismogrammes();

@@ -19,5 +19,6 @@ int main(int argc, char* argv[])
     benchFaisceauLvz();
     benchAnimations();
     benchCourbeExacte();
+    benchSismogrammes();
     return 0;
 }

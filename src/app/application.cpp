@@ -5,6 +5,7 @@
 #include "ui/widgets/raccourcis.h"
 #include "ui/widgets/window.h"
 #include "ui/hodochrone/fhodochrone.h"
+#include "ui/sismogrammes/fsismogrammes.h"
 #include "ui/info/apropos.h"
 #include "ui/info/info_b.h"
 #include "ui/lvz/formdetsurf.h"
@@ -88,20 +89,26 @@ void creerFenetres()
     fenetres().FormDetSurf = new TFormDetSurf;
     fenetres().APropos = new TAPropos;
     fenetres().FHodochrone = new TFHodochrone;
+    fenetres().FSismogrammes = new TFSismogrammes;
     // The other windows stay above the main window, which is maximised. Not
     // yet the information window: parented, a hidden one lands 2 pixels off
     // the place the main window gives it.
     for (QWidget* fenetre : std::initializer_list<QWidget*>{fenetres().FMoho, fenetres().FormDetSurf,
-                                                            fenetres().APropos, fenetres().FHodochrone})
+                                                            fenetres().APropos, fenetres().FHodochrone,
+                                                            fenetres().FSismogrammes})
         rattacheA(fenetre, fenetres().Form1);
     QObject::connect(fenetres().FHodochrone, &TFHodochrone::visibiliteChangee,
                      fenetres().Form1->AfHodochrone, &QAction::setChecked);
     QObject::connect(fenetres().Form1, &TForm1::traceTermine, fenetres().FHodochrone,
                      &TFHodochrone::TraceTermine);
+    QObject::connect(fenetres().FSismogrammes, &TFSismogrammes::visibiliteChangee,
+                     fenetres().Form1->AfSismogrammes, &QAction::setChecked);
 }
 
 void detruireFenetres()
 {
+    delete fenetres().FSismogrammes;
+    fenetres().FSismogrammes = nullptr;
     delete fenetres().FHodochrone;
     delete fenetres().Fgestimp;
     delete fenetres().APropos;

@@ -72,6 +72,33 @@ int ecritPhases(const ModeleExact& modele, double profondeur, const std::vector<
 
 } // namespace
 
+namespace vellaro::cli {
+
+int litModeleExact(const Options& options, ModeleExact& modele)
+{
+    // An Earth model keeps its own points; every other choice is the table
+    // that `traveltimes` would trace.
+    const QString nom = QString::fromLocal8Bit(options.get("--model").value_or("").c_str());
+    if (estModeleTerre(nom)) {
+        ModeleTerre terre;
+        TableV ligne{};
+        const ResultatFichier r = chargeModeleTerre(nom, ligne, &terre);
+        if (!r) {
+            std::fprintf(stderr, "%s\n", r.message.toLocal8Bit().constData());
+            return kRefuse;
+        }
+        modele = modeleDepuisTerre(terre);
+        return kOk;
+    }
+    ModeleChoisi choix;
+    if (const int code = litModeleEtRais(options, choix); code != kOk)
+        return code;
+    modele = modeleDepuisTable(choix.Modele == 0 ? tableReference(kNNoyau) : choix.entre);
+    return kOk;
+}
+
+} // namespace vellaro::cli
+
 int commandeHodochrone(int argc, char* argv[])
 {
     std::vector<double> distances;
@@ -110,25 +137,9 @@ int commandeHodochrone(int argc, char* argv[])
         phases = {QStringLiteral("P"), QStringLiteral("PKP"), QStringLiteral("PKIKP")};
     }
 
-    // An Earth model keeps its own points; every other choice is the table
-    // that `traveltimes` would trace.
     ModeleExact modele;
-    const QString nom = QString::fromLocal8Bit(options->get("--model").value_or("").c_str());
-    if (estModeleTerre(nom)) {
-        ModeleTerre terre;
-        TableV ligne{};
-        const ResultatFichier r = chargeModeleTerre(nom, ligne, &terre);
-        if (!r) {
-            std::fprintf(stderr, "%s\n", r.message.toLocal8Bit().constData());
-            return cli::kRefuse;
-        }
-        modele = modeleDepuisTerre(terre);
-    } else {
-        cli::ModeleChoisi choix;
-        if (const int code = cli::litModeleEtRais(*options, choix); code != cli::kOk)
-            return code;
-        modele = modeleDepuisTable(choix.Modele == 0 ? tableReference(kNNoyau) : choix.entre);
-    }
+    if (const int code = cli::litModeleExact(*options, modele); code != cli::kOk)
+        return code;
 
     if (!phases.isEmpty()) {
         if (distances.empty())

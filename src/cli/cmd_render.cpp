@@ -137,6 +137,8 @@ int commandeRender(int argc, char* argv[])
     if (argc < 2)
         return usage();
     const std::string fenetre = argv[1];
+    if (fenetre == "sismogrammes")
+        return commandeRenderSismogrammes(argc - 1, argv + 1);
     std::set<std::string> avecValeur;
     if (fenetre == "main") {
         avecValeur = cli::kOptionsTraveltimes;

@@ -8,3 +8,6 @@ int commandeLvz(int argc, char* argv[]);
 int commandeRender(int argc, char* argv[]);
 int commandeHodochrone(int argc, char* argv[]);
 int commandeConvert(int argc, char* argv[]);
+int commandeSismogramme(int argc, char* argv[]);
+// `render sismogrammes FILE... --out F.png`; argv[0] is "sismogrammes".
+int commandeRenderSismogrammes(int argc, char* argv[]);

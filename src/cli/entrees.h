@@ -3,6 +3,7 @@
 // Options shared by a command and by `render`, which sets up a window with them.
 
 #include "cli/args.h"
+#include "core/globe/courbeexacte.h"
 #include "core/globe/reglagesglobe.h"
 #include "core/model/celer.h"
 #include "core/moho/calculmoho.h"
@@ -33,6 +34,9 @@ struct ModeleChoisi {
 // velocities is refused.
 int litModeleEtRais(const Options& options, ModeleChoisi& choix);
 int litEntreesMoho(const Options& options, moho::EntreesMoho& e);
+// --model as `hodochrone` reads it: an Earth model with its own points, else
+// the table `traveltimes` would trace.
+int litModeleExact(const Options& options, ModeleExact& modele);
 int litReglagesLvz(const Options& options, int valeurs[4]);  // dv, depth, focus, rays
 
 } // namespace vellaro::cli

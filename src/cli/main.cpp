@@ -18,6 +18,8 @@ const char kUsage[] =
     "  moho --focus KM --distance KM [--mantle KMS] (--delay S --crust KMS | --direct S --reflected S)\n"
     "  lvz [--dv H] [--depth KM] [--focus KM] [--rays N]\n"
     "  render main|moho|lvz|hodochrone --out FICHIER.png [options de la commande]\n"
+    "  render sismogrammes FICHIER... --out FICHIER.png [options de sismogramme]\n"
+    "  sismogramme FICHIER... [--model M] [--stations F --event LAT,LON,PROF,ORIGINE]\n"
     "  convert --model FICHIER --out SORTIE.sgv\n"
     "FICHIER : un modèle .sgv, .txt, .tvel ou .nd.\n";
 
@@ -42,6 +44,8 @@ int main(int argc, char* argv[])
             return commandeRender(argc - 1, argv + 1);
         if (std::strcmp(name, "hodochrone") == 0)
             return commandeHodochrone(argc - 1, argv + 1);
+        if (std::strcmp(name, "sismogramme") == 0)
+            return commandeSismogramme(argc - 1, argv + 1);
         if (std::strcmp(name, "convert") == 0)
             return commandeConvert(argc - 1, argv + 1);
         std::fprintf(stderr, "Commande inconnue : %s\n", name);

@@ -344,6 +344,9 @@ CadreHodochrone calculeCadreHodochrone(QSize taille, const DonneesHodochrone& d)
                           taille.height() - 1 - kHodoMargeBas));
     // A round top a little above the latest arrival, with at most 8 labels.
     double minutes = tempsMax(d) / 60;
+    for (const TempsMesure& m : d.tempsMesures)
+        if (std::isfinite(m.secondes))
+            minutes = std::max(minutes, m.secondes / 60);
     if (!(minutes > 0) || !std::isfinite(minutes))
         minutes = 20;
     for (const double pas : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0}) {
@@ -469,6 +472,7 @@ QImage traceHodochrone(QSize taille, const DonneesHodochrone& d)
         tracePoints(p, c, d.tempsTraceS, kHodoPointS);
     p.setClipping(false);
     traceLegende(p, c, d, font);
+    traceTempsMesures(p, c, d.tempsMesures);
     const QString message = d.enCalcul             ? QStringLiteral("Calcul des courbes…")
                             : !d.message.isEmpty() ? d.message
                             : !aUnTrace(d) && !aUnTraceS(d)

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 namespace vellaro {
 
 // Pixels between the bitmap's edges and the plot area, where axes and labels go.
@@ -89,6 +91,14 @@ std::optional<double> premiereArrivee(const std::vector<ArriveeTabulee>& table, 
 // The S - P delay at a distance, where both arrive.
 std::optional<double> delaiSMoinsP(const CourbesModele& c, double degres);
 
+// A time read on a real record, drawn as "Temps mesurés".
+struct TempsMesure {
+    double degres = 0;
+    double secondes = 0;
+    QString phase;  // "P" or "S"
+};
+constexpr QRgb kHodoMesure = 0xFF000000;
+
 struct DonneesHodochrone {
     QString titre;  // above the plot
     // The tracings' tables (181 entries, -1 where no ray emerged), or empty
@@ -101,6 +111,7 @@ struct DonneesHodochrone {
     bool ondesS = true;
     bool enCalcul = false;  // the curves are on their way
     QString message;        // in the plot's corner, in place of the usual hint
+    std::vector<TempsMesure> tempsMesures;        // picks of the "Sismogrammes" window
 };
 
 // Plot area and time scale. zone.left() is 0°, zone.right() 180°, zone.bottom()
@@ -114,6 +125,11 @@ struct CadreHodochrone {
 CadreHodochrone calculeCadreHodochrone(QSize taille, const DonneesHodochrone& d);
 
 QPointF versPixel(const CadreHodochrone& c, double degres, double secondes);
+
+
+// The picks as crosses with their phase letter, and their legend line at the
+// plot's top-right corner.
+void traceTempsMesures(QPainter& p, const CadreHodochrone& c, const std::vector<TempsMesure>& mesures);
 
 struct LectureHodochrone {
     double degres = 0;

@@ -407,15 +407,49 @@ TableV tableDepuisModele(std::int32_t numero)
     return ligne;
 }
 
-ResultatFichier litTable(const QString& nom, TableV& ligne)
+QString nomEntreGuillemets(const QString& nom)
+{
+    return guillemets(nom);
+}
+
+// Opens a regular file for reading, or says in French why not.
+static ResultatFichier ouvreEnLecture(const QString& nom, QFile& f)
 {
     if (const QString refus = refusLecture(nom); !refus.isEmpty())
         return echec(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.")
                          .arg(guillemets(nom), refus));
-    QFile f(nom);
     if (!f.open(QIODevice::ReadOnly))
         return echec(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.")
                          .arg(guillemets(nom), raisonOuverture(nom, f)));
+    return {};
+}
+
+ResultatFichier litFichierEntier(const QString& nom, qint64 tailleMax, const QString& tropGrand,
+                                 QByteArray& octets)
+{
+    QFile f(nom);
+    if (auto r = ouvreEnLecture(nom, f); !r)
+        return r;
+    if (f.size() > tailleMax)
+        return echec(QStringLiteral("Impossible de charger le fichier %1 : %2.")
+                         .arg(guillemets(nom), tropGrand));
+    // One byte more than allowed shows a file that grew since it was measured.
+    QByteArray lus = f.read(tailleMax + 1);
+    if (f.error() != QFileDevice::NoError)
+        return echec(QStringLiteral("Erreur de lecture du fichier %1 : %2.")
+                         .arg(guillemets(nom), raisonSysteme(f)));
+    if (lus.size() > tailleMax)
+        return echec(QStringLiteral("Impossible de charger le fichier %1 : %2.")
+                         .arg(guillemets(nom), tropGrand));
+    octets = std::move(lus);
+    return {};
+}
+
+ResultatFichier litTable(const QString& nom, TableV& ligne)
+{
+    QFile f(nom);
+    if (auto r = ouvreEnLecture(nom, f); !r)
+        return r;
     QByteArray octets;
     octets.reserve(kTailleTable);
     // read() may return less than asked before the end (pipes, network files).

@@ -47,6 +47,15 @@ ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero);
 // Row sampled from point model `numero`: sample i at depth Round(i * 637 / 25) km.
 TableV tableDepuisModele(std::int32_t numero);
 
+// Reads a whole regular file (the same refusals as ChargeModele: pipes,
+// devices, folders, closed files) of at most tailleMax bytes; a longer one is
+// refused with `tropGrand` as the reason.
+ResultatFichier litFichierEntier(const QString& nom, qint64 tailleMax, const QString& tropGrand,
+                                 QByteArray& octets);
+
+// "« nom »", the way every message names a file.
+QString nomEntreGuillemets(const QString& nom);
+
 // Table file reader (the same refusals as ChargeModele but the size and
 // encoding ones): a short file repeats its last value (a final fragment of
 // under 8 bytes replaces the low-order bytes only), an empty one gives zeros,

@@ -225,6 +225,14 @@ void TFHodochrone::choisitPhases(const QStringList& phases)
         redessine();
 }
 
+void TFHodochrone::NouveauxTempsMesures(const std::vector<TempsMesure>& mesures)
+{
+    TempsMesures = mesures;
+    AJour = false;
+    if (isVisible())
+        redessine();
+}
+
 void TFHodochrone::invalideCourbes()
 {
     ++Generation;
@@ -304,6 +312,7 @@ DonneesHodochrone TFHodochrone::donnees() const
                   .arg(ondesS ? QStringLiteral("P et S") : QStringLiteral("P"), NomModele);
     if (Profondeur->value() > 0)
         d.titre += QStringLiteral(", foyer à %1 km").arg(Profondeur->value());
+    d.tempsMesures = TempsMesures;
     d.ondesP = CBOndesP->isChecked();
     d.ondesS = CBOndesS->isChecked();
     std::vector<Famille> familles;

@@ -61,6 +61,9 @@ public:
     // The first time only: over the right-hand side of the main window's frame.
     void placeLaPremiereFois(const QRect& cadrePrincipal);
 
+    // Picks read on real records, shown beside the model.
+    void NouveauxTempsMesures(const std::vector<vellaro::TempsMesure>& mesures);
+
     // Only these phases among the checked families (empty: every phase);
     // checks the families that hold them. For the command line.
     void choisitPhases(const QStringList& phases);
@@ -128,4 +131,5 @@ private:
 
     vellaro::CadreHodochrone Cadre;
     bool AJour = false;
+    std::vector<vellaro::TempsMesure> TempsMesures;
 };

@@ -76,6 +76,9 @@ public:
     QAction* legraphe = nullptr;
     QAction* AfCercle = nullptr;
     QAction* AfHodochrone = nullptr;
+    QAction* AfSismogrammes = nullptr;
+    QMenu* MFichier = nullptr;
+    QAction* OuvrirSismogrammes = nullptr;
     QMenu* Tracer = nullptr;
     QAction* Rais = nullptr;
     QAction* RaisS = nullptr;  // the S fan; disabled for a model with no S velocity
@@ -272,6 +275,8 @@ private:
     void EnregistrerImageClick();
     void ExporterTempsClick();
     void AfHodochroneClick();
+    void AfSismogrammesClick();
+    void OuvrirSismogrammesClick();
     void ScrollBar1Change();
 
     void creeControles();

@@ -6,6 +6,7 @@
 #include "ui/widgets/window.h"
 #include "core/globe/courbeexacte.h"
 #include "ui/hodochrone/fhodochrone.h"
+#include "ui/sismogrammes/fsismogrammes.h"
 #include "ui/output/dialoguesortie.h"
 #include "core/globe/phases.h"
 #include "core/model/modeleterre.h"
@@ -42,6 +43,9 @@ QString TForm1::nomModeleHodochrone() const
 
 void TForm1::MajHodochrone()
 {
+    // The records' predicted arrivals follow the model in use.
+    if (fenetres().FSismogrammes)
+        fenetres().FSismogrammes->NouveauModele(modeleHodochrone(), nomModeleHodochrone());
     if (fenetres().FHodochrone)
         fenetres().FHodochrone->NouveauModele(modeleHodochrone(), nomModeleHodochrone());
 }
@@ -67,4 +71,23 @@ void TForm1::ExporterTempsClick()
 {
     MajHodochrone();
     exporteTemps(this, fenetres().FHodochrone->csv());
+}
+
+void TForm1::AfSismogrammesClick()
+{
+    // As the hodochrone's item: a minimised window comes back rather than closing.
+    TFSismogrammes* f = fenetres().FSismogrammes;
+    if (f->isVisible() && !(f->windowState() & Qt::WindowMinimized)) {
+        f->close();
+        return;
+    }
+    MajHodochrone();
+    metDevant(f);
+    AfSismogrammes->setChecked(true);
+}
+
+void TForm1::OuvrirSismogrammesClick()
+{
+    MajHodochrone();
+    fenetres().FSismogrammes->MOuvrirClick();
 }

@@ -159,6 +159,11 @@ void TForm1::creeMenu()
     Quitter = topItem("Quitter", QStringLiteral("&Quitter"), &TForm1::QuitterClick);
     Quitter->setShortcut(Qt::CTRL | Qt::Key_Q);
 
+    MFichier = submenu(bar, "MFichier", QStringLiteral("&Fichier"));
+    OuvrirSismogrammes = item(MFichier, "OuvrirSismogrammes", QStringLiteral("Ouvrir des sismogrammes…"),
+                              &TForm1::OuvrirSismogrammesClick);
+    OuvrirSismogrammes->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+
     Afficher = submenu(bar, "Afficher", QStringLiteral("&Afficher"));
     legraphe = item(Afficher, "legraphe", QStringLiteral("le graphe célérité-profondeur"),
                     &TForm1::legrapheClick, true);
@@ -166,6 +171,8 @@ void TForm1::creeMenu()
                     true);
     AfHodochrone = item(Afficher, "AfHodochrone", QStringLiteral("l'hodochrone"),
                         &TForm1::AfHodochroneClick, true);
+    AfSismogrammes = item(Afficher, "AfSismogrammes", QStringLiteral("les sismogrammes"),
+                          &TForm1::AfSismogrammesClick, true);
 
     Tracer = submenu(bar, "Tracer", QStringLiteral("&Tracer"));
     Rais = item(Tracer, "Rais", QStringLiteral("les rais sismiques"), &TForm1::RaisClick);

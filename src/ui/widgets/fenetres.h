@@ -12,6 +12,7 @@ class TAPropos;
 class TFgestimp;
 class TFHodochrone;
 class QWidget;
+class TFSismogrammes;
 
 namespace vellaro {
 
@@ -25,6 +26,7 @@ struct RegistreFenetres {
     TFHodochrone* FHodochrone = nullptr;
     // The main window as a plain widget, for the windows that stay above it.
     QWidget* Principale = nullptr;
+    TFSismogrammes* FSismogrammes = nullptr;
 };
 
 // The registry of the running program.

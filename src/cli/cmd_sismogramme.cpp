@@ -1,0 +1,184 @@
+// `sismogramme`: the model's arrivals at each record's distance beside the
+// file's own picks; `render sismogrammes`: the window's record section.
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/entrees.h"
+#include "core/sismo/coupe.h"
+
+#include <QApplication>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+using namespace vellaro;
+
+namespace {
+
+void message(const QString& texte)
+{
+    std::fprintf(stderr, "%s\n", texte.toLocal8Bit().constData());
+}
+
+// Options with a value, and the files: every other argument.
+struct Ligne {
+    QStringList fichiers;
+    cli::Options options;
+};
+
+std::optional<Ligne> separe(int argc, char* argv[], const std::set<std::string>& avecValeur)
+{
+    Ligne l;
+    std::vector<char*> opts{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--", 2) != 0) {
+            l.fichiers << QString::fromLocal8Bit(argv[i]);
+            continue;
+        }
+        opts.push_back(argv[i]);
+        if (avecValeur.count(argv[i]) && i + 1 < argc)
+            opts.push_back(argv[++i]);
+    }
+    const auto o = cli::litOptions(static_cast<int>(opts.size()), opts.data(), avecValeur);
+    if (!o)
+        return std::nullopt;
+    l.options = *o;
+    return l;
+}
+
+int usage()
+{
+    message(QStringLiteral("Usage : vellaro-cli sismogramme FICHIER… [--model M] "
+                           "[--stations F --event LAT,LON,PROFONDEUR,ORIGINE]"));
+    return cli::kMauvaisArguments;
+}
+
+// Stations and event from the options; kOk or the exit code.
+int litContexte(const cli::Options& o, std::vector<Station>& stations, std::optional<Evenement>& evenement)
+{
+    if (const auto f = o.get("--stations")) {
+        const ResultatFichier r = litStations(QString::fromLocal8Bit(f->c_str()), stations);
+        if (!r) {
+            message(r.message);
+            return cli::kRefuse;
+        }
+    }
+    if (const auto e = o.get("--event")) {
+        QString erreur;
+        evenement = analyseEvenement(QString::fromLocal8Bit(e->c_str()), &erreur);
+        if (!evenement) {
+            message(QStringLiteral("Événement illisible : %1.").arg(erreur));
+            return cli::kMauvaisArguments;
+        }
+    }
+    return cli::kOk;
+}
+
+QString nombre(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+} // namespace
+
+int commandeSismogramme(int argc, char* argv[])
+{
+    const auto ligne = separe(argc, argv, {"--model", "--stations", "--event"});
+    if (!ligne || ligne->fichiers.isEmpty())
+        return usage();
+    std::vector<Station> stations;
+    std::optional<Evenement> evenement;
+    if (const int code = litContexte(ligne->options, stations, evenement); code != cli::kOk)
+        return code;
+    ModeleExact modele;
+    if (const int code = cli::litModeleExact(ligne->options, modele); code != cli::kOk)
+        return code;
+
+    std::vector<Enregistrement> enrs;
+    for (const QString& f : ligne->fichiers) {
+        std::vector<Enregistrement> lus;
+        const ResultatFichier r = litSismogramme(f, lus);
+        if (!r) {
+            message(r.message);
+            return cli::kRefuse;
+        }
+        for (Enregistrement& e : lus)
+            enrs.push_back(std::move(e));
+    }
+    std::printf("station,distance_deg,depth_km,phase,model_time_s,pick_time_s\n");
+    for (const Enregistrement& e : enrs) {
+        const Placement p = placeEnregistrement(e, stations, evenement);
+        if (!p.distance) {
+            message(QStringLiteral("%1 : distance épicentrale inconnue ; donnez --stations et --event.")
+                        .arg(e.station));
+            return cli::kRefuse;
+        }
+        for (const ArriveePhase& a : arriveesPhases(modele, p.profondeur, *p.distance, phasesSismogrammes())) {
+            QString pointe;
+            if (p.origine)
+                for (const PointeAnalyste& pa : e.pointesAnalyste)
+                    if (pa.phase.compare(a.phase, Qt::CaseInsensitive) == 0) {
+                        pointe = nombre(pa.temps - *p.origine);
+                        break;
+                    }
+            std::printf("%s,%s,%s,%s,%s,%s\n", e.station.toLocal8Bit().constData(),
+                        nombre(*p.distance).toLatin1().constData(), nombre(p.profondeur).toLatin1().constData(),
+                        a.phase.toLatin1().constData(), nombre(a.temps).toLatin1().constData(),
+                        pointe.toLatin1().constData());
+        }
+    }
+    return cli::kOk;
+}
+
+int commandeRenderSismogrammes(int argc, char* argv[])
+{
+    const auto ligne = separe(argc, argv, {"--model", "--stations", "--event", "--out"});
+    const auto sortie = ligne ? ligne->options.get("--out") : std::nullopt;
+    if (!ligne || ligne->fichiers.isEmpty() || !sortie || sortie->size() < 5
+        || sortie->compare(sortie->size() - 4, 4, ".png") != 0) {
+        message(QStringLiteral("Usage : vellaro-cli render sismogrammes FICHIER… --out F.png "
+                               "[--model M] [--stations F --event LAT,LON,PROFONDEUR,ORIGINE]"));
+        return cli::kMauvaisArguments;
+    }
+    std::vector<Station> stations;
+    std::optional<Evenement> evenement;
+    if (const int code = litContexte(ligne->options, stations, evenement); code != cli::kOk)
+        return code;
+    ModeleExact modele;
+    if (const int code = cli::litModeleExact(ligne->options, modele); code != cli::kOk)
+        return code;
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qargc = 1;
+    char* qargv[] = {argv[0], nullptr};
+    QApplication app(qargc, qargv);
+    DonneesCoupe d;
+    for (const QString& f : ligne->fichiers) {
+        std::vector<Enregistrement> lus;
+        const ResultatFichier r = litSismogramme(f, lus);
+        if (!r) {
+            message(r.message);
+            return cli::kRefuse;
+        }
+        double origine = lus.front().debut();
+        for (const Enregistrement& e : lus) {
+            const Placement p = placeEnregistrement(e, stations, evenement);
+            if (p.distance)
+                d.traces.push_back(prepareTrace(e, p, origine, {}));
+        }
+    }
+    if (d.traces.empty()) {
+        message(QStringLiteral("Aucun enregistrement n'a de distance épicentrale ; donnez --stations et --event."));
+        return cli::kRefuse;
+    }
+    const QString nomModele = QString::fromLocal8Bit(ligne->options.get("--model").value_or("reference").c_str());
+    d.titre = QStringLiteral("Sismogrammes ; modèle : ") + nomModele;
+    calculeArrivees(d, modele);
+    d.vue = vueEntiere(d.traces);
+    const QImage image = dessineCoupe(QSize(990, 620), d);
+    if (!image.save(QString::fromLocal8Bit(sortie->c_str()), "PNG")) {
+        message(QStringLiteral("Impossible d'écrire l'image « %1 ».").arg(QString::fromLocal8Bit(sortie->c_str())));
+        return cli::kRefuse;
+    }
+    return cli::kOk;
+}

@@ -1,0 +1,434 @@
+#include "core/sismo/coupe.h"
+
+#include "core/raster/draw.h"
+#include "core/texte/formatnombre.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+namespace vellaro {
+
+namespace {
+
+constexpr QRgb kFond = 0xFFFFFFFF;
+constexpr QRgb kNoir = 0xFF000000;
+constexpr QRgb kGrille = 0xFFE0E0E0;
+constexpr QRgb kTrace = 0xFF202020;
+constexpr QRgb kPointe = 0xFFD00000;
+constexpr QRgb kAnalyste = 0xFF808080;
+
+QString nombre(double v, int decimales, const QLocale& locale)
+{
+    return locale.toString(v, 'f', decimales);
+}
+
+} // namespace
+
+QStringList phasesSismogrammes()
+{
+    return {QStringLiteral("P"), QStringLiteral("PKIKP"), QStringLiteral("PcP"),
+            QStringLiteral("S"), QStringLiteral("ScS"), QStringLiteral("SKS")};
+}
+
+QRgb couleurPhaseSismo(const QString& phase)
+{
+    const QString p = phase.toUpper();
+    if (p == QLatin1String("P"))
+        return 0xFF0050FF;
+    if (p == QLatin1String("PKIKP") || p == QLatin1String("PKP"))
+        return 0xFFFF8C00;
+    if (p == QLatin1String("PCP"))
+        return 0xFF8A2BE2;
+    if (p == QLatin1String("S"))
+        return 0xFFE00000;
+    if (p == QLatin1String("SCS"))
+        return 0xFF8B4513;
+    return 0xFF009A00;  // SKS
+}
+
+TraceCoupe prepareTrace(const Enregistrement& e, const Placement& place, double origineParDefaut,
+                        const FiltreBande& filtre)
+{
+    TraceCoupe t;
+    t.station = (e.station + QLatin1Char(' ') + e.composante).trimmed();
+    t.distance = place.distance.value_or(0);
+    t.profondeur = place.profondeur;
+    t.origine = place.origine.value_or(origineParDefaut);
+    t.pas = e.pas;
+    float plusGrand = 0;
+    for (const SegmentTrace& s : e.segments) {
+        SegmentTrace r{s.debut - t.origine, s.valeurs};
+        retireMoyenne(r.valeurs);
+        if (filtre.actif)
+            filtrePasseBande(r.valeurs, e.pas, filtre.fBas, filtre.fHaut);
+        for (float v : r.valeurs)
+            plusGrand = std::max(plusGrand, std::abs(v));
+        t.segments.push_back(std::move(r));
+    }
+    if (plusGrand > 0)
+        for (SegmentTrace& s : t.segments)
+            for (float& v : s.valeurs)
+                v /= plusGrand;
+    for (const PointeAnalyste& a : e.pointesAnalyste)
+        t.analyste.push_back({a.phase, a.temps - t.origine});
+    return t;
+}
+
+VueCoupe vueEntiere(const std::vector<TraceCoupe>& traces)
+{
+    double debut = 0, fin = 0;
+    bool premier = true;
+    for (const TraceCoupe& t : traces)
+        for (const SegmentTrace& s : t.segments) {
+            const double f = s.debut + t.pas * static_cast<double>(s.valeurs.size());
+            debut = premier ? s.debut : std::min(debut, s.debut);
+            fin = premier ? f : std::max(fin, f);
+            premier = false;
+        }
+    if (premier)
+        return {};
+    if (fin - debut < 1)
+        fin = debut + 1;
+    return {debut, fin};
+}
+
+VueCoupe zoomeVue(const VueCoupe& v, double centre, double facteur)
+{
+    const double largeur = std::max(1.0, (v.tFin - v.tDebut) * facteur);
+    const double part = v.tFin > v.tDebut ? (centre - v.tDebut) / (v.tFin - v.tDebut) : 0.5;
+    const double debut = centre - part * largeur;
+    return {debut, debut + largeur};
+}
+
+VueCoupe deplaceVue(const VueCoupe& v, double secondes)
+{
+    return {v.tDebut + secondes, v.tFin + secondes};
+}
+
+void calculeArrivees(DonneesCoupe& d, const ModeleExact& modele)
+{
+    const QStringList phases = phasesSismogrammes();
+    for (TraceCoupe& t : d.traces)
+        t.predites = arriveesPhases(modele, t.profondeur, t.distance, phases);
+    d.branches.clear();
+    const double profondeur = d.traces.empty() ? 0 : d.traces.front().profondeur;
+    for (const QString& phase : phases)
+        d.branches.emplace_back(phase, branchesPhase(modele, profondeur, phase));
+}
+
+CadreCoupe calculeCadreCoupe(QSize taille, const DonneesCoupe& d)
+{
+    CadreCoupe c;
+    c.zone = QRect(kCoupeMargeGauche, kCoupeMargeHaut,
+                   std::max(1, taille.width() - kCoupeMargeGauche - kCoupeMargeDroite),
+                   std::max(1, taille.height() - kCoupeMargeHaut - kCoupeMargeBas));
+    c.vue = d.vue;
+    if (c.vue.tFin <= c.vue.tDebut)
+        c.vue.tFin = c.vue.tDebut + 1;
+    if (d.traces.empty()) {
+        c.dMin = 0;
+        c.dMax = 180;
+        return c;
+    }
+    double lo = d.traces.front().distance, hi = lo;
+    for (const TraceCoupe& t : d.traces) {
+        lo = std::min(lo, t.distance);
+        hi = std::max(hi, t.distance);
+    }
+    // Room above the first and below the last trace for their motion.
+    const double marge = hi - lo < 1e-9 ? 5.0 : (hi - lo) / std::max<std::size_t>(2, d.traces.size());
+    c.dMin = lo - marge;
+    c.dMax = hi + marge;
+    c.demiHauteur = std::clamp(c.zone.height() / (2.0 * static_cast<double>(d.traces.size() + 1)), 8.0, 40.0);
+    return c;
+}
+
+double xDuTemps(const CadreCoupe& c, double secondes)
+{
+    return c.zone.left() + (secondes - c.vue.tDebut) / (c.vue.tFin - c.vue.tDebut) * c.zone.width();
+}
+
+double tempsDuX(const CadreCoupe& c, double x)
+{
+    return c.vue.tDebut + (x - c.zone.left()) / c.zone.width() * (c.vue.tFin - c.vue.tDebut);
+}
+
+double yDeDistance(const CadreCoupe& c, double degres)
+{
+    return c.zone.top() + (degres - c.dMin) / (c.dMax - c.dMin) * c.zone.height();
+}
+
+std::optional<int> traceSousY(const CadreCoupe& c, const DonneesCoupe& d, double y)
+{
+    std::optional<int> choisie;
+    double meilleur = c.demiHauteur + 4;
+    for (std::size_t i = 0; i < d.traces.size(); ++i) {
+        const double ecart = std::abs(yDeDistance(c, d.traces[i].distance) - y);
+        if (ecart <= meilleur) {
+            meilleur = ecart;
+            choisie = static_cast<int>(i);
+        }
+    }
+    return choisie;
+}
+
+std::vector<EtendueColonne> etenduesColonnes(const TraceCoupe& t, double tDebut,
+                                             double secondesParColonne, int nbColonnes)
+{
+    std::vector<EtendueColonne> colonnes(static_cast<std::size_t>(std::max(0, nbColonnes)));
+    auto ajoute = [](EtendueColonne& c, float v) {
+        if (c.vide) {
+            c = {false, v, v};
+        } else {
+            c.min = std::min(c.min, v);
+            c.max = std::max(c.max, v);
+        }
+    };
+    for (const SegmentTrace& s : t.segments) {
+        const std::size_t n = s.valeurs.size();
+        if (n == 0)
+            continue;
+        const double finSeg = s.debut + t.pas * static_cast<double>(n - 1);
+        auto valeurA = [&](double temps) {
+            const double u = std::clamp((temps - s.debut) / t.pas, 0.0, static_cast<double>(n - 1));
+            const std::size_t i = std::min(static_cast<std::size_t>(u), n - 1);
+            const std::size_t j = std::min(i + 1, n - 1);
+            const double f = u - static_cast<double>(i);
+            return static_cast<float>(s.valeurs[i] * (1 - f) + s.valeurs[j] * f);
+        };
+        const int premiere = std::max(0, static_cast<int>(std::floor((s.debut - tDebut) / secondesParColonne)));
+        const int derniere = std::min(nbColonnes - 1,
+                                      static_cast<int>(std::floor((finSeg - tDebut) / secondesParColonne)));
+        for (int col = premiere; col <= derniere; ++col) {
+            const double a = std::max(tDebut + col * secondesParColonne, s.debut);
+            const double b = std::min(tDebut + (col + 1) * secondesParColonne, finSeg);
+            if (b < a)
+                continue;
+            EtendueColonne& c = colonnes[static_cast<std::size_t>(col)];
+            ajoute(c, valeurA(a));
+            ajoute(c, valeurA(b));
+            const auto i0 = static_cast<std::size_t>(std::ceil((a - s.debut) / t.pas));
+            const auto i1 = std::min(n - 1, static_cast<std::size_t>(std::floor((b - s.debut) / t.pas)));
+            for (std::size_t i = i0; i <= i1 && i < n; ++i)
+                ajoute(c, s.valeurs[i]);
+        }
+    }
+    return colonnes;
+}
+
+namespace {
+
+void dessineAxes(QPainter& p, const CadreCoupe& c, const QFont& font, const QLocale& locale)
+{
+    const QRect& z = c.zone;
+    // Time ticks: a step of 1, 2, 5... seconds or minutes, about 100 pixels apart.
+    const double secondesParPixel = (c.vue.tFin - c.vue.tDebut) / z.width();
+    const double pasVoulu = secondesParPixel * 100;
+    double pas = 1;
+    for (double candidat : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0})
+        if (candidat <= pasVoulu)
+            pas = candidat;
+    for (double t = std::ceil(c.vue.tDebut / pas) * pas; t <= c.vue.tFin; t += pas) {
+        const int x = static_cast<int>(std::lround(xDuTemps(c, t)));
+        drawLine(p, x, z.top(), x, z.bottom(), kGrille);
+        drawLine(p, x, z.bottom() + 1, x, z.bottom() + 5, kNoir);
+        const QString texte = nombre(t / 60, pas < 60 ? (pas < 6 ? 2 : 1) : 0, locale);
+        drawTextAA(p, x - textSize(font, texte).width() / 2, z.bottom() + 7, texte, font, kNoir);
+    }
+    const double etendue = c.dMax - c.dMin;
+    double pasD = 1;
+    for (double candidat : {1.0, 2.0, 5.0, 10.0, 20.0, 30.0})
+        if (candidat * z.height() / etendue <= 40 || candidat == 1.0)
+            pasD = candidat;
+    for (double d = std::ceil(c.dMin / pasD) * pasD; d <= c.dMax; d += pasD) {
+        const int y = static_cast<int>(std::lround(yDeDistance(c, d)));
+        drawLine(p, z.left() - 5, y, z.left(), y, kNoir);
+        const QString texte = nombre(d, 0, locale);
+        const QSize s = textSize(font, texte);
+        drawTextAA(p, z.left() - 8 - s.width(), y - s.height() / 2, texte, font, kNoir);
+    }
+    drawLine(p, z.left(), z.top(), z.left(), z.bottom() + 1, kNoir);
+    drawLine(p, z.left(), z.bottom(), z.right() + 1, z.bottom(), kNoir);
+    const QString titreX = QStringLiteral("Temps après l'origine (min)");
+    drawTextAA(p, z.center().x() - textSize(font, titreX).width() / 2, z.bottom() + 22, titreX, font, kNoir);
+    drawTextAA(p, 4, 8, QStringLiteral("Distance (°)"), font, kNoir);
+}
+
+} // namespace
+
+QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
+{
+    QImage image = makeBitmap(std::max(1, taille.width()), std::max(1, taille.height()), kFond);
+    const CadreCoupe c = calculeCadreCoupe(image.size(), d);
+    const QLocale locale;
+    QPainter p;
+    beginPainter(p, image);
+    const QFont font = rasterFont(defaultFamily(), 8);
+    const QFont gras = rasterFont(defaultFamily(), 10, true);
+    dessineAxes(p, c, font, locale);
+    drawTextAA(p, c.zone.left(), 6, d.titre, gras, kNoir);
+    const QString filtre = d.filtre.actif
+                               ? QStringLiteral("Filtre %1–%2 Hz")
+                                     .arg(formatDecimales(d.filtre.fBas, 2, locale),
+                                          formatDecimales(d.filtre.fHaut, 2, locale))
+                               : QStringLiteral("Sans filtre");
+    drawTextAA(p, c.zone.right() - textSize(font, filtre).width(), 8, filtre, font, kNoir);
+
+    p.save();
+    p.setClipRect(c.zone);
+    // The model's curves across the section, named at their right end.
+    for (const auto& [phase, branches] : d.branches) {
+        QColor couleur = QColor::fromRgba(couleurPhaseSismo(phase));
+        couleur.setAlpha(110);
+        p.setPen(QPen(couleur, 1, Qt::DashLine));
+        for (const auto& branche : branches) {
+            QPolygonF ligne;
+            for (const QPointF& pt : branche)
+                if (pt.x() >= c.dMin - 1 && pt.x() <= c.dMax + 1)
+                    ligne << QPointF(xDuTemps(c, pt.y()), yDeDistance(c, pt.x()));
+            if (ligne.size() >= 2)
+                p.drawPolyline(ligne);
+        }
+    }
+    const double spc = (c.vue.tFin - c.vue.tDebut) / c.zone.width();
+    for (std::size_t i = 0; i < d.traces.size(); ++i) {
+        const TraceCoupe& t = d.traces[i];
+        const double y0 = yDeDistance(c, t.distance);
+        const auto colonnes = etenduesColonnes(t, c.vue.tDebut, spc, c.zone.width());
+        for (int col = 0; col < c.zone.width(); ++col) {
+            const EtendueColonne& e = colonnes[static_cast<std::size_t>(col)];
+            if (e.vide)
+                continue;
+            // Up is positive motion.
+            const int yHaut = static_cast<int>(std::lround(y0 - e.max * c.demiHauteur));
+            const int yBas = static_cast<int>(std::lround(y0 - e.min * c.demiHauteur));
+            drawLine(p, c.zone.left() + col, yHaut, c.zone.left() + col, yBas + 1, kTrace);
+        }
+        for (const ArriveePhase& a : t.predites) {
+            const int x = static_cast<int>(std::lround(xDuTemps(c, a.temps)));
+            const QRgb couleur = couleurPhaseSismo(a.phase);
+            p.fillRect(QRect(x - 1, static_cast<int>(y0 - c.demiHauteur), 2,
+                             static_cast<int>(2 * c.demiHauteur)),
+                       QColor::fromRgba(couleur));
+            drawTextAA(p, x + 3, static_cast<int>(y0 - c.demiHauteur) - 2, a.phase, font, couleur);
+        }
+        for (const PointeAnalyste& a : t.analyste) {
+            const int x = static_cast<int>(std::lround(xDuTemps(c, a.temps)));
+            p.setPen(QPen(QColor::fromRgba(kAnalyste), 1, Qt::DotLine));
+            p.drawLine(QPointF(x + 0.5, y0 - c.demiHauteur - 4), QPointF(x + 0.5, y0 + c.demiHauteur + 4));
+            drawTextAA(p, x + 3, static_cast<int>(y0 + c.demiHauteur) - 10, a.phase + QStringLiteral(" (analyste)"), font, kAnalyste);
+        }
+        const QString etiquette = QStringLiteral("%1  %2 °").arg(t.station, nombre(t.distance, 1, locale));
+        drawTextAA(p, c.zone.left() + 4, static_cast<int>(y0) - 14, etiquette, font, 0xFF000080);
+    }
+    for (const Pointe& pt : d.pointes) {
+        if (pt.trace < 0 || pt.trace >= static_cast<int>(d.traces.size()))
+            continue;
+        const double y0 = yDeDistance(c, d.traces[static_cast<std::size_t>(pt.trace)].distance);
+        const int x = static_cast<int>(std::lround(xDuTemps(c, pt.temps)));
+        p.fillRect(QRect(x - 1, static_cast<int>(y0 - c.demiHauteur - 6), 3,
+                         static_cast<int>(2 * c.demiHauteur + 12)),
+                   QColor::fromRgba(kPointe));
+        drawTextAA(p, x + 4, static_cast<int>(y0 + c.demiHauteur) - 2, pt.phase, gras, kPointe);
+    }
+    p.restore();
+    p.end();
+    return image;
+}
+
+QString texteDuree(double secondes)
+{
+    const long long total = std::llround(std::abs(secondes));
+    const QString signe = secondes < 0 && total > 0 ? QStringLiteral("-") : QString();
+    if (total < 60)
+        return signe + QStringLiteral("%1 s").arg(total);
+    return signe + QStringLiteral("%1 min %2 s").arg(total / 60).arg(total % 60);
+}
+
+QString textePointe(const QString& phase, double mesure, std::optional<double> modele,
+                    const QLocale& locale)
+{
+    QString t = QStringLiteral("%1 mesuré %2").arg(phase, texteDuree(mesure));
+    if (modele) {
+        const double ecart = mesure - *modele;
+        t += QStringLiteral(" ; modèle %1 ; écart %2%3 s")
+                 .arg(texteDuree(*modele), ecart >= 0 ? QStringLiteral("+") : QString(),
+                      locale.toString(ecart, 'f', 1));
+    }
+    return t;
+}
+
+std::optional<double> tempsModele(const TraceCoupe& t, const QString& phase)
+{
+    for (const ArriveePhase& a : t.predites)
+        if (a.phase.compare(phase, Qt::CaseInsensitive) == 0)
+            return a.temps;
+    return std::nullopt;
+}
+
+std::optional<double> distanceParSMoinsP(const ModeleExact& modele, double profondeurKm, double delai)
+{
+    if (!modeleAOndesS(modele) || !(delai > 0))
+        return std::nullopt;
+    std::vector<double> distances;
+    for (int k = 0; k <= 360; ++k)
+        distances.push_back(k * 0.5);
+    const auto arrivees = arriveesPhases(modele, profondeurKm, distances, {QStringLiteral("P"), QStringLiteral("S")});
+    double avant = 0;
+    bool aAvant = false;
+    for (std::size_t k = 0; k < arrivees.size(); ++k) {
+        std::optional<double> tp, ts;
+        for (const ArriveePhase& a : arrivees[k]) {
+            if (!tp && a.phase.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0)
+                tp = a.temps;
+            if (!ts && a.phase.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
+                ts = a.temps;
+        }
+        if (!tp || !ts) {
+            aAvant = false;
+            continue;
+        }
+        const double sp = *ts - *tp;
+        if (sp == delai)
+            return distances[k];
+        if (aAvant && avant < delai && sp > delai)
+            return distances[k - 1] + 0.5 * (delai - avant) / (sp - avant);
+        avant = sp;
+        aAvant = true;
+    }
+    return std::nullopt;
+}
+
+QByteArray csvPointes(const DonneesCoupe& d, const QLocale& locale)
+{
+    const bool francais = locale.language() == QLocale::French;
+    const QChar sep = francais ? QLatin1Char(';') : QLatin1Char(',');
+    auto n = [francais](double v, int decimales) {
+        QString t = QString::number(v, 'f', decimales);
+        if (francais)
+            t.replace(QLatin1Char('.'), QLatin1Char(','));
+        return t;
+    };
+    const QString fin = QStringLiteral("\r\n");
+    QString texte = QStringList{QStringLiteral("Station"), QStringLiteral("Distance (°)"),
+                                QStringLiteral("Phase"), QStringLiteral("Temps mesuré (s)"),
+                                QStringLiteral("Temps du modèle (s)"), QStringLiteral("Écart (s)")}
+                        .join(sep)
+                    + fin;
+    for (const Pointe& p : d.pointes) {
+        if (p.trace < 0 || p.trace >= static_cast<int>(d.traces.size()))
+            continue;
+        const TraceCoupe& t = d.traces[static_cast<std::size_t>(p.trace)];
+        QString station = t.station;
+        station.remove(sep).remove(QLatin1Char('"'));
+        const auto modele = tempsModele(t, p.phase);
+        texte += station + sep + n(t.distance, 2) + sep + p.phase + sep + n(p.temps, 2) + sep
+                 + (modele ? n(*modele, 2) : QString()) + sep
+                 + (modele ? n(p.temps - *modele, 2) : QString()) + fin;
+    }
+    return (francais ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + texte.toUtf8();
+}
+
+} // namespace vellaro

@@ -1,0 +1,124 @@
+#pragma once
+
+// The record section: one trace per record at its epicentral distance (y,
+// degrees, growing downwards) against the time after the origin (x), each
+// trace normalised to its own largest motion, the model's arrivals as ticks
+// and curves, and the picks. Drawn by min/max per pixel column.
+
+#include "core/globe/phases.h"
+#include "core/sismo/filtre.h"
+#include "core/sismo/stations.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QLocale>
+#include <QRect>
+#include <QRgb>
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace vellaro {
+
+// The phases drawn on the records, in this order.
+QStringList phasesSismogrammes();
+QRgb couleurPhaseSismo(const QString& phase);
+
+struct TraceCoupe {
+    QString station;            // "ECH BHZ"
+    double distance = 0;        // degrees
+    double profondeur = 0;      // focus depth, km
+    double origine = 0;         // s since 1970: the zero of the time axis
+    double pas = 0;
+    std::vector<SegmentTrace> segments;  // debut relative to the origin; values in -1..1
+    std::vector<PointeAnalyste> analyste;  // times relative to the origin
+    std::vector<ArriveePhase> predites;    // at this distance and depth
+};
+
+// One trace from a record: mean removed per run, filtered when asked,
+// scaled to its largest absolute value. The origin is the record's own when
+// known, else `origineParDefaut`.
+TraceCoupe prepareTrace(const Enregistrement& e, const Placement& place, double origineParDefaut,
+                        const FiltreBande& filtre);
+
+struct VueCoupe {
+    double tDebut = 0;  // s after the origin, left edge
+    double tFin = 60;   // right edge
+};
+VueCoupe vueEntiere(const std::vector<TraceCoupe>& traces);
+// Around the time `centre` (s), by `facteur` (< 1 zooms in); at least 1 s wide.
+VueCoupe zoomeVue(const VueCoupe& v, double centre, double facteur);
+VueCoupe deplaceVue(const VueCoupe& v, double secondes);
+
+struct Pointe {
+    int trace = 0;
+    QString phase;   // "P" or "S"
+    double temps = 0;  // s after the origin
+};
+
+struct DonneesCoupe {
+    QString titre;
+    std::vector<TraceCoupe> traces;
+    VueCoupe vue;
+    FiltreBande filtre;
+    std::vector<Pointe> pointes;
+    // Travel-time branches of each phase at the section's depth, for the curves.
+    std::vector<std::pair<QString, std::vector<std::vector<QPointF>>>> branches;
+};
+
+// Arrivals and branches of the model for every trace.
+void calculeArrivees(DonneesCoupe& d, const ModeleExact& modele);
+
+struct CadreCoupe {
+    QRect zone;        // plot area
+    VueCoupe vue;
+    double dMin = 0;   // distance at zone.top()
+    double dMax = 1;   // at zone.bottom()
+    double demiHauteur = 20;  // pixels of a trace's largest motion
+};
+constexpr int kCoupeMargeGauche = 64;
+constexpr int kCoupeMargeDroite = 16;
+constexpr int kCoupeMargeHaut = 30;
+constexpr int kCoupeMargeBas = 40;
+
+CadreCoupe calculeCadreCoupe(QSize taille, const DonneesCoupe& d);
+double xDuTemps(const CadreCoupe& c, double secondes);
+double tempsDuX(const CadreCoupe& c, double x);
+double yDeDistance(const CadreCoupe& c, double degres);
+// The trace whose line is nearest to row y, within its drawn height.
+std::optional<int> traceSousY(const CadreCoupe& c, const DonneesCoupe& d, double y);
+
+// The trace's extent over each pixel column: nothing where no sample covers
+// the column (a gap), else the smallest and largest value, the line between
+// samples included so that consecutive columns join.
+struct EtendueColonne {
+    bool vide = true;
+    float min = 0;
+    float max = 0;
+};
+std::vector<EtendueColonne> etenduesColonnes(const TraceCoupe& t, double tDebut,
+                                             double secondesParColonne, int nbColonnes);
+
+QImage dessineCoupe(QSize taille, const DonneesCoupe& d);
+
+// "6 min 8 s", "48 s".
+QString texteDuree(double secondes);
+// "P mesuré 6 min 8 s ; modèle 6 min 7 s ; écart +1,2 s"; without model time
+// only the measure.
+QString textePointe(const QString& phase, double mesure, std::optional<double> modele,
+                    const QLocale& locale = QLocale());
+// The model's time of P (p or P) or S (s or S) on a trace.
+std::optional<double> tempsModele(const TraceCoupe& t, const QString& phase);
+
+// The distance (degrees) at which the model's S - P delay equals `delai`
+// (s) for a focus at that depth; nothing when no distance gives it or the
+// model has no S waves.
+std::optional<double> distanceParSMoinsP(const ModeleExact& modele, double profondeurKm,
+                                         double delai);
+
+// Station, distance, phase, measured time, model time, difference; French
+// locale: semicolons, decimal commas and a byte-order mark.
+QByteArray csvPointes(const DonneesCoupe& d, const QLocale& locale = QLocale());
+
+} // namespace vellaro

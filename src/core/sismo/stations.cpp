@@ -1,0 +1,163 @@
+#include "core/sismo/stations.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTimeZone>
+#include <algorithm>
+#include <cmath>
+
+namespace vellaro {
+
+namespace {
+
+std::optional<double> nombre(QString t)
+{
+    t = t.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+constexpr qint64 kStationsMax = 1 << 20;
+
+} // namespace
+
+ResultatFichier analyseStations(const QString& texte, std::vector<Station>& stations)
+{
+    std::vector<Station> lues;
+    const QStringList lignes = texte.split(QLatin1Char('\n'));
+    bool premiere = true;
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        const QString ligne = lignes[i].trimmed();
+        if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('#')))
+            continue;
+        const bool entete = premiere;
+        premiere = false;
+        const QChar sep = ligne.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+        const QStringList champs = ligne.split(sep);
+        const auto lat = champs.size() == 3 ? nombre(champs[1]) : std::nullopt;
+        const auto lon = champs.size() == 3 ? nombre(champs[2]) : std::nullopt;
+        if (!lat || !lon || champs[0].trimmed().isEmpty()) {
+            if (entete)
+                continue;
+            return {false, QStringLiteral("Ligne %1 du fichier des stations illisible : « %2 ». "
+                                          "Écrivez station;latitude;longitude.")
+                               .arg(i + 1)
+                               .arg(ligne.left(60))};
+        }
+        if (std::abs(*lat) > 90 || *lon < -180 || *lon > 360)
+            return {false, QStringLiteral("Ligne %1 du fichier des stations : la latitude doit être "
+                                          "entre -90 et 90 °, la longitude entre -180 et 360 °.")
+                               .arg(i + 1)};
+        lues.push_back({champs[0].trimmed(), *lat, *lon});
+    }
+    if (lues.empty())
+        return {false, QStringLiteral("Le fichier des stations ne contient aucune station. "
+                                      "Écrivez une ligne station;latitude;longitude par station.")};
+    stations = std::move(lues);
+    return {};
+}
+
+ResultatFichier litStations(const QString& nom, std::vector<Station>& stations)
+{
+    QByteArray octets;
+    if (auto r = litFichierEntier(nom, kStationsMax, QStringLiteral("il dépasse 1 Mio"), octets); !r)
+        return r;
+    QString texte = QString::fromUtf8(octets);
+    if (texte.startsWith(QChar(0xFEFF)))
+        texte.remove(0, 1);
+    if (auto r = analyseStations(texte, stations); !r)
+        return {false, nomEntreGuillemets(nom) + QStringLiteral(" : ") + r.message};
+    return {};
+}
+
+std::optional<double> analyseOrigine(const QString& texte)
+{
+    QDateTime t = QDateTime::fromString(texte.trimmed(), Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QDateTime::fromString(texte.trimmed(), Qt::ISODate);
+    if (!t.isValid())
+        return std::nullopt;
+    if (t.timeSpec() == Qt::LocalTime)
+        t.setTimeZone(QTimeZone::utc());  // seismology speaks UTC
+    return static_cast<double>(t.toMSecsSinceEpoch()) / 1000.0;
+}
+
+QString texteOrigine(double origine)
+{
+    return QDateTime::fromMSecsSinceEpoch(std::llround(origine * 1000.0), QTimeZone::utc())
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+std::optional<Evenement> analyseEvenement(const QString& texte, QString* erreur)
+{
+    const QStringList champs = texte.split(QLatin1Char(','));
+    auto faute = [erreur](const QString& raison) {
+        if (erreur)
+            *erreur = raison;
+        return std::nullopt;
+    };
+    if (champs.size() != 4)
+        return faute(QStringLiteral("l'événement s'écrit LAT,LON,PROFONDEUR,ORIGINE "
+                                    "(par exemple 38.3,142.4,29,2011-03-11T05:46:24)"));
+    Evenement e;
+    bool ok1 = false, ok2 = false, ok3 = false;
+    e.latitude = champs[0].trimmed().toDouble(&ok1);
+    e.longitude = champs[1].trimmed().toDouble(&ok2);
+    e.profondeur = champs[2].trimmed().toDouble(&ok3);
+    if (!ok1 || !ok2 || !ok3 || std::abs(e.latitude) > 90 || e.longitude < -180 || e.longitude > 360)
+        return faute(QStringLiteral("latitude (-90 à 90), longitude (-180 à 360) et profondeur "
+                                    "de l'événement attendues en nombres"));
+    if (e.profondeur < 0 || e.profondeur > 700)
+        return faute(QStringLiteral("la profondeur du foyer doit être comprise entre 0 et 700 km"));
+    const auto origine = analyseOrigine(champs[3]);
+    if (!origine)
+        return faute(QStringLiteral("l'heure d'origine s'écrit AAAA-MM-JJTHH:MM:SS en temps universel"));
+    e.origine = *origine;
+    return e;
+}
+
+QString texteEvenement(const Evenement& e)
+{
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(e.latitude, 0, 'g', 10)
+        .arg(e.longitude, 0, 'g', 10)
+        .arg(e.profondeur, 0, 'g', 10)
+        .arg(texteOrigine(e.origine));
+}
+
+Placement placeEnregistrement(const Enregistrement& e, const std::vector<Station>& stations,
+                              const std::optional<Evenement>& evenement)
+{
+    Placement p;
+    std::optional<double> slat = e.latitudeStation, slon = e.longitudeStation;
+    if (!slat || !slon)
+        for (const Station& s : stations)
+            if (s.nom.compare(e.station, Qt::CaseInsensitive) == 0) {
+                slat = s.latitude;
+                slon = s.longitude;
+                break;
+            }
+    std::optional<double> elat = e.latitudeEvenement, elon = e.longitudeEvenement;
+    if ((!elat || !elon) && evenement) {
+        elat = evenement->latitude;
+        elon = evenement->longitude;
+    }
+    if (e.distanceFichier)
+        p.distance = e.distanceFichier;
+    else if (slat && slon && elat && elon)
+        p.distance = distanceEpicentrale(*elat, *elon, *slat, *slon);
+    if (e.profondeurEvenement)
+        p.profondeur = std::clamp(*e.profondeurEvenement, 0.0, 700.0);
+    else if (evenement)
+        p.profondeur = evenement->profondeur;
+    p.origine = e.origine;
+    if (!p.origine && evenement)
+        p.origine = evenement->origine;
+    return p;
+}
+
+} // namespace vellaro

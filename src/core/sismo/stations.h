@@ -1,0 +1,52 @@
+#pragma once
+
+// Where the records were made and what made them: the station file the
+// teacher writes for miniSEED (which carries no coordinates), the event typed
+// in a dialog, and the placement of each record they give.
+
+#include "core/sismo/enregistrement.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace vellaro {
+
+struct Station {
+    QString nom;
+    double latitude = 0;   // degrees
+    double longitude = 0;
+};
+
+// Lines "station;latitude;longitude", decimal comma or point; a file with no
+// semicolon may use commas between fields with decimal points. Blank lines,
+// lines starting with '#' and a first line of headings are skipped. Any other
+// line that does not read refuses the whole file, naming the line.
+ResultatFichier analyseStations(const QString& texte, std::vector<Station>& stations);
+ResultatFichier litStations(const QString& nom, std::vector<Station>& stations);
+
+struct Evenement {
+    double latitude = 0;
+    double longitude = 0;
+    double profondeur = 0;  // km
+    double origine = 0;     // s since 1970-01-01 UTC
+};
+
+// "LAT,LON,DEPTH,ORIGIN" with ORIGIN an ISO date and time in UTC
+// ("2024-03-01T12:34:56.5"); empty on failure, with the reason in *erreur.
+std::optional<Evenement> analyseEvenement(const QString& texte, QString* erreur = nullptr);
+QString texteEvenement(const Evenement& e);
+// The origin time as "2024-03-01T12:34:56.500".
+QString texteOrigine(double origine);
+std::optional<double> analyseOrigine(const QString& texte);
+
+// What the file says first; the station file and the event fill what it lacks.
+struct Placement {
+    std::optional<double> distance;   // epicentral, degrees
+    double profondeur = 0;            // focus depth, km
+    std::optional<double> origine;    // s since 1970
+};
+Placement placeEnregistrement(const Enregistrement& e, const std::vector<Station>& stations,
+                              const std::optional<Evenement>& evenement);
+
+} // namespace vellaro

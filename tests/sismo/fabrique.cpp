@@ -1,0 +1,101 @@
+#include "fabrique.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cstring>
+#include <libmseed.h>
+
+namespace fabrique {
+
+QByteArray sac(const std::vector<float>& valeurs, float delta, EnteteSac entete, bool grosBout)
+{
+    QByteArray octets(632 + 4 * static_cast<int>(valeurs.size()), '\0');
+    auto* p = reinterpret_cast<uchar*>(octets.data());
+    auto ecritMot = [&](int mot, std::uint32_t bits) {
+        if (grosBout)
+            qToBigEndian(bits, p + 4 * mot);
+        else
+            qToLittleEndian(bits, p + 4 * mot);
+    };
+    auto ecritReel = [&](int mot, float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        ecritMot(mot, bits);
+    };
+    for (int m = 0; m < 70; ++m)
+        ecritReel(m, -12345.0f);
+    for (int m = 70; m < 105; ++m)
+        ecritMot(m, static_cast<std::uint32_t>(-12345));
+    for (int m = 105; m < 110; ++m)
+        ecritMot(m, 0);
+    for (int o = 440; o < 632; o += 8)
+        std::memcpy(octets.data() + o, "-12345  ", 8);
+    ecritReel(kDelta, delta);
+    ecritMot(kNvhdr, 6);
+    ecritMot(kNpts, static_cast<std::uint32_t>(valeurs.size()));
+    ecritMot(kIftype, 1);
+    ecritMot(kLeven, 1);
+    for (const auto& [mot, v] : entete.reels)
+        ecritReel(mot, v);
+    for (const auto& [mot, v] : entete.entiers)
+        ecritMot(mot, static_cast<std::uint32_t>(v));
+    for (const auto& [o, t] : entete.textes) {
+        QByteArray champ = t.leftJustified(8, ' ');
+        std::memcpy(octets.data() + o, champ.constData(), 8);
+    }
+    for (std::size_t i = 0; i < valeurs.size(); ++i)
+        ecritReel(158 + static_cast<int>(i), valeurs[i]);
+    return octets;
+}
+
+namespace {
+void recueille(char* record, int longueur, void* sortie)
+{
+    static_cast<QByteArray*>(sortie)->append(record, longueur);
+}
+} // namespace
+
+QByteArray miniSeed(const std::vector<int>& valeurs, double debut, double frequence, Codage codage,
+                    const char* station, const char* reseau, const char* canal)
+{
+    MSRecord* msr = msr_init(nullptr);
+    std::strncpy(msr->network, reseau, 10);
+    std::strncpy(msr->station, station, 10);
+    std::strncpy(msr->channel, canal, 10);
+    msr->starttime = static_cast<hptime_t>(std::llround(debut * HPTMODULUS));
+    msr->samprate = frequence;
+    msr->reclen = 512;
+    msr->byteorder = 1;
+    msr->dataquality = 'D';
+    std::vector<std::int32_t> entiers(valeurs.begin(), valeurs.end());
+    std::vector<float> reels(valeurs.begin(), valeurs.end());
+    msr->numsamples = static_cast<std::int64_t>(valeurs.size());
+    switch (codage) {
+    case Steim1: msr->encoding = DE_STEIM1; break;
+    case Steim2: msr->encoding = DE_STEIM2; break;
+    case Entier16: msr->encoding = DE_INT16; break;
+    case Entier32: msr->encoding = DE_INT32; break;
+    case Reel32: msr->encoding = DE_FLOAT32; break;
+    }
+    if (codage == Reel32) {
+        msr->datasamples = reels.data();
+        msr->sampletype = 'f';
+    } else {
+        msr->datasamples = entiers.data();
+        msr->sampletype = 'i';
+    }
+    QByteArray sortie;
+    std::int64_t emballes = 0;
+    msr_pack(msr, recueille, &sortie, &emballes, 1, 0);
+    msr->datasamples = nullptr;
+    msr_free(&msr);
+    return sortie;
+}
+
+bool ecrit(const QString& nom, const QByteArray& octets)
+{
+    QFile f(nom);
+    return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size() && f.flush();
+}
+
+} // namespace fabrique

@@ -1,0 +1,39 @@
+#pragma once
+
+// Records written by the tests themselves: SAC in either byte order, and
+// miniSEED packed by libmseed, with known headers and samples.
+
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace fabrique {
+
+struct EnteteSac {
+    std::map<int, float> reels;     // word number -> value (unset: -12345)
+    std::map<int, int> entiers;     // word number -> value
+    std::map<int, QByteArray> textes;  // byte offset -> text (8 bytes, 16 for kevnm)
+};
+
+// Words and offsets of the fields the tests set.
+enum MotSac {
+    kDelta = 0, kB = 5, kO = 7, kA = 8, kT0 = 10, kStla = 31, kStlo = 32, kEvla = 35, kEvlo = 36,
+    kEvdp = 38, kGcarc = 53, kNzyear = 70, kNzjday = 71, kNzhour = 72, kNzmin = 73, kNzsec = 74,
+    kNzmsec = 75, kNvhdr = 76, kNpts = 79, kIftype = 85, kLeven = 105
+};
+enum OctetSac { kKstnm = 440, kKa = 480, kKt0 = 488, kKcmpnm = 600, kKnetwk = 608 };
+
+// A time series of `valeurs` at `delta` s, npts set to their count unless the
+// header says otherwise.
+QByteArray sac(const std::vector<float>& valeurs, float delta, EnteteSac entete, bool grosBout);
+
+enum Codage { Steim1, Steim2, Entier16, Entier32, Reel32 };
+// One stream packed into 512-byte records starting at `debut` (s since 1970).
+QByteArray miniSeed(const std::vector<int>& valeurs, double debut, double frequence, Codage codage,
+                    const char* station = "STA", const char* reseau = "XX",
+                    const char* canal = "BHZ");
+
+bool ecrit(const QString& nom, const QByteArray& octets);
+
+} // namespace fabrique

@@ -1,0 +1,234 @@
+#include "app/application.h"
+#include "core/model/modeleterre.h"
+#include "core/sismo/coupe.h"
+#include "fabrique.h"
+#include "lancecli.h"
+#include "ui/hodochrone/fhodochrone.h"
+#include "ui/main/form1.h"
+#include "ui/output/dialoguesortie.h"
+#include "ui/sismogrammes/fsismogrammes.h"
+#include "ui/widgets/errorbox.h"
+#include "ui/widgets/fenetres.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+using namespace vellaro;
+
+namespace {
+
+constexpr double kOrigine = 1709294400.0;  // 2024-03-01 12:00:00 UTC
+
+// Ten minutes at 20 Hz from the origin, quiet but for a step at 300 s.
+std::vector<float> calme()
+{
+    std::vector<float> v(12000, 0.0f);
+    for (std::size_t i = 6000; i < v.size(); ++i)
+        v[i] = 1.0f;
+    return v;
+}
+
+QByteArray sacA(double distance, const char* station)
+{
+    fabrique::EnteteSac h;
+    h.entiers = {{fabrique::kNzyear, 2024}, {fabrique::kNzjday, 61}, {fabrique::kNzhour, 12},
+                 {fabrique::kNzmin, 0}, {fabrique::kNzsec, 0}, {fabrique::kNzmsec, 0}};
+    h.reels = {{fabrique::kB, 0.0f}, {fabrique::kO, 0.0f}, {fabrique::kGcarc, float(distance)},
+               {fabrique::kEvdp, 10.0f}};
+    h.textes = {{fabrique::kKstnm, station}, {fabrique::kKcmpnm, "BHZ"}};
+    return fabrique::sac(calme(), 0.05f, h, false);
+}
+
+} // namespace
+
+class TstFSismogrammes : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void menus();
+    void ouvertureEtRefus();
+    void stationsEtEvenement();
+    void pointesEtHodochrone();
+    void ligneDeCommande();
+
+private:
+    QStringList erreurs;
+    QString prochainNom;
+    QTemporaryDir dossier;
+    ModeleExact ak135;
+};
+
+void TstFSismogrammes::initTestCase()
+{
+    prepareApplication(*qApp);
+    creerFenetres();
+    setErreurHook([this](const QString& m) { erreurs << m; });
+    setChoixSortieHook([this](const QStringList&) { return prochainNom; });
+    ModeleTerre terre;
+    QVERIFY(litModeleTerre(QStringLiteral("modeles/ak135.tvel"), terre));
+    ak135 = modeleDepuisTerre(terre);
+    QVERIFY(fabrique::ecrit(dossier.filePath("A.sac"), sacA(30, "AAA")));
+    QVERIFY(fabrique::ecrit(dossier.filePath("B.sac"), sacA(60, "BBB")));
+    QVERIFY(fabrique::ecrit(dossier.filePath("tronque.sac"), sacA(45, "TRO").left(1000)));
+    std::vector<int> v(2400, 0);
+    v[1200] = 100;
+    QVERIFY(fabrique::ecrit(dossier.filePath("C.mseed"), fabrique::miniSeed(v, kOrigine, 20, fabrique::Steim1, "CCC")));
+    QVERIFY(fabrique::ecrit(dossier.filePath("stations.csv"), "CCC;0;45\n"));
+}
+
+void TstFSismogrammes::cleanupTestCase()
+{
+    setChoixSortieHook({});
+    setErreurHook({});
+    detruireFenetres();
+}
+
+void TstFSismogrammes::menus()
+{
+    TForm1* f = fenetres().Form1;
+    QCOMPARE(f->OuvrirSismogrammes->text(), QStringLiteral("Ouvrir des sismogrammes…"));
+    QCOMPARE(f->OuvrirSismogrammes->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    f->AfSismogrammes->trigger();
+    QVERIFY(fenetres().FSismogrammes->isVisible());
+    QVERIFY(f->AfSismogrammes->isChecked());
+    fenetres().FSismogrammes->MFermer->trigger();
+    QVERIFY(!f->AfSismogrammes->isChecked());
+}
+
+void TstFSismogrammes::ouvertureEtRefus()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    s->ChoixSismogrammes = [this] { return QStringList{dossier.filePath("A.sac"), dossier.filePath("tronque.sac")}; };
+    erreurs.clear();
+    fenetres().Form1->OuvrirSismogrammes->trigger();
+    QVERIFY(s->isVisible());
+    QCOMPARE(s->donnees().traces.size(), std::size_t{1});
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY(erreurs[0].contains(QStringLiteral("tronque.sac")) && erreurs[0].contains(QStringLiteral("tronqué")));
+    // A refused file later loses nothing loaded before.
+    erreurs.clear();
+    QCOMPARE(s->OuvreFichiers({dossier.filePath("tronque.sac"), dossier.path()}), 0);
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY(erreurs[0].contains(QStringLiteral("dossier")));
+    QCOMPARE(s->donnees().traces.size(), std::size_t{1});
+    QCOMPARE(s->OuvreFichiers({dossier.filePath("B.sac")}), 1);
+    QCOMPARE(s->donnees().traces.size(), std::size_t{2});
+    // The usual model of the main window has no S: the model in use now is ak135.
+    s->NouveauModele(ak135, QStringLiteral("ak135"));
+    const auto p = tempsModele(s->donnees().traces[0], QStringLiteral("P"));
+    QVERIFY(p && *p > 340 && *p < 380);  // P at 30°: a little over 6 min
+    QVERIFY(tempsModele(s->donnees().traces[0], QStringLiteral("S")));
+}
+
+void TstFSismogrammes::stationsEtEvenement()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    QCOMPARE(s->OuvreFichiers({dossier.filePath("C.mseed")}), 1);
+    // No coordinates yet: loaded, said, not drawn.
+    QCOMPARE(s->donnees().traces.size(), std::size_t{2});
+    QVERIFY(s->LEtat->text().contains(QStringLiteral("CCC")));
+    QVERIFY(s->ChargeStations(dossier.filePath("stations.csv")));
+    s->AppliqueEvenement(Evenement{0, 0, 10, kOrigine});
+    QCOMPARE(s->donnees().traces.size(), std::size_t{3});
+    QCOMPARE(s->donnees().traces[2].distance, 45.0);
+    QVERIFY(s->LEtat->text().isEmpty());
+    // Both are remembered for the next window.
+    TFSismogrammes autre;
+    QCOMPARE(autre.OuvreFichiers({dossier.filePath("C.mseed")}), 1);
+    QCOMPARE(autre.donnees().traces.size(), std::size_t{1});
+    QCOMPARE(autre.donnees().traces[0].distance, 45.0);
+}
+
+void TstFSismogrammes::pointesEtHodochrone()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    s->resize(1000, 700);
+    s->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    s->ToutVoir();
+    const CadreCoupe c = s->cadre();
+    const int y = static_cast<int>(std::lround(yDeDistance(c, 30)));
+    const int xP = static_cast<int>(std::lround(xDuTemps(c, 300)));
+    QTest::mouseClick(s->Trace, Qt::LeftButton, {}, QPoint(xP, y));
+    QVERIFY2(s->LPointe->text().contains(QStringLiteral("P mesuré 5 min 0 s ; modèle 6 min")),
+             qPrintable(s->LPointe->text()));
+    QTest::keyClick(s, Qt::Key_S);
+    QVERIFY(s->RBS->isChecked());
+    const int xS = static_cast<int>(std::lround(xDuTemps(c, 500)));
+    QTest::mouseClick(s->Trace, Qt::LeftButton, {}, QPoint(xS, y));
+    QVERIFY(s->LPointe->text().startsWith(QStringLiteral("AAA BHZ : S mesuré 8 min 20 s")));
+    // S - P of 200 s: about 17° in ak135 (S - P grows by some 11 to 12 s per degree there).
+    QVERIFY2(s->LSMoinsP->text().contains(QStringLiteral("S − P mesuré 3 min 20 s")), qPrintable(s->LSMoinsP->text()));
+    QVERIFY(s->LSMoinsP->text().contains(QStringLiteral("le modèle donne ce retard à 1")));
+    QTest::keyClick(s, Qt::Key_P);
+    QVERIFY(s->RBP->isChecked());
+
+    auto mesures = fenetres().FHodochrone->donnees().tempsMesures;
+    QCOMPARE(mesures.size(), std::size_t{2});
+    QCOMPARE(mesures[0].degres, 30.0);
+    QVERIFY(std::abs(mesures[1].secondes - 500) < 2);
+
+    // The red pick mark stands at its column.
+    const QImage image = s->BitmapCopie();
+    QCOMPARE(image.pixel(xP, y - static_cast<int>(c.demiHauteur) - 3), 0xFFD00000u);
+
+    // A change of model in the main window keeps the picks.
+    fenetres().Form1->AfHodochrone->trigger();
+    s->NouveauModele(ak135, QStringLiteral("ak135"));
+    QCOMPARE(s->donnees().pointes.size(), std::size_t{2});
+
+    prochainNom = dossier.filePath("pointes.csv");
+    s->MExporter->trigger();
+    QFile f(prochainNom);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray csv = f.readAll();
+    QVERIFY(csv.contains("AAA BHZ"));
+    QCOMPARE(csv.count('\n'), 3);
+
+    // The filter redraws at once, and says its corners.
+    const QImage sansFiltre = s->Trace->bitmap();
+    s->CBFiltre->setChecked(true);
+    QVERIFY(s->donnees().filtre.actif);
+    QVERIFY(s->Trace->bitmap() != sansFiltre);
+    s->CBFiltre->setChecked(false);
+
+    QTest::mouseClick(s->Trace, Qt::RightButton, {}, QPoint(xS + 3, y));
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsMesures.size(), std::size_t{1});
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsMesures[0].phase, QStringLiteral("P"));
+    QVERIFY(s->LSMoinsP->text().isEmpty());
+}
+
+void TstFSismogrammes::ligneDeCommande()
+{
+    SortieCli r = lanceCli({"sismogramme", dossier.filePath("A.sac"), "--model", "modeles/ak135.tvel"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.lignes.value(0), QStringLiteral("station,distance_deg,depth_km,phase,model_time_s,pick_time_s"));
+    QVERIFY(r.lignes.value(1).startsWith(QStringLiteral("AAA,30.00,10.00,P,3")));
+    QVERIFY(r.lignes.value(1).endsWith(u','));  // no pick in that file
+    r = lanceCli({"sismogramme", dossier.filePath("C.mseed"), "--stations", dossier.filePath("stations.csv"),
+                  "--event", "0,0,10,2024-03-01T12:00:00"});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.lignes.value(1).startsWith(QStringLiteral("CCC,45.00,10.00,")));
+    r = lanceCli({"sismogramme", dossier.filePath("C.mseed")});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.erreur.contains(QStringLiteral("distance")));
+    r = lanceCli({"sismogramme", dossier.filePath("tronque.sac")});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(lanceCli({"sismogramme"}).code, 2);
+    QCOMPARE(lanceCli({"sismogramme", dossier.filePath("A.sac"), "--event", "nord"}).code, 2);
+    const QString png = dossier.filePath("coupe.png");
+    r = lanceCli({"render", "sismogrammes", dossier.filePath("A.sac"), dossier.filePath("B.sac"), "--out", png});
+    QCOMPARE(r.code, 0);
+    QImage image(png);
+    QVERIFY(!image.isNull());
+    QCOMPARE(lanceCli({"render", "sismogrammes", dossier.filePath("A.sac")}).code, 2);
+}
+
+QTEST_MAIN(TstFSismogrammes)
+#include "tst_fsismogrammes.moc"
