@@ -116,7 +116,7 @@ void TstForm1::menu()
     QStringList top;
     for (QAction* a : fenetres().Form1->menuBar()->actions())
         top << a->iconText();  // the caption without its mnemonic
-    QCOMPARE(top, (QStringList{"Quitter", "Afficher", "Tracer", "Modèle", "Copier", "Imprimer",
+    QCOMPARE(top, (QStringList{"Quitter", "Fichier", "Afficher", "Tracer", "Modèle", "Copier", "Imprimer",
                                "Enregistrer l'image…", "Exporter les temps…", "Détail (Moho)",
                                "LVZ", "Informations", "A propos de"}));
     auto captions = [](QMenu* m) {
@@ -126,7 +126,8 @@ void TstForm1::menu()
         return l;
     };
     QCOMPARE(captions(fenetres().Form1->Afficher),
-             (QStringList{"le graphe célérité-profondeur", "le cercle", "l'hodochrone"}));
+             (QStringList{"le graphe célérité-profondeur", "le cercle", "l'hodochrone",
+                          "les sismogrammes"}));
     QCOMPARE(captions(fenetres().Form1->Tracer), (QStringList{"les rais sismiques", "les rais S", "un cercle",
                                                    "un nouveau cercle", "Effacer les cercles",
                                                    "Arrêter le tracé"}));

@@ -92,7 +92,7 @@ private slots:
     void disquePlein();
     void enPlace_data();
     void enPlace();
-    void peripheriquePlein();
+    void peripheriqueRefuse();
 };
 
 void TstCliConvert::conversion_data()
@@ -354,12 +354,11 @@ void TstCliConvert::enPlace()
         QCOMPARE(contenu(out), ancien);
 }
 
-void TstCliConvert::peripheriquePlein()
+void TstCliConvert::peripheriqueRefuse()
 {
-    // /dev/full accepts every buffered write and fails the first that reaches
-    // it, as a full disk does: only the flush reveals it. No privilege or mount
-    // is needed; the superuser's rights are dropped so that no temporary file
-    // can be made in /dev (the file is written in place).
+    // A device behind a .sgv name is refused before anything is written, in
+    // French: /dev/full would swallow the table. The unprivileged short-write
+    // case is enPlace's "écriture coupée" row.
     if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() && ::geteuid() == 0)
         QSKIP("setpriv is needed to drop the superuser's rights");
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
@@ -369,9 +368,11 @@ void TstCliConvert::peripheriquePlein()
     const QString modele = dir.filePath(QStringLiteral("m.txt"));
     ecrit(modele, kTroisLignes);
     QVERIFY(QFile::setPermissions(modele, QFileDevice::Permissions(0x4444)));
-    const Resultat r = lance({"convert", "--model", modele, "--out", "/dev/full"}, true);
+    const QString plein = dir.filePath(QStringLiteral("plein.sgv"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), plein));
+    const Resultat r = lance({"convert", "--model", modele, "--out", plein}, true);
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.erreur.contains(QStringLiteral("le disque est plein")) && toutEnFrancais(r.erreur),
+    QVERIFY2(r.erreur.contains(QStringLiteral("périphérique")) && toutEnFrancais(r.erreur),
              qPrintable(r.erreur));
 }
 

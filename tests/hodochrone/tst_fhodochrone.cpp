@@ -254,7 +254,7 @@ void TstFHodochrone::exportDesTemps()
     const std::vector<std::int32_t>& tempsParc = fenetres().Form1->Trace.TempsParc;
     for (int k = 0; k <= 180; ++k) {
         const QStringList champs = lignes[2 + k].split(sep);
-        QCOMPARE(champs.size(), 5);
+        QCOMPARE(champs.size(), 8);
         QCOMPARE(champs[0], QString::number(k));
         QString km = champs[1];
         QVERIFY2(std::abs(km.replace(u',', u'.').toDouble() - k * 6370 * M_PI / 180) <= 0.051,
@@ -263,6 +263,13 @@ void TstFHodochrone::exportDesTemps()
         QCOMPARE(champs[2], trace ? QString::number(tempsParc[std::size_t(k)]) : QString());
         QVERIFY2(champs[4].isEmpty() || QStringList({"P", "PKP", "PKIKP"}).contains(champs[4]),
                  qPrintable(lignes[2 + k]));
+        // S − P is the gap between the row's two exact times, where both exist.
+        auto nombre = [](QString t) { return t.replace(u',', u'.').toDouble(); };
+        if (!champs[3].isEmpty() && !champs[6].isEmpty())
+            QVERIFY2(std::abs(nombre(champs[7]) - (nombre(champs[6]) - nombre(champs[3]))) <= 0.011,
+                     qPrintable(lignes[2 + k]));
+        else
+            QVERIFY2(champs[7].isEmpty(), qPrintable(lignes[2 + k]));
     }
 
     QVERIFY(QFile::remove(prochainNom));
