@@ -68,9 +68,9 @@ bool enregistreImage(QWidget* parent, const QImage& image)
     return !nom.isEmpty() && rapporte(parent, ecritImage(nom, image));
 }
 
-bool exporteTemps(QWidget* parent, const QByteArray& csv)
+bool exporteTemps(QWidget* parent, const QByteArray& csv, const QString& titre)
 {
-    const QString nom = choisitSortie(parent, QStringLiteral("Exporter les temps"),
+    const QString nom = choisitSortie(parent, titre,
                                       {QStringLiteral("Tableau CSV (*.csv)")});
     return !nom.isEmpty() && rapporte(parent, ecritFichierAtomique(nom, csv));
 }

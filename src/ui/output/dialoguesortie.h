@@ -23,6 +23,7 @@ ChoixSortieHook setChoixSortieHook(ChoixSortieHook hook);
 bool enregistreImage(QWidget* parent, const QImage& image);
 
 // The travel-time table as a ".csv" file.
-bool exporteTemps(QWidget* parent, const QByteArray& csv);
+bool exporteTemps(QWidget* parent, const QByteArray& csv,
+                  const QString& titre = QStringLiteral("Exporter les temps"));
 
 } // namespace vellaro

@@ -511,7 +511,7 @@ void TFSismogrammes::MEvenementClick()
 
 void TFSismogrammes::MExporterClick()
 {
-    exporteTemps(this, csv());
+    exporteTemps(this, csv(), QStringLiteral("Exporter les pointés"));
 }
 
 void TFSismogrammes::MEnregistrerClick()
