@@ -1,5 +1,6 @@
 #include "lancecli.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,6 +10,7 @@ class TstCliTraveltimes : public QObject {
     Q_OBJECT
 private slots:
     void table();
+    void tableDeReferenceEntiere();
     void refus_data();
     void refus();
     void ondeS();
@@ -94,6 +96,23 @@ void TstCliTraveltimes::table()
         QVERIFY2(erreur.contains(QStringLiteral("échantillon 0 (profondeur 0 km), la célérité P vaut")),
                  qPrintable(erreur));
     }
+}
+
+void TstCliTraveltimes::tableDeReferenceEntiere()
+{
+    // The usual model's whole table with 201 rays, as it stood when it was
+    // checked against a separate computation of the fan. A change of any rule
+    // of the engine (a total reflection dropped, a step length changed) moves
+    // some of these 181 rows, where spot checks of three rows miss it.
+    QFile f(QStringLiteral("../tests/globe/temps_reference_201.csv"));
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList attendues = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(attendues.size(), 182);
+    QStringList lignes;
+    QCOMPARE(lance({"traveltimes", "--model", "reference", "--rays", "201"}, &lignes), 0);
+    QCOMPARE(lignes.size(), 182);
+    for (int k = 0; k < 182; ++k)
+        QCOMPARE(lignes[k], attendues[k]);
 }
 
 void TstCliTraveltimes::refus_data()
