@@ -12,6 +12,7 @@
 #include "ui/moho/fmoho.h"
 #include "ui/output/fgestimp.h"
 #include "core/raster/draw.h"
+#include "core/model/modeles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,9 +24,15 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <memory>
+
 namespace vellaro {
 
 namespace {
+
+// The models of the running program; the main window holds it by reference,
+// so it goes after the windows.
+std::unique_ptr<MagasinModeles> modelesDuProgramme;
 
 // Qt 6 moved the file dialogs' type names to a context that its French
 // catalogue does not translate yet, so "Folder" showed in English.
@@ -82,7 +89,8 @@ void creerFenetres()
     if (fenetres().Form1)
         return;
     annonceFermeture(false);
-    fenetres().Form1 = new TForm1;
+    modelesDuProgramme = std::make_unique<MagasinModeles>();
+    fenetres().Form1 = new TForm1(*modelesDuProgramme);
     fenetres().Principale = fenetres().Form1;
     fenetres().FMoho = new TFMoho;
     fenetres().Info_b = new TInfo_b;
@@ -124,6 +132,7 @@ void detruireFenetres()
     fenetres().FMoho = nullptr;
     fenetres().Form1 = nullptr;
     fenetres().Principale = nullptr;
+    modelesDuProgramme.reset();
 }
 
 } // namespace vellaro

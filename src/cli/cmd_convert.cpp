@@ -49,8 +49,9 @@ int commandeConvert(int argc, char* argv[])
     // load replaces.
     TableV reference{};
     TableV entre{};
-    installeModelesUsuels(Modeles, reference, entre, kNNoyau, kCeler0);
-    if (const ResultatFichier r = chargeFichierModele(QString::fromLocal8Bit(modele->c_str()), entre);
+    MagasinModeles modeles;
+    installeModelesUsuels(modeles, reference, entre, kNNoyau, kCeler0);
+    if (const ResultatFichier r = chargeFichierModele(modeles, QString::fromLocal8Bit(modele->c_str()), entre);
         !r)
         return refus(r);
     if (const ResultatFichier r = ecritTable(QString::fromLocal8Bit(sortie->c_str()), entre); !r)

@@ -81,8 +81,7 @@ int litModeleExact(const Options& options, ModeleExact& modele)
     const QString nom = QString::fromLocal8Bit(options.get("--model").value_or("").c_str());
     if (estModeleTerre(nom)) {
         ModeleTerre terre;
-        TableV ligne{};
-        const ResultatFichier r = chargeModeleTerre(nom, ligne, &terre);
+        const ResultatFichier r = litModeleTerre(nom, terre);
         if (!r) {
             std::fprintf(stderr, "%s\n", r.message.toLocal8Bit().constData());
             return kRefuse;

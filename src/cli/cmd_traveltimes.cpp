@@ -41,7 +41,8 @@ int cli::litModeleEtRais(const cli::Options& options, ModeleChoisi& choix)
 
     // The same start-up tables as the main window: row 0 reference, row 1 uniform.
     TableV reference{};
-    installeModelesUsuels(Modeles, reference, choix.entre, kNNoyau, kCeler0);
+    MagasinModeles modeles;
+    installeModelesUsuels(modeles, reference, choix.entre, kNNoyau, kCeler0);
     choix.entreS = tableSDepuisPoints(modeleUniforme());
     const std::string model = options.get("--model").value_or("reference");
     choix.Modele = 1;
@@ -50,14 +51,14 @@ int cli::litModeleEtRais(const cli::Options& options, ModeleChoisi& choix)
     } else if (model != "uniform") {
         // A file goes into the entered row exactly as the window's "Charger" puts it.
         const QString nom = QString::fromLocal8Bit(model.c_str());
-        const ResultatFichier r = chargeFichierModele(nom, choix.entre);
+        const ResultatFichier r = chargeFichierModele(modeles, nom, choix.entre);
         if (!r) {
             std::fprintf(stderr, "%s\n", r.message.toLocal8Bit().constData());
             return cli::kRefuse;
         }
         // A table file stores P only; a point list may carry S.
         choix.entreS = estModeleTexte(nom) || estModeleTerre(nom)
-                           ? tableSDepuisPoints(Modeles[static_cast<std::size_t>(NumModeleCourant)])
+                           ? tableSDepuisPoints(modeles.courant())
                            : std::nullopt;
         choix.Modele = ligneTracee(choix.Modele, choix.entre);
     }

@@ -99,6 +99,7 @@ void TstModeleTerreFenetre::modeleDeLaCourbeExacte()
 
 void TstModeleTerreFenetre::chargerOffreLesModelesDeLaTerre()
 {
+    const std::size_t avant = fenetres().Form1->modeles().Modeles.size();
     fenetres().Form1->ChoixFichierCharger = [] { return QStringLiteral("modeles/iasp91.tvel"); };
     fenetres().Form1->ChargerModClick();
     QCOMPARE(int(fenetres().Form1->modeleExactCourant().points.size()), 138);
@@ -109,6 +110,13 @@ void TstModeleTerreFenetre::chargerOffreLesModelesDeLaTerre()
     QCOMPARE(int(fenetres().Form1->modeleExactCourant().points.size()), 251);
     fenetres().Form1->ChoixFichierCharger = {};
     QVERIFY(erreurs.isEmpty());
+
+    // Both loads went into the program's store, which a new program starts afresh.
+    QCOMPARE(fenetres().Form1->modeles().Modeles.size(), avant + 2);
+    QCOMPARE(fenetres().Form1->modeles().courant().size(), std::size_t{10});
+    detruireFenetres();
+    creerFenetres();
+    QCOMPARE(fenetres().Form1->modeles().Modeles.size(), std::size_t{2});
 }
 
 QTEST_MAIN(TstModeleTerreFenetre)

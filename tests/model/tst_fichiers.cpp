@@ -58,11 +58,13 @@ TableV rempli(double v)
     return t;
 }
 
+// The store that the loads under test fill, as the application's would be.
+MagasinModeles magasin;
+
 void reinitialiseModeles()
 {
     TableV r, e;
-    installeModelesUsuels(Modeles, r, e, 119, 6.72);
-    NumModeleCourant = 0;
+    installeModelesUsuels(magasin, r, e, 119, 6.72);
 }
 
 const QByteArray kTroisLignes = "0 6.0 3.5\n100 8.0 4.5\n6370 10.0 5.0\n";
@@ -186,14 +188,14 @@ void TstFichiers::modeleTexte()
     const QString nom = chemin(QStringLiteral("trois.txt"));
     ecrit(nom, contenu);
     TableV ligne = rempli(1.5);
-    const ResultatFichier r = chargeFichierModele(nom, ligne);
+    const ResultatFichier r = chargeFichierModele(magasin, nom, ligne);
     QVERIFY2(r.reussi, qPrintable(r.message));
     QCOMPARE(ligne[0], 6.0);
     QCOMPARE(ligne[2], static_cast<double>(7.02f));  // 51 km
     QCOMPARE(ligne[250], 10.0);
-    QCOMPARE(Modeles.size(), std::size_t{3});
-    QCOMPARE(Modeles[2].size(), std::size_t{3});
-    QCOMPARE(NumModeleCourant, 2);
+    QCOMPARE(magasin.Modeles.size(), std::size_t{3});
+    QCOMPARE(magasin.Modeles[2].size(), std::size_t{3});
+    QCOMPARE(magasin.NumModeleCourant, 2);
 }
 
 void TstFichiers::deuxChargementsFontDeuxModeles()
@@ -203,12 +205,12 @@ void TstFichiers::deuxChargementsFontDeuxModeles()
     ecrit(a, kTroisLignes);
     ecrit(b, "0 5.0\n6370 5.0\n");
     TableV ligne{};
-    QVERIFY(chargeFichierModele(a, ligne).reussi);
-    QVERIFY(chargeFichierModele(b, ligne).reussi);
-    QCOMPARE(Modeles.size(), std::size_t{4});
-    QCOMPARE(Modeles[2].size(), std::size_t{3});
-    QCOMPARE(Modeles[3].size(), std::size_t{2});
-    QCOMPARE(NumModeleCourant, 3);
+    QVERIFY(chargeFichierModele(magasin, a, ligne).reussi);
+    QVERIFY(chargeFichierModele(magasin, b, ligne).reussi);
+    QCOMPARE(magasin.Modeles.size(), std::size_t{4});
+    QCOMPARE(magasin.Modeles[2].size(), std::size_t{3});
+    QCOMPARE(magasin.Modeles[3].size(), std::size_t{2});
+    QCOMPARE(magasin.NumModeleCourant, 3);
     QCOMPARE(ligne, rempli(5.0));
 }
 
@@ -234,7 +236,7 @@ void TstFichiers::extension()
     const QString fichier = chemin(nom);
     ecrit(fichier, "0 6.0\n");
     TableV ligne{};
-    const ResultatFichier r = chargeFichierModele(fichier, ligne);
+    const ResultatFichier r = chargeFichierModele(magasin, fichier, ligne);
     if (texte)
         QVERIFY(r.reussi && ligne[0] == 6.0);
     else
@@ -425,14 +427,14 @@ void TstFichiers::erreursDeChargement()
         ecrit(fichier, contenu);
     }
     TableV ligne = rempli(1.5);
-    const ResultatFichier r = chargeFichierModele(fichier, ligne);
+    const ResultatFichier r = chargeFichierModele(magasin, fichier, ligne);
     QVERIFY(!r.reussi);
     QVERIFY2(r.message.contains(nom) && r.message.contains(raison), qPrintable(r.message));
     QCOMPARE(ligne, rempli(1.5));
     QVERIFY2(!r.message.contains(QStringLiteral("denied")) && !r.message.contains(QStringLiteral("No ")),
              qPrintable(r.message));
     // An empty model is still a completed read; a failed read leaves the number.
-    QCOMPARE(NumModeleCourant, raison == QStringLiteral("aucun point") ? 2 : 0);
+    QCOMPARE(magasin.NumModeleCourant, raison == QStringLiteral("aucun point") ? 2 : 0);
 }
 
 void TstFichiers::sauvegardeEchoueeGardeAncienFichier()
@@ -518,9 +520,9 @@ void TstFichiers::robustesseLecteurTexte()
     const QString nom = chemin(QStringLiteral("bizarre.txt"));
     ecrit(nom, contenu);
     std::int32_t n = -1;
-    ChargeModele(nom, n);
+    ChargeModele(magasin, nom, n);
     QCOMPARE(n, 2);
-    for (const TCeler& p : Modeles[2]) {
+    for (const TCeler& p : magasin.Modeles[2]) {
         QVERIFY(p.Prof >= 0);
         QVERIFY(std::isfinite(p.VitP) && p.VitP >= 0);
     }
@@ -539,14 +541,14 @@ void TstFichiers::robustesseAleatoire()
             contenu.append(alphabet[gen.bounded(int(sizeof alphabet) - 1)]);
         ecrit(nom, contenu);
         std::int32_t n = -1;
-        const ResultatFichier r = ChargeModele(nom, n);
+        const ResultatFichier r = ChargeModele(magasin, nom, n);
         const bool refusConnu = r.message.contains(QStringLiteral("dépasse"))
                                 || r.message.contains(QStringLiteral("pas un fichier texte"))
                                 || r.message.contains(QStringLiteral("moins de la moitié"))
                                 || r.message.contains(QStringLiteral("la célérité"));
         QVERIFY2(r.reussi || refusConnu, qPrintable(r.message));
-        QCOMPARE(std::size_t(n), Modeles.size() - 1);
-        for (const TCeler& p : Modeles.back()) {
+        QCOMPARE(std::size_t(n), magasin.Modeles.size() - 1);
+        for (const TCeler& p : magasin.Modeles.back()) {
             QVERIFY(p.Prof >= 0);
             QVERIFY(std::isfinite(p.VitP) && p.VitP >= 0.1f && p.VitP <= 1000);
             QVERIFY(p.VitS == -1.0f || p.VitS == 0 || (p.VitS >= 0.1f && p.VitS <= 1000));
@@ -605,9 +607,9 @@ void TstFichiers::exemplesFournis()
     // The sample table was saved by the program right after loading the sample text.
     TableV texte{};
     TableV table{};
-    const ResultatFichier rt = chargeFichierModele(QStringLiteral("exemple.txt"), texte);
+    const ResultatFichier rt = chargeFichierModele(magasin, QStringLiteral("exemple.txt"), texte);
     QVERIFY2(rt.reussi, qPrintable(rt.message));
-    QCOMPARE(Modeles.back().size(), std::size_t{10});
+    QCOMPARE(magasin.Modeles.back().size(), std::size_t{10});
     QCOMPARE(QFileInfo(QStringLiteral("exemple.sgv")).size(), 2008);
     QVERIFY(litTable(QStringLiteral("exemple.sgv"), table).reussi);
     QVERIFY(memesBits(table, texte));

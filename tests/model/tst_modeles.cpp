@@ -20,18 +20,20 @@ private slots:
     void ligneTracee();
 };
 
+namespace {
+MagasinModeles magasin;
+}
+
 void TstModeles::init()
 {
-    Modeles.clear();
-    std::vector<ModeleCeler> m;
+    magasin = {};
     TableV r{}, e{};
-    vellaro::installeModelesUsuels(m, r, e, 119, 6.72);
-    Modeles = m;
-    Modeles.push_back({{0, 6.0f, 0}, {100, 8.0f, 0}});                             // 2: ramp
-    Modeles.push_back({{0, 6.0f, 0}, {100, 6.0f, 0}, {100, 8.0f, 0}, {200, 8.0f, 0}}); // 3: jump
-    Modeles.push_back({{10, 6.0f, 0}, {50, 8.0f, 0}});                            // 4: starts deep
-    Modeles.push_back({{0, 5.5f, 0}});                                            // 5: one point
-    Modeles.push_back({});                                                        // 6: empty
+    vellaro::installeModelesUsuels(magasin, r, e, 119, 6.72);
+    magasin.Modeles.push_back({{0, 6.0f, 0}, {100, 8.0f, 0}});                             // 2: ramp
+    magasin.Modeles.push_back({{0, 6.0f, 0}, {100, 6.0f, 0}, {100, 8.0f, 0}, {200, 8.0f, 0}}); // 3: jump
+    magasin.Modeles.push_back({{10, 6.0f, 0}, {50, 8.0f, 0}});                            // 4: starts deep
+    magasin.Modeles.push_back({{0, 5.5f, 0}});                                            // 5: one point
+    magasin.Modeles.push_back({});                                                        // 6: empty
 }
 
 void TstModeles::vitesseP_data()
@@ -59,23 +61,23 @@ void TstModeles::vitesseP()
     QFETCH(int, modele);
     QFETCH(int, profondeur);
     QFETCH(float, attendu);
-    QCOMPARE(VitesseP(modele, profondeur), attendu);
+    QCOMPARE(magasin.VitesseP(modele, profondeur), attendu);
 }
 
 void TstModeles::vitessePModeleAbsentOuVide()
 {
-    QCOMPARE(VitesseP(6, 10), -1.0f);
-    QCOMPARE(VitesseP(7, 10), -1.0f);
-    Modeles.resize(3);
-    QCOMPARE(VitesseP(5, 10), -1.0f);
+    QCOMPARE(magasin.VitesseP(6, 10), -1.0f);
+    QCOMPARE(magasin.VitesseP(7, 10), -1.0f);
+    magasin.Modeles.resize(3);
+    QCOMPARE(magasin.VitesseP(5, 10), -1.0f);
 }
 
 void TstModeles::vitessePArrondiFlottant()
 {
     // 6.0 + 2.0 * 51 / 100 = 7.02 once rounded to a 32-bit float.
-    Modeles.push_back({{0, 6.0f, 3.5f}, {100, 8.0f, 4.5f}, {6370, 10.0f, 5.0f}});
-    const int n = static_cast<int>(Modeles.size()) - 1;
-    QCOMPARE(VitesseP(n, 51), 7.02f);
+    magasin.Modeles.push_back({{0, 6.0f, 3.5f}, {100, 8.0f, 4.5f}, {6370, 10.0f, 5.0f}});
+    const int n = static_cast<int>(magasin.Modeles.size()) - 1;
+    QCOMPARE(magasin.VitesseP(n, 51), 7.02f);
 }
 
 void TstModeles::tableReference_data()
@@ -102,9 +104,14 @@ void TstModeles::tableReference()
 
 void TstModeles::installeModelesUsuels()
 {
-    std::vector<ModeleCeler> m(5);
+    // A store that already holds loaded models comes back to the two usual ones.
+    MagasinModeles store;
+    store.Modeles.resize(5);
+    store.NumModeleCourant = 4;
     TableV r{}, e{};
-    vellaro::installeModelesUsuels(m, r, e, 119, 6.72);
+    vellaro::installeModelesUsuels(store, r, e, 119, 6.72);
+    const std::vector<ModeleCeler>& m = store.Modeles;
+    QCOMPARE(store.NumModeleCourant, 0);
     QCOMPARE(m.size(), std::size_t(2));
     QCOMPARE(m[0].size(), std::size_t(18));
     QCOMPARE(m[1].size(), std::size_t(2));

@@ -35,10 +35,14 @@ private:
     }
 };
 
+namespace {
+MagasinModeles magasin;
+}
+
 void TstModeleTerre::init()
 {
     TableV reference{}, entre{};
-    installeModelesUsuels(Modeles, reference, entre, 119, 6.72);
+    installeModelesUsuels(magasin, reference, entre, 119, 6.72);
 }
 
 void TstModeleTerre::fichiersLivres_data()
@@ -135,12 +139,12 @@ void TstModeleTerre::fichiersRefuses()
 
     TableV ligne;
     ligne.fill(4.0);
-    const std::size_t modeles = Modeles.size();
-    const ResultatFichier r = chargeFichierModele(chemin, ligne);
+    const std::size_t modeles = magasin.Modeles.size();
+    const ResultatFichier r = chargeFichierModele(magasin, chemin, ligne);
     QVERIFY(!r);
     QVERIFY2(r.message.contains(message) && r.message.size() < 200, qPrintable(r.message));
     QCOMPARE(ligne[100], 4.0);
-    QCOMPARE(Modeles.size(), modeles);
+    QCOMPARE(magasin.Modeles.size(), modeles);
 }
 
 void TstModeleTerre::chargeCommeUnModeleTexte()
@@ -151,12 +155,12 @@ void TstModeleTerre::chargeCommeUnModeleTexte()
                                          "mantle\r\n77.5 9 5 3.5\r\n6371 13 7 5\r\n");
     TableV ligne{};
     ModeleTerre points;
-    const ResultatFichier r = chargeModeleTerre(nd, ligne, &points);
+    const ResultatFichier r = chargeModeleTerre(magasin, nd, ligne, &points);
     QVERIFY2(r, qPrintable(r.message));
     QCOMPARE(points.points.size(), std::size_t(4));
     QCOMPARE(points.points[1].profondeur, 77.5);
-    QCOMPARE(NumModeleCourant, std::int32_t(Modeles.size() - 1));
-    QCOMPARE(Modeles.back()[1].Prof, 78);
+    QCOMPARE(magasin.NumModeleCourant, std::int32_t(magasin.Modeles.size() - 1));
+    QCOMPARE(magasin.Modeles.back()[1].Prof, 78);
     // Sample 2 lies at Round(2 * 637 / 25) = 51 km: 8.04 + 0.005 * 51 / 78.
     QCOMPARE(float(ligne[2]), float(8.04 + 0.005 * 51.0 / 78.0));
     // Sample 4 at 102 km lies below the jump, on the line from 9 to 13 km/s.
@@ -166,7 +170,7 @@ void TstModeleTerre::chargeCommeUnModeleTexte()
 
     // The shared loader takes Earth models too.
     TableV ak{};
-    QVERIFY(chargeFichierModele(QStringLiteral("modeles/ak135.tvel"), ak));
+    QVERIFY(chargeFichierModele(magasin, QStringLiteral("modeles/ak135.tvel"), ak));
     QCOMPARE(float(ak[0]), 5.8f);
     QCOMPARE(float(ak[250]), 11.2622f);
 }
@@ -186,7 +190,7 @@ void TstModeleTerre::faisceauDansChaqueModele()
     QFETCH(QString, nom);
     TableV ligne{};
     ModeleTerre points;
-    QVERIFY(chargeModeleTerre(nom, ligne, &points));
+    QVERIFY(chargeModeleTerre(magasin, nom, ligne, &points));
     const std::vector<std::int32_t> pas = tempsParcours(ligne, 2001);
     const CourbeExacte exacte = calculeCourbeExacte(modeleDepuisTerre(points));
     for (const int voulu : {30, 60, 90}) {

@@ -311,7 +311,8 @@ TCeler TraduitChaine(const QString& Chaine, bool* ProfTropGrande)
     return resultat;
 }
 
-ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero)
+ResultatFichier ChargeModele(MagasinModeles& Magasin, const QString& NomFichier,
+                             std::int32_t& Numero)
 {
     // Refusals that leave everything as it was, the model store included.
     if (const QString refus = refusLecture(NomFichier); !refus.isEmpty())
@@ -320,6 +321,7 @@ ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero)
         return refusChargement(NomFichier,
                                QStringLiteral("il dépasse 1 Mio, bien plus qu'un modèle (quelques "
                                               "kilo-octets) ; ce n'est sans doute pas un modèle"));
+    std::vector<ModeleCeler>& Modeles = Magasin.Modeles;
     if (Numero < 0 || static_cast<std::size_t>(Numero) >= Modeles.size()) {
         Numero = static_cast<std::int32_t>(Modeles.size());
         Modeles.emplace_back();
@@ -395,15 +397,15 @@ ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero)
                                               "des points de modèle ; ce n'est sans doute pas un "
                                               "modèle").arg(lignesDonnees).arg(lignesNonVides));
     }
-    NumModeleCourant = Numero;
+    Magasin.NumModeleCourant = Numero;
     return {};
 }
 
-TableV tableDepuisModele(std::int32_t numero)
+TableV tableDepuisModele(const MagasinModeles& modeles, std::int32_t numero)
 {
     TableV ligne{};
     for (int i = 0; i < kNbEchantillons; ++i)
-        ligne[i] = VitesseP(numero, roundEven(i * 637.0 / 25.0));
+        ligne[i] = modeles.VitesseP(numero, roundEven(i * 637.0 / 25.0));
     return ligne;
 }
 
@@ -582,22 +584,22 @@ bool estModeleTexte(const QString& nom)
     return QFileInfo(nom).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
 }
 
-ResultatFichier chargeFichierModele(const QString& nom, TableV& ligne1)
+ResultatFichier chargeFichierModele(MagasinModeles& modeles, const QString& nom, TableV& ligne1)
 {
     if (estModeleTerre(nom))
-        return chargeModeleTerre(nom, ligne1);
+        return chargeModeleTerre(modeles, nom, ligne1);
     if (!estModeleTexte(nom))
         return litTable(nom, ligne1);
     std::int32_t n = -1;
-    ResultatFichier r = ChargeModele(nom, n);
+    ResultatFichier r = ChargeModele(modeles, nom, n);
     if (!r)
         return r;
-    if (Modeles[static_cast<std::size_t>(n)].empty())
+    if (modeles.Modeles[static_cast<std::size_t>(n)].empty())
         return echec(QStringLiteral("Le fichier %1 ne contient aucun point de modèle valide : "
                                     "chaque ligne de données doit donner une profondeur (km) "
                                     "et une célérité P (km/s).")
                          .arg(guillemets(nom)));
-    ligne1 = tableDepuisModele(n);
+    ligne1 = tableDepuisModele(modeles, n);
     return {};
 }
 

@@ -4,6 +4,7 @@
 // (".sgv": 251 little-endian 64-bit floats, 2008 bytes, no header).
 
 #include "core/model/celer.h"
+#include "core/model/modeles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +35,7 @@ struct ResultatFichier {
 // and sets *ProfTropGrande, which the reader turns into an error.
 TCeler TraduitChaine(const QString& Chaine, bool* ProfTropGrande = nullptr);
 
-// Appends the points of a text file to model Numero of Modeles; a Numero that
+// Appends the points of a text file to model Numero of the store; a Numero that
 // names no model appends a new one and receives its index. On success
 // NumModeleCourant := Numero. Refused before anything changes, with the reason:
 // a missing file, a folder, anything but a regular file (a pipe or a device
@@ -42,10 +43,11 @@ TCeler TraduitChaine(const QString& Chaine, bool* ProfTropGrande = nullptr);
 // UTF-16 or UTF-32 text. A UTF-8 byte-order mark is skipped. A read error or a
 // depth beyond 32 bits stops the load: the points read so far stay in the
 // model, NumModeleCourant is unchanged.
-ResultatFichier ChargeModele(const QString& NomFichier, std::int32_t& Numero);
+ResultatFichier ChargeModele(MagasinModeles& Magasin, const QString& NomFichier,
+                             std::int32_t& Numero);
 
 // Row sampled from point model `numero`: sample i at depth Round(i * 637 / 25) km.
-TableV tableDepuisModele(std::int32_t numero);
+TableV tableDepuisModele(const MagasinModeles& modeles, std::int32_t numero);
 
 // Reads a whole regular file (the same refusals as ChargeModele: pipes,
 // devices, folders, closed files) of at most tailleMax bytes; a longer one is
@@ -101,7 +103,7 @@ bool estModeleTexte(const QString& nom);
 
 // The whole "Charger" load, without windows, for the main window and the
 // command-line companion alike:
-// - ".txt" (any case): ChargeModele into a NEW model of Modeles (every text
+// - ".txt" (any case): ChargeModele into a NEW model of the store (every text
 //   load of an existing file appends one, even when it then fails), then
 //   ligne1 := that model sampled by tableDepuisModele. A missing file, and a
 //   file with no valid point, are errors.
@@ -109,6 +111,6 @@ bool estModeleTexte(const QString& nom);
 // - any other extension: litTable into ligne1.
 // On failure ligne1 is unchanged and the result carries the French message;
 // nothing else is touched apart from the model store as said above.
-ResultatFichier chargeFichierModele(const QString& nom, TableV& ligne1);
+ResultatFichier chargeFichierModele(MagasinModeles& modeles, const QString& nom, TableV& ligne1);
 
 } // namespace vellaro

@@ -142,7 +142,8 @@ ResultatFichier litModeleTerre(const QString& nom, ModeleTerre& modele)
     return {};
 }
 
-ResultatFichier chargeModeleTerre(const QString& nom, TableV& ligne1, ModeleTerre* points)
+ResultatFichier chargeModeleTerre(MagasinModeles& modeles, const QString& nom, TableV& ligne1,
+                                  ModeleTerre* points)
 {
     ModeleTerre modele;
     const ResultatFichier r = litModeleTerre(nom, modele);
@@ -152,9 +153,9 @@ ResultatFichier chargeModeleTerre(const QString& nom, TableV& ligne1, ModeleTerr
     for (const PointModeleTerre& p : modele.points)
         celer.push_back({static_cast<std::int32_t>(roundEven64(p.profondeur)),
                          static_cast<float>(p.celeriteP), static_cast<float>(p.celeriteS)});
-    Modeles.push_back(std::move(celer));
-    NumModeleCourant = static_cast<std::int32_t>(Modeles.size() - 1);
-    ligne1 = tableDepuisModele(NumModeleCourant);
+    modeles.Modeles.push_back(std::move(celer));
+    modeles.NumModeleCourant = static_cast<std::int32_t>(modeles.Modeles.size() - 1);
+    ligne1 = tableDepuisModele(modeles, modeles.NumModeleCourant);
     if (points)
         *points = std::move(modele);
     return {};

@@ -48,9 +48,9 @@ bool estModeleTerre(const QString& nom);
 ResultatFichier litModeleTerre(const QString& nom, ModeleTerre& modele);
 
 // The "Charger" load of an Earth model: its points, depths rounded to whole km,
-// become a new model of Modeles, sampled into ligne1 as a text model is. The
+// become a new model of the store, sampled into ligne1 as a text model is. The
 // full-precision points go to *points when given. Nothing changes on failure.
-ResultatFichier chargeModeleTerre(const QString& nom, TableV& ligne1,
+ResultatFichier chargeModeleTerre(MagasinModeles& modeles, const QString& nom, TableV& ligne1,
                                   ModeleTerre* points = nullptr);
 
 } // namespace vellaro

@@ -80,12 +80,13 @@ TableV tableReference(int NNoyau)
     return t;
 }
 
-void installeModelesUsuels(std::vector<ModeleCeler>& modeles, TableV& reference, TableV& entre,
+void installeModelesUsuels(MagasinModeles& modeles, TableV& reference, TableV& entre,
                        int NNoyau, double Celer0)
 {
-    modeles.assign(2, ModeleCeler{});
-    modeles[1] = modeleUniforme();
-    modeles[0] = modeleReference();
+    modeles.Modeles.assign(2, ModeleCeler{});
+    modeles.Modeles[1] = modeleUniforme();
+    modeles.Modeles[0] = modeleReference();
+    modeles.NumModeleCourant = 0;
     reference = tableReference(NNoyau);
     entre.fill(Celer0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/celer.h"
+#include "core/model/modeles.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ TableV tableReference(int NNoyau);
 
 // Replaces the store by the reference and uniform models and fills the two
 // rows of the main window's table: the reference table and Celer0 everywhere.
-void installeModelesUsuels(std::vector<ModeleCeler>& modeles, TableV& reference, TableV& entre,
+void installeModelesUsuels(MagasinModeles& modeles, TableV& reference, TableV& entre,
                        int NNoyau, double Celer0);
 
 // The row a tracing uses when row Modele is chosen: an entered row whose

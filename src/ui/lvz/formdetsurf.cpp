@@ -10,6 +10,7 @@
 #include "ui/output/instantane_fenetre.h"
 #include "ui/output/sortie.h"
 #include "ui/widgets/cadence.h"
+#include "ui/widgets/window.h"
 #include "core/texte/formatnombre.h"
 
 #include <QShortcut>
@@ -112,6 +113,12 @@ void TFormDetSurf::TraceRais()
         }
     }
     EnCours = false;
+    PretATracer = true;
+}
+
+void TFormDetSurf::Ouvre()
+{
+    metDevant(this);
     PretATracer = true;
 }
 

@@ -99,6 +99,9 @@ public:
     // Escape: the running trace stops where it is, its picture kept.
     void ArreteTrace();
 
+    // The main window's "LVZ" item: brings the window forward and lets the
+    // next click trace again.
+    void Ouvre();
     // True from the start of a trace to its end, whoever sets PretATracer.
     bool traceEnCours() const { return EnCours; }
 

@@ -22,8 +22,8 @@
 
 using namespace vellaro;
 
-TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent)
+TForm1::TForm1(MagasinModeles& modeles, QWidget* parent)
+    : QMainWindow(parent), Magasin(modeles)
 {
     setWindowTitle(QStringLiteral("Vellaro"));
     creeControles();
@@ -136,18 +136,13 @@ void TForm1::QuitterClick()
 
 void TForm1::DetailClick()
 {
-    // Centred on the main window the first time, then where the pupil left it.
-    if (!fenetres().FMoho->Placee) {
-        centreSurFenetre(fenetres().FMoho, this);
-        fenetres().FMoho->Placee = true;
-    }
+    fenetres().FMoho->placeLaPremiereFois(this);
     metDevant(fenetres().FMoho);
 }
 
 void TForm1::Surface1Click()
 {
-    metDevant(fenetres().FormDetSurf);
-    fenetres().FormDetSurf->PretATracer = true;
+    fenetres().FormDetSurf->Ouvre();
 }
 
 void TForm1::InformationsClick()

@@ -39,7 +39,9 @@ struct ModeleExact;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // The store lives with the application shell and outlives the window.
+    explicit TForm1(vellaro::MagasinModeles& modeles, QWidget* parent = nullptr);
+    const vellaro::MagasinModeles& modeles() const { return Magasin; }
     ~TForm1() override;
 
     // --- Controls -------------------------------------------------------
@@ -245,6 +247,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    vellaro::MagasinModeles& Magasin;
+
     void FormCreate();
     void ChargeModeleUsuel();
     void TraceSphere();

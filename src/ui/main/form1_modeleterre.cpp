@@ -41,8 +41,8 @@ void TForm1::ChargeModeleDepuis(const QString& nom)
     Modele = 1;
     ModeleTerre terre;
     const bool estTerre = estModeleTerre(nom);
-    const ResultatFichier r = estTerre ? chargeModeleTerre(nom, V[1], &terre)
-                                       : chargeFichierModele(nom, V[1]);
+    const ResultatFichier r = estTerre ? chargeModeleTerre(Magasin, nom, V[1], &terre)
+                                       : chargeFichierModele(Magasin, nom, V[1]);
     if (!r) {
         MarqueModele();
         afficheErreur(this, r.message);
@@ -51,7 +51,7 @@ void TForm1::ChargeModeleDepuis(const QString& nom)
     NomModeleEntre = QFileInfo(nom).fileName();
     // A table file stores P only; a point list may carry S.
     fixeTableS1(estTerre || estModeleTexte(nom)
-                    ? tableSDepuisPoints(Modeles[static_cast<std::size_t>(NumModeleCourant)])
+                    ? tableSDepuisPoints(Magasin.courant())
                     : std::nullopt);
     ModeleTerreCharge.reset();
     if (estTerre) {

@@ -5,7 +5,7 @@
 
 void TForm1::ChargeModeleUsuel()
 {
-    vellaro::installeModelesUsuels(vellaro::Modeles, V[0], V[1], NNoyau, Celer0);
+    vellaro::installeModelesUsuels(Magasin, V[0], V[1], NNoyau, Celer0);
     OndesS.VS[0] = vellaro::tableSReference(NNoyau);
     // The start-up entered row is the uniform model, whose points carry S.
     fixeTableS1(vellaro::tableSDepuisPoints(vellaro::modeleUniforme()));

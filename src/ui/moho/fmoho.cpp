@@ -259,3 +259,11 @@ void TFMoho::MInfoClick()
         return;
     vellaro::metDevant(info);
 }
+
+void TFMoho::placeLaPremiereFois(const QWidget* principale)
+{
+    if (Placee)
+        return;
+    vellaro::centreSurFenetre(this, principale);
+    Placee = true;
+}

@@ -87,7 +87,6 @@ public:
     std::int32_t NbCycles = 1;
     // The scale bars are painted with the window once an animation has set them.
     bool BarresEchelle = false;
-    bool Placee = false;  // set once the main window has placed it
 
     // --- Procedures and handlers ----------------------------------------
     void FormCreate();
@@ -103,11 +102,15 @@ public:
     // The client area below the menu, scale bars included, 1003 x 464 as designed.
     QImage BitmapCopie();
     void MInfoClick();
+    // Centred on the main window the first time, then where the pupil left it.
+    void placeLaPremiereFois(const QWidget* principale);
 
     // Draws the two scale bars on the window's surface.
     void traceBarres(QPainter& painter) const;
 
 private:
+    bool Placee = false;
+
     void creeControles();
     void creeMenu();
     void choisitMode(bool modeTA);
