@@ -98,10 +98,9 @@ void creerFenetres()
     fenetres().APropos = new TAPropos;
     fenetres().FHodochrone = new TFHodochrone;
     fenetres().FSismogrammes = new TFSismogrammes;
-    // The other windows stay above the main window, which is maximised. Not
-    // yet the information window: parented, a hidden one lands 2 pixels off
-    // the place the main window gives it.
-    for (QWidget* fenetre : std::initializer_list<QWidget*>{fenetres().FMoho, fenetres().FormDetSurf,
+    // The other windows stay above the main window, which is maximised.
+    for (QWidget* fenetre : std::initializer_list<QWidget*>{fenetres().FMoho, fenetres().Info_b,
+                                                            fenetres().FormDetSurf,
                                                             fenetres().APropos, fenetres().FHodochrone,
                                                             fenetres().FSismogrammes})
         rattacheA(fenetre, fenetres().Form1);

@@ -9,6 +9,7 @@
 #include "ui/main/form1.h"
 #include "ui/moho/fmoho.h"
 #include "ui/output/fgestimp.h"
+#include "ui/sismogrammes/fsismogrammes.h"
 #include "ui/widgets/fenetres.h"
 
 #include <QAction>
@@ -231,6 +232,8 @@ void TstClavier::fenetresAuDessusDeLaPrincipale_data()
     QTest::newRow("lvz") << static_cast<QWidget*>(fenetres().FormDetSurf);
     QTest::newRow("hodochrone") << static_cast<QWidget*>(fenetres().FHodochrone);
     QTest::newRow("a propos") << static_cast<QWidget*>(fenetres().APropos);
+    QTest::newRow("information") << static_cast<QWidget*>(fenetres().Info_b);
+    QTest::newRow("sismogrammes") << static_cast<QWidget*>(fenetres().FSismogrammes);
 }
 
 void TstClavier::fenetresAuDessusDeLaPrincipale()
@@ -294,10 +297,13 @@ void TstClavier::mohoReduiteRevient()
 
 void TstClavier::mohoCentreeSurLaPrincipale()
 {
+    // Fresh windows: the Moho window is placed only the first time.
+    detruireFenetres();
+    creerFenetres();
     TForm1* f = fenetres().Form1;
+    f->show();
     f->setWindowState(Qt::WindowNoState);
     f->setGeometry(100, 80, 1366, 706);
-    fenetres().FMoho->Placee = false;
     f->Detail->trigger();
     QTRY_VERIFY(fenetres().FMoho->isVisible());
     // Centres of the frames within a pixel (div truncates).

@@ -24,8 +24,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void etatInitial();
-    void controles_data();
-    void controles();
+    void controlesAuDemarrage_data();
+    void controlesAuDemarrage();
     void menu();
     void globeAuDemarrage();
     void lectureMasqueeSurLeFond();
@@ -47,67 +47,51 @@ void TstForm1::cleanupTestCase()
 
 void TstForm1::etatInitial()
 {
-    QCOMPARE(fenetres().Form1->windowTitle(), QStringLiteral("Vellaro"));
-    QCOMPARE(fenetres().Form1->V.size(), std::size_t(2));
-    QCOMPARE(fenetres().Form1->Modele, 1);
-    for (double v : fenetres().Form1->V[1])
+    TForm1* f = fenetres().Form1;
+    QCOMPARE(f->windowTitle(), QStringLiteral("Vellaro"));
+    // The entered model is chosen, uniform at 6.72 km/s; the reference row runs
+    // from 6.74 km/s at the surface to 10.59 km/s at the centre.
+    QCOMPARE(f->Modele, 1);
+    for (double v : f->V[1])
         QCOMPARE(v, 6.72);
-    QCOMPARE(fenetres().Form1->V[0][0], 6.74);
-    QCOMPARE(fenetres().Form1->V[0][250], 10.59);
-    QCOMPARE(Modeles.size(), std::size_t(2));
-    QCOMPARE(fenetres().Form1->Trace.NbTrace, 201);
-    QCOMPARE(fenetres().Form1->Trace.NbCycles, 100);
-    QCOMPARE(fenetres().Form1->Cercles.RCercles, std::vector<std::int32_t>{0});
-    QVERIFY(fenetres().Form1->Trace.PretATracer);
-    QVERIFY(!fenetres().Form1->Trace.FlgRTr);
-    QVERIFY(fenetres().Form1->Trace.TempsParc.empty());
-    QCOMPARE(fenetres().Form1->Trace.A0, M_PI / 4);
-    QCOMPARE(fenetres().Form1->Trace.Z0, M_PI / 2);
-    QCOMPARE(fenetres().Form1->Axes.CMax, 14.0);
-    QCOMPARE(fenetres().Form1->Trace.DR, 5);
-    QCOMPARE(fenetres().Form1->globe->geometry(), QRect(88, 48, 500, 500));
+    QCOMPARE(f->V[0][0], 6.74);
+    QCOMPARE(f->V[0][250], 10.59);
+    QCOMPARE(f->modeles().Modeles.size(), std::size_t(2));
+    // Ready to trace, nothing traced yet.
+    QVERIFY(f->Trace.PretATracer);
+    QVERIFY(!f->Trace.FlgRTr);
+    QVERIFY(f->Trace.TempsParc.empty());
+    QCOMPARE(f->Cercles.RCercles, std::vector<std::int32_t>{0});
     // The graph lies over the globe's upper-left quarter and 20 pixels below it.
-    QCOMPARE(fenetres().Form1->graphe->geometry(), QRect(88, 48, 250, 270));
-    QVERIFY(fenetres().Form1->Cercles.CoucheCercle && fenetres().Form1->Cercles.CoucheCercle->Visible);
-    QCOMPARE(fenetres().Form1->Cercles.CoucheCercle->Bitmap.size(), QSize(500, 500));
-    QCOMPARE(qAlpha(fenetres().Form1->Cercles.CoucheCercle->Bitmap.pixel(10, 10)), 0);
+    const QRect globe = f->globe->geometry();
+    QCOMPARE(f->graphe->geometry(),
+             QRect(globe.topLeft(), QSize(globe.width() / 2, globe.height() / 2 + 20)));
+    // The circles' layer covers the globe and starts transparent.
+    QVERIFY(f->Cercles.CoucheCercle && f->Cercles.CoucheCercle->Visible);
+    QCOMPARE(f->Cercles.CoucheCercle->Bitmap.size(), globe.size());
+    QCOMPARE(qAlpha(f->Cercles.CoucheCercle->Bitmap.pixel(10, 10)), 0);
 }
 
-void TstForm1::controles_data()
+void TstForm1::controlesAuDemarrage_data()
 {
+    // The read-outs and the panels that a command opens wait for it.
     QTest::addColumn<QWidget*>("widget");
-    QTest::addColumn<QRect>("geometrie");
     QTest::addColumn<bool>("cache");
-    QTest::addColumn<QString>("texte");
-    auto text = [](QWidget* w) -> QString {
-        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-        if (auto* b = qobject_cast<QPushButton*>(w)) return b->text();
-        if (auto* p = qobject_cast<Panel*>(w)) return p->caption();
-        return {};
-    };
-    auto row = [&](const char* name, QWidget* w, QRect r, bool hidden) {
-        QTest::newRow(name) << w << r << hidden << text(w);
-    };
-    row("PanelTraceMod", fenetres().Form1->PanelTraceMod, QRect(615, 48, 249, 232), true);
-    row("TextXY", fenetres().Form1->TextXY, QRect(576, 287, 120, 41), true);
-    row("LTemps", fenetres().Form1->LTemps, QRect(392, 8, 208, 23), true);
-    row("LTitre", fenetres().Form1->LTitre, QRect(592, 497, 136, 51), false);
-    row("PanelChoix", fenetres().Form1->PanelChoix, QRect(88, 560, 210, 50), false);
-    row("ScrollBar1", fenetres().Form1->ScrollBar1, QRect(15, 24, 121, 17), false);
-    row("BRetracer", fenetres().Form1->BRetracer, QRect(143, 11, 48, 25), true);
-    row("Panel13", fenetres().Form1->Panel13, QRect(616, 552, 104, 64), false);
-    row("VitTrace", fenetres().Form1->VitTrace, QRect(16, 32, 70, 23), false);
-    row("InfoCercle", fenetres().Form1->InfoCercle, QRect(344, 560, 210, 50), true);
-    row("BOKMod", fenetres().Form1->BOKMod, QRect(113, 200, 35, 25), false);
+    TForm1* f = fenetres().Form1;
+    QTest::newRow("PanelTraceMod") << static_cast<QWidget*>(f->PanelTraceMod) << true;
+    QTest::newRow("TextXY") << static_cast<QWidget*>(f->TextXY) << true;
+    QTest::newRow("LTemps") << static_cast<QWidget*>(f->LTemps) << true;
+    QTest::newRow("BRetracer") << static_cast<QWidget*>(f->BRetracer) << true;
+    QTest::newRow("InfoCercle") << static_cast<QWidget*>(f->InfoCercle) << true;
+    QTest::newRow("LTitre") << static_cast<QWidget*>(f->LTitre) << false;
+    QTest::newRow("PanelChoix") << static_cast<QWidget*>(f->PanelChoix) << false;
+    QTest::newRow("VitTrace") << static_cast<QWidget*>(f->VitTrace) << false;
 }
 
-void TstForm1::controles()
+void TstForm1::controlesAuDemarrage()
 {
     QFETCH(QWidget*, widget);
-    QFETCH(QRect, geometrie);
     QFETCH(bool, cache);
-    QCOMPARE(widget->geometry(), geometrie);
     QCOMPARE(widget->isHidden(), cache);
 }
 

@@ -144,11 +144,15 @@ private slots:
         vellaro::fixeDossiersSecours(QStringList{});
         info->move(10, 10);
         const int hauteur = info->frameGeometry().height();
+        // Showing a window that is transient for the main window gave the
+        // main window its frame: place from the frame it has now.
+        const QRect cadreMaintenant = f->frameGeometry();
         f->InformationsClick();
         QCOMPARE(Erreurs.size(), 1);
         QVERIFY(!info->isVisible());
         QCOMPARE(info->frameGeometry().topLeft(),
-                 QPoint(attendu.x(), cadre.y() + (cadre.height() - hauteur) / 2));
+                 QPoint(cadreMaintenant.x() + f->globe->x() + f->globe->width() + 15,
+                        cadreMaintenant.y() + (cadreMaintenant.height() - hauteur) / 2));
         vellaro::detruireFenetres();
     }
 };
