@@ -4,6 +4,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/entrees.h"
+#include "core/output/fichierimage.h"
 #include "core/sismo/coupe.h"
 
 #include <QApplication>
@@ -53,11 +54,18 @@ int usage()
     return cli::kMauvaisArguments;
 }
 
-// Stations and event from the options; kOk or the exit code.
-int litContexte(const cli::Options& o, std::vector<Station>& stations, std::optional<Evenement>& evenement)
+// What places the records and predicts their arrivals.
+struct Contexte {
+    std::vector<Station> stations;
+    std::optional<Evenement> evenement;
+    ModeleExact modele;
+};
+
+// Stations, event and model from the options; kOk or the exit code.
+int litContexte(const cli::Options& o, Contexte& c)
 {
     if (const auto f = o.get("--stations")) {
-        const ResultatFichier r = litStations(QString::fromLocal8Bit(f->c_str()), stations);
+        const ResultatFichier r = litStations(QString::fromLocal8Bit(f->c_str()), c.stations);
         if (!r) {
             message(r.message);
             return cli::kRefuse;
@@ -65,13 +73,13 @@ int litContexte(const cli::Options& o, std::vector<Station>& stations, std::opti
     }
     if (const auto e = o.get("--event")) {
         QString erreur;
-        evenement = analyseEvenement(QString::fromLocal8Bit(e->c_str()), &erreur);
-        if (!evenement) {
+        c.evenement = analyseEvenement(QString::fromLocal8Bit(e->c_str()), &erreur);
+        if (!c.evenement) {
             message(QStringLiteral("Événement illisible : %1.").arg(erreur));
             return cli::kMauvaisArguments;
         }
     }
-    return cli::kOk;
+    return cli::litModeleExact(o, c.modele);
 }
 
 QString nombre(double v)
@@ -86,12 +94,8 @@ int commandeSismogramme(int argc, char* argv[])
     const auto ligne = separe(argc, argv, {"--model", "--stations", "--event"});
     if (!ligne || ligne->fichiers.isEmpty())
         return usage();
-    std::vector<Station> stations;
-    std::optional<Evenement> evenement;
-    if (const int code = litContexte(ligne->options, stations, evenement); code != cli::kOk)
-        return code;
-    ModeleExact modele;
-    if (const int code = cli::litModeleExact(ligne->options, modele); code != cli::kOk)
+    Contexte c;
+    if (const int code = litContexte(ligne->options, c); code != cli::kOk)
         return code;
 
     std::vector<Enregistrement> enrs;
@@ -107,13 +111,13 @@ int commandeSismogramme(int argc, char* argv[])
     }
     std::printf("station,distance_deg,depth_km,phase,model_time_s,pick_time_s\n");
     for (const Enregistrement& e : enrs) {
-        const Placement p = placeEnregistrement(e, stations, evenement);
+        const Placement p = placeEnregistrement(e, c.stations, c.evenement);
         if (!p.distance) {
             message(QStringLiteral("%1 : distance épicentrale inconnue ; donnez --stations et --event.")
                         .arg(e.station));
             return cli::kRefuse;
         }
-        for (const ArriveePhase& a : arriveesPhases(modele, p.profondeur, *p.distance, phasesSismogrammes())) {
+        for (const ArriveePhase& a : arriveesPhases(c.modele, p.profondeur, *p.distance, phasesSismogrammes())) {
             QString pointe;
             if (p.origine)
                 for (const PointeAnalyste& pa : e.pointesAnalyste)
@@ -140,12 +144,8 @@ int commandeRenderSismogrammes(int argc, char* argv[])
                                "[--model M] [--stations F --event LAT,LON,PROFONDEUR,ORIGINE]"));
         return cli::kMauvaisArguments;
     }
-    std::vector<Station> stations;
-    std::optional<Evenement> evenement;
-    if (const int code = litContexte(ligne->options, stations, evenement); code != cli::kOk)
-        return code;
-    ModeleExact modele;
-    if (const int code = cli::litModeleExact(ligne->options, modele); code != cli::kOk)
+    Contexte c;
+    if (const int code = litContexte(ligne->options, c); code != cli::kOk)
         return code;
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -162,7 +162,7 @@ int commandeRenderSismogrammes(int argc, char* argv[])
         }
         double origine = lus.front().debut();
         for (const Enregistrement& e : lus) {
-            const Placement p = placeEnregistrement(e, stations, evenement);
+            const Placement p = placeEnregistrement(e, c.stations, c.evenement);
             if (p.distance)
                 d.traces.push_back(prepareTrace(e, p, origine, {}));
         }
@@ -173,11 +173,11 @@ int commandeRenderSismogrammes(int argc, char* argv[])
     }
     const QString nomModele = QString::fromLocal8Bit(ligne->options.get("--model").value_or("reference").c_str());
     d.titre = QStringLiteral("Sismogrammes ; modèle : ") + nomModele;
-    calculeArrivees(d, modele);
+    calculeArrivees(d, c.modele);
     d.vue = vueEntiere(d.traces);
     const QImage image = dessineCoupe(QSize(990, 620), d);
-    if (!image.save(QString::fromLocal8Bit(sortie->c_str()), "PNG")) {
-        message(QStringLiteral("Impossible d'écrire l'image « %1 ».").arg(QString::fromLocal8Bit(sortie->c_str())));
+    if (const ResultatFichier r = ecritImage(QString::fromLocal8Bit(sortie->c_str()), image); !r) {
+        message(r.message);
         return cli::kRefuse;
     }
     return cli::kOk;

@@ -61,6 +61,24 @@ void ecrit(const QString& nom, const QByteArray& octets)
     QVERIFY(f.flush());
 }
 
+// A model and a folder "sorties" for out.sgv, inside a folder that a child
+// run without the superuser's rights may enter.
+struct DossierDeSortie {
+    QTemporaryDir dir;
+    QString modele = dir.filePath(QStringLiteral("m.txt"));
+    QString sorties = dir.filePath(QStringLiteral("sorties"));
+    QString out = sorties + QStringLiteral("/out.sgv");
+    bool pret = false;
+
+    DossierDeSortie()
+    {
+        QFile f(modele);
+        pret = QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777))
+               && f.open(QIODevice::WriteOnly) && f.write(kTroisLignes) == kTroisLignes.size()
+               && f.flush() && QDir().mkpath(sorties);
+    }
+};
+
 double echantillon(const QByteArray& table, int i)
 {
     double v = NAN;
@@ -211,13 +229,11 @@ void TstCliConvert::droits()
     QFETCH(QString, message);
     if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() && ::geteuid() == 0)
         QSKIP("setpriv is needed to drop the superuser's rights");
-    QTemporaryDir dir;
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
-    const QString modele = dir.filePath(QStringLiteral("m.txt"));
-    const QString sorties = dir.filePath(QStringLiteral("sorties"));
-    const QString out = sorties + QStringLiteral("/out.sgv");
-    ecrit(modele, kTroisLignes);
-    QVERIFY(QDir().mkpath(sorties));
+    const DossierDeSortie d;
+    QVERIFY(d.pret);
+    const QString& modele = d.modele;
+    const QString& sorties = d.sorties;
+    const QString& out = d.out;
     ecrit(out, kAncien);
     const bool lectureFermee = QTest::currentDataTag() == QByteArray("dossier fermé en lecture");
     const QString lu = lectureFermee ? sorties + QStringLiteral("/m.txt") : modele;
@@ -315,13 +331,11 @@ void TstCliConvert::enPlace()
     QFETCH(QString, message);
     if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() && ::geteuid() == 0)
         QSKIP("setpriv is needed to drop the superuser's rights");
-    QTemporaryDir dir;
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
-    const QString modele = dir.filePath(QStringLiteral("m.txt"));
-    const QString sorties = dir.filePath(QStringLiteral("sorties"));
-    const QString out = sorties + QStringLiteral("/out.sgv");
-    ecrit(modele, kTroisLignes);
-    QVERIFY(QDir().mkpath(sorties));
+    const DossierDeSortie d;
+    QVERIFY(d.pret);
+    const QString& modele = d.modele;
+    const QString& sorties = d.sorties;
+    const QString& out = d.out;
     QByteArray ancien = kAncien;
     if (cas == QStringLiteral("gros")) {
         QFile f(out);

@@ -228,6 +228,12 @@ void TstFSismogrammes::ligneDeCommande()
     QImage image(png);
     QVERIFY(!image.isNull());
     QCOMPARE(lanceCli({"render", "sismogrammes", dossier.filePath("A.sac")}).code, 2);
+    // A picture that cannot be written is a refusal, said in French, with nothing left behind.
+    const QString perdu = dossier.filePath("absent/coupe.png");
+    r = lanceCli({"render", "sismogrammes", dossier.filePath("A.sac"), "--out", perdu});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.erreur.contains(QStringLiteral("le dossier n'existe pas")), qPrintable(r.erreur));
+    QVERIFY(!QFileInfo::exists(perdu));
 }
 
 QTEST_MAIN(TstFSismogrammes)

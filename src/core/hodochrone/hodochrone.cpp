@@ -490,14 +490,9 @@ QImage traceHodochrone(QSize taille, const DonneesHodochrone& d)
 QByteArray csvTemps(const DonneesHodochrone& d, const QString& nomModele, int nbRais,
                     double profondeurKm, const QLocale& locale)
 {
-    const bool francais = locale.language() == QLocale::French;
-    const QChar sep = francais ? QLatin1Char(';') : QLatin1Char(',');
-    auto nombre = [francais](double v, int decimales) {
-        QString t = QString::number(v, 'f', decimales);
-        if (francais)
-            t.replace(QLatin1Char('.'), QLatin1Char(','));
-        return t;
-    };
+    const FormatCsv csv(locale);
+    const QChar sep = csv.separateur;
+    auto nombre = [&csv](double v, int decimales) { return csv.nombre(v, decimales); };
     auto trace = [](const std::vector<std::int32_t>& table, std::size_t i) {
         return estTable(table) && table[i] >= 0 ? QString::number(table[i]) : QString();
     };
@@ -528,8 +523,7 @@ QByteArray csvTemps(const DonneesHodochrone& d, const QString& nomModele, int nb
                  + sep + trace(d.tempsTraceS, i) + sep + (s ? nombre(s->temps, 2) : QString())
                  + sep + (p && s ? nombre(s->temps - p->temps, 2) : QString()) + fin;
     }
-    QByteArray octets = francais ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    return octets + texte.toUtf8();
+    return csv.octets(texte);
 }
 
 } // namespace vellaro

@@ -403,14 +403,9 @@ std::optional<double> distanceParSMoinsP(const ModeleExact& modele, double profo
 
 QByteArray csvPointes(const DonneesCoupe& d, const QLocale& locale)
 {
-    const bool francais = locale.language() == QLocale::French;
-    const QChar sep = francais ? QLatin1Char(';') : QLatin1Char(',');
-    auto n = [francais](double v, int decimales) {
-        QString t = QString::number(v, 'f', decimales);
-        if (francais)
-            t.replace(QLatin1Char('.'), QLatin1Char(','));
-        return t;
-    };
+    const FormatCsv csv(locale);
+    const QChar sep = csv.separateur;
+    auto n = [&csv](double v, int decimales) { return csv.nombre(v, decimales); };
     const QString fin = QStringLiteral("\r\n");
     QString texte = QStringList{QStringLiteral("Station"), QStringLiteral("Distance (°)"),
                                 QStringLiteral("Phase"), QStringLiteral("Temps mesuré (s)"),
@@ -428,7 +423,7 @@ QByteArray csvPointes(const DonneesCoupe& d, const QLocale& locale)
                  + (modele ? n(*modele, 2) : QString()) + sep
                  + (modele ? n(p.temps - *modele, 2) : QString()) + fin;
     }
-    return (francais ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + texte.toUtf8();
+    return csv.octets(texte);
 }
 
 } // namespace vellaro

@@ -19,4 +19,23 @@ QString formatDecimales(double valeur, int decimales, const QLocale& locale)
     return texte;
 }
 
+FormatCsv::FormatCsv(const QLocale& locale)
+    : francais(locale.language() == QLocale::French),
+      separateur(francais ? QLatin1Char(';') : QLatin1Char(','))
+{
+}
+
+QString FormatCsv::nombre(double valeur, int decimales) const
+{
+    QString t = QString::number(valeur, 'f', decimales);
+    if (francais)
+        t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+QByteArray FormatCsv::octets(const QString& texte) const
+{
+    return (francais ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + texte.toUtf8();
+}
+
 } // namespace vellaro
