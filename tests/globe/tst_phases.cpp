@@ -67,6 +67,171 @@ bool toutFini(const std::vector<std::vector<ArriveePhase>>& listes)
 
 const QString kAk135 = QStringLiteral("modeles/ak135.tvel");
 
+// A second, plainer computation for the accuracy check: the mantle cut into
+// shells at most 1 km thick, each of the velocity at its mid-depth (linear in
+// depth between the file's points), where every leg of a ray is a straight
+// chord. Nothing of the engine is used.
+class Coquilles {
+public:
+    // `reflechie`: rays reflected on the core (PcP, ScS) rather than turning ones.
+    Coquilles(const ModeleExact& m, bool ondeS, double profondeurFoyer, bool reflechie)
+        : rs(m.rayon - profondeurFoyer), reflechie(reflechie)
+    {
+        const auto& pts = m.points;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const double d1 = pts[i].profondeur, d2 = pts[i + 1].profondeur;
+            if (pts[i].celeriteS == 0 || pts[i + 1].celeriteS == 0)
+                break; // the core's surface
+            if (d2 <= d1)
+                continue;
+            const double v1 = ondeS ? pts[i].celeriteS : pts[i].celeriteP;
+            const double v2 = ondeS ? pts[i + 1].celeriteS : pts[i + 1].celeriteP;
+            // Cut at the focus too, so that a leg starts on a shell's top.
+            std::vector<double> bords{d1, d2};
+            if (profondeurFoyer > d1 && profondeurFoyer < d2)
+                bords.insert(bords.begin() + 1, profondeurFoyer);
+            for (std::size_t b = 0; b + 1 < bords.size(); ++b) {
+                const int n = static_cast<int>(std::ceil(bords[b + 1] - bords[b]));
+                for (int k = 0; k < n; ++k) {
+                    const double haut = bords[b] + (bords[b + 1] - bords[b]) * k / n;
+                    const double bas = bords[b] + (bords[b + 1] - bords[b]) * (k + 1) / n;
+                    const double milieu = 0.5 * (haut + bas);
+                    coquilles.push_back({m.rayon - haut, m.rayon - bas,
+                                         v1 + (v2 - v1) * (milieu - d1) / (d2 - d1)});
+                }
+            }
+        }
+        // p from 0 to the focus's r/v, where the ray leaves horizontally.
+        double pMax = 0;
+        for (const Coquille& c : coquilles)
+            if (c.haut <= rs + 1e-9) {
+                pMax = rs / c.v;
+                break;
+            }
+        const int n = 3000;
+        for (int branche = 0; branche < 2; ++branche)
+            for (int i = 0; i <= n; ++i) {
+                const double p = pMax * i / n * (1 - 1e-12);
+                double d = 0, t = 0;
+                const bool valide = rai(branche, p, d, t);
+                std::vector<Echantillon>& b = balayages[branche];
+                // A branch's end (a ray that grazes the core) lies between
+                // two samples: find it, so that its last degrees count.
+                if (!b.empty() && b.back().valide != valide) {
+                    double a = b.back().p, z = p;
+                    for (int k = 0; k < 60; ++k)
+                        ((rai(branche, 0.5 * (a + z), d, t) == b.back().valide) ? a : z) = 0.5 * (a + z);
+                    const double bord = b.back().valide ? a : z;
+                    rai(branche, bord, d, t);
+                    b.push_back({bord, d, true});
+                    if (!valide)
+                        b.push_back({p, 0, false});
+                    else {
+                        rai(branche, p, d, t);
+                        b.push_back({p, d, true});
+                    }
+                    continue;
+                }
+                b.push_back({p, d, valide});
+            }
+    }
+
+    // Earliest arrival (s) at a distance (degrees): every bracket of the
+    // sweep of p, refined by bisection; -1 when no ray lands there.
+    double premiereArrivee(double distanceDeg) const
+    {
+        const double cible = distanceDeg * kDeg;
+        double meilleur = -1;
+        for (int branche = 0; branche < 2; ++branche) {
+            const std::vector<Echantillon>& b = balayages[branche];
+            for (std::size_t i = 1; i < b.size(); ++i) {
+                if (!b[i].valide || !b[i - 1].valide || (b[i].delta - cible) * (b[i - 1].delta - cible) > 0)
+                    continue;
+                double a = b[i - 1].p, z = b[i].p, da = b[i - 1].delta;
+                for (int k = 0; k < 60; ++k) {
+                    const double m = 0.5 * (a + z);
+                    double dm = 0, tm = 0;
+                    if (!rai(branche, m, dm, tm))
+                        break;
+                    if ((dm - cible) * (da - cible) <= 0) {
+                        z = m;
+                    } else {
+                        a = m;
+                        da = dm;
+                    }
+                }
+                // A bracket across a jump of the staircase converges on the jump: dropped.
+                double dm = 0, tm = 0;
+                if (rai(branche, 0.5 * (a + z), dm, tm) && std::abs(dm - cible) < 1e-4 * kDeg
+                    && (meilleur < 0 || tm < meilleur))
+                    meilleur = tm;
+            }
+        }
+        return meilleur;
+    }
+
+private:
+    struct Coquille {
+        double haut, bas, v;
+    };
+    struct Echantillon {
+        double p, delta;
+        bool valide;
+    };
+    std::vector<Coquille> coquilles;
+    double rs;
+    bool reflechie;
+    std::vector<Echantillon> balayages[2];
+
+    // Branch 0 leaves the focus downwards, branch 1 (turning rays only) upwards.
+    bool rai(int branche, double p, double& delta, double& t) const
+    {
+        if (branche == 1)
+            return !reflechie && montee(p, delta, t);
+        double dHaut = 0, tHaut = 0, dBas = 0, tBas = 0;
+        if (!montee(p, dHaut, tHaut) || !descente(p, dBas, tBas))
+            return false;
+        // Twice the surface's leg down, less the leg above the focus.
+        delta = 2 * dBas - dHaut;
+        t = 2 * tBas - tHaut;
+        return true;
+    }
+
+    // From the surface down to where the ray of parameter p (s/rad) turns,
+    // or to the core's surface for a reflection; false when it ends otherwise.
+    bool descente(double p, double& delta, double& t) const
+    {
+        delta = t = 0;
+        for (const Coquille& c : coquilles) {
+            const double q = p * c.v; // the chord's distance to the centre
+            if (q >= c.haut)
+                return !reflechie; // turned on the shell's top
+            const double bas = std::max(q, c.bas);
+            delta += std::acos(q / c.haut) - std::acos(q / bas);
+            t += (std::sqrt(c.haut * c.haut - q * q) - std::sqrt(bas * bas - q * q)) / c.v;
+            if (q > c.bas)
+                return !reflechie;
+        }
+        return reflechie;
+    }
+
+    // From the focus up to the surface; false when the ray turns on the way.
+    bool montee(double p, double& delta, double& t) const
+    {
+        delta = t = 0;
+        for (const Coquille& c : coquilles) {
+            if (c.bas < rs - 1e-9)
+                break;
+            const double q = p * c.v;
+            if (q >= c.bas)
+                return false;
+            delta += std::acos(q / c.haut) - std::acos(q / c.bas);
+            t += (std::sqrt(c.haut * c.haut - q * q) - std::sqrt(c.bas * c.bas - q * q)) / c.v;
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(ModeleExact)
@@ -77,6 +242,8 @@ private slots:
     void formesFermees_data();
     void formesFermees();
     void foyerProfondMontantPuisDescendant();
+    void ak135CommeUnCalculIndependant_data();
+    void ak135CommeUnCalculIndependant();
     void ondesSEtNoyauLiquide();
     void branchesContinues();
     void modelesHostiles_data();
@@ -319,6 +486,40 @@ void TstPhases::limitesNoyauEntreeInvalide()
     QVERIFY(arrivees(m, NAN, 30, QStringLiteral("P")).empty());
     QVERIFY(arrivees(m, 0, NAN, QStringLiteral("P")).empty());
     QVERIFY(arrivees(m, 0, 30, QStringLiteral("Pdiff")).empty());
+}
+
+void TstPhases::ak135CommeUnCalculIndependant_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<double>("profondeur");
+    for (const char* phase : {"P", "S", "PcP", "ScS"})
+        for (const double h : {0.0, 100.0, 400.0, 700.0})
+            QTest::addRow("%s %g km", phase, h) << QString::fromLatin1(phase) << h;
+}
+
+void TstPhases::ak135CommeUnCalculIndependant()
+{
+    // Published tables come from the same model: agreeing within 0.1 s with a
+    // plain computation of its points, from the surface to 700 km and from 1
+    // to 95 degrees, is what agreeing with them asks of the engine.
+    QFETCH(QString, phase);
+    QFETCH(double, profondeur);
+    ModeleTerre terre;
+    QVERIFY(litModeleTerre(kAk135, terre));
+    const ModeleExact ak135 = modeleDepuisTerre(terre);
+    const Coquilles coquilles(ak135, phase.startsWith(u'S'), profondeur, phase.size() == 3);
+    for (const double d : {1.0, 5.0, 12.0, 20.0, 30.0, 45.0, 70.0, 95.0}) {
+        const double attendu = coquilles.premiereArrivee(d);
+        const std::vector<ArriveePhase> a = arrivees(ak135, profondeur, d, phase);
+        // Where no ray lands, neither finds one.
+        QVERIFY2(a.empty() == (attendu < 0),
+                 qPrintable(QStringLiteral("%1°: %2 arrivals, check %3 s").arg(d).arg(a.size()).arg(attendu)));
+        if (a.empty())
+            continue;
+        QVERIFY2(std::abs(a.front().temps - attendu) <= 0.1,
+                 qPrintable(QStringLiteral("%1°: %2 s, check %3 s").arg(d).arg(a.front().temps, 0, 'f', 3)
+                                .arg(attendu, 0, 'f', 3)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TstPhases)
