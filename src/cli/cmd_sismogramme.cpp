@@ -82,6 +82,20 @@ int litContexte(const cli::Options& o, Contexte& c)
     return cli::litModeleExact(o, c.modele);
 }
 
+// The records of each file, in the order given; kOk or the exit code.
+int litFichiers(const QStringList& fichiers, std::vector<std::vector<Enregistrement>>& parFichier)
+{
+    for (const QString& f : fichiers) {
+        std::vector<Enregistrement> lus;
+        if (const ResultatFichier r = litSismogramme(f, lus); !r) {
+            message(r.message);
+            return cli::kRefuse;
+        }
+        parFichier.push_back(std::move(lus));
+    }
+    return cli::kOk;
+}
+
 QString nombre(double v)
 {
     return QString::number(v, 'f', 2);
@@ -98,17 +112,13 @@ int commandeSismogramme(int argc, char* argv[])
     if (const int code = litContexte(ligne->options, c); code != cli::kOk)
         return code;
 
+    std::vector<std::vector<Enregistrement>> parFichier;
+    if (const int code = litFichiers(ligne->fichiers, parFichier); code != cli::kOk)
+        return code;
     std::vector<Enregistrement> enrs;
-    for (const QString& f : ligne->fichiers) {
-        std::vector<Enregistrement> lus;
-        const ResultatFichier r = litSismogramme(f, lus);
-        if (!r) {
-            message(r.message);
-            return cli::kRefuse;
-        }
+    for (std::vector<Enregistrement>& lus : parFichier)
         for (Enregistrement& e : lus)
             enrs.push_back(std::move(e));
-    }
     std::printf("station,distance_deg,depth_km,phase,model_time_s,pick_time_s\n");
     for (const Enregistrement& e : enrs) {
         const Placement p = placeEnregistrement(e, c.stations, c.evenement);
@@ -152,15 +162,12 @@ int commandeRenderSismogrammes(int argc, char* argv[])
     int qargc = 1;
     char* qargv[] = {argv[0], nullptr};
     QApplication app(qargc, qargv);
+    std::vector<std::vector<Enregistrement>> parFichier;
+    if (const int code = litFichiers(ligne->fichiers, parFichier); code != cli::kOk)
+        return code;
     DonneesCoupe d;
-    for (const QString& f : ligne->fichiers) {
-        std::vector<Enregistrement> lus;
-        const ResultatFichier r = litSismogramme(f, lus);
-        if (!r) {
-            message(r.message);
-            return cli::kRefuse;
-        }
-        double origine = lus.front().debut();
+    for (const std::vector<Enregistrement>& lus : parFichier) {
+        const double origine = lus.front().debut();
         for (const Enregistrement& e : lus) {
             const Placement p = placeEnregistrement(e, c.stations, c.evenement);
             if (p.distance)

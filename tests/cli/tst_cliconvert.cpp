@@ -64,18 +64,20 @@ void ecrit(const QString& nom, const QByteArray& octets)
 // A model and a folder "sorties" for out.sgv, inside a folder that a child
 // run without the superuser's rights may enter.
 struct DossierDeSortie {
+    struct Chemins {
+        QString modele, sorties, out;
+    };
     QTemporaryDir dir;
-    QString modele = dir.filePath(QStringLiteral("m.txt"));
-    QString sorties = dir.filePath(QStringLiteral("sorties"));
-    QString out = sorties + QStringLiteral("/out.sgv");
+    Chemins chemins{dir.filePath(QStringLiteral("m.txt")), dir.filePath(QStringLiteral("sorties")),
+                    dir.filePath(QStringLiteral("sorties/out.sgv"))};
     bool pret = false;
 
     DossierDeSortie()
     {
-        QFile f(modele);
+        QFile f(chemins.modele);
         pret = QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777))
                && f.open(QIODevice::WriteOnly) && f.write(kTroisLignes) == kTroisLignes.size()
-               && f.flush() && QDir().mkpath(sorties);
+               && f.flush() && QDir().mkpath(chemins.sorties);
     }
 };
 
@@ -231,9 +233,7 @@ void TstCliConvert::droits()
         QSKIP("setpriv is needed to drop the superuser's rights");
     const DossierDeSortie d;
     QVERIFY(d.pret);
-    const QString& modele = d.modele;
-    const QString& sorties = d.sorties;
-    const QString& out = d.out;
+    const auto& [modele, sorties, out] = d.chemins;
     ecrit(out, kAncien);
     const bool lectureFermee = QTest::currentDataTag() == QByteArray("dossier fermé en lecture");
     const QString lu = lectureFermee ? sorties + QStringLiteral("/m.txt") : modele;
@@ -333,9 +333,7 @@ void TstCliConvert::enPlace()
         QSKIP("setpriv is needed to drop the superuser's rights");
     const DossierDeSortie d;
     QVERIFY(d.pret);
-    const QString& modele = d.modele;
-    const QString& sorties = d.sorties;
-    const QString& out = d.out;
+    const auto& [modele, sorties, out] = d.chemins;
     QByteArray ancien = kAncien;
     if (cas == QStringLiteral("gros")) {
         QFile f(out);
