@@ -54,6 +54,7 @@ TraceCoupe prepareTrace(const Enregistrement& e, const Placement& place, double 
     TraceCoupe t;
     t.station = (e.station + QLatin1Char(' ') + e.composante).trimmed();
     t.distance = place.distance.value_or(0);
+    t.distanceDuFichier = place.distanceDuFichier;
     t.profondeur = place.profondeur;
     t.origine = place.origine.value_or(origineParDefaut);
     t.pas = e.pas;
@@ -62,7 +63,7 @@ TraceCoupe prepareTrace(const Enregistrement& e, const Placement& place, double 
         SegmentTrace r{s.debut - t.origine, s.valeurs};
         retireMoyenne(r.valeurs);
         if (filtre.actif)
-            filtrePasseBande(r.valeurs, e.pas, filtre.fBas, filtre.fHaut);
+            filtrePasseBande(r.valeurs, e.pas, filtre.fBas, filtre.fHaut, filtre.causal);
         for (float v : r.valeurs)
             plusGrand = std::max(plusGrand, std::abs(v));
         t.segments.push_back(std::move(r));
@@ -269,11 +270,10 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
     const QFont gras = rasterFont(defaultFamily(), 10, true);
     dessineAxes(p, c, font, locale);
     drawTextAA(p, c.zone.left(), 6, d.titre, gras, kNoir);
-    const QString filtre = d.filtre.actif
-                               ? QStringLiteral("Filtre %1–%2 Hz")
-                                     .arg(formatDecimales(d.filtre.fBas, 2, locale),
-                                          formatDecimales(d.filtre.fHaut, 2, locale))
-                               : QStringLiteral("Sans filtre");
+    double pasMax = 0;
+    for (const TraceCoupe& t : d.traces)
+        pasMax = std::max(pasMax, t.pas);
+    const QString filtre = texteFiltre(d.filtre, pasMax, locale);
     drawTextAA(p, c.zone.right() - textSize(font, filtre).width(), 8, filtre, font, kNoir);
 
     p.save();

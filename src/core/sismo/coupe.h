@@ -28,6 +28,7 @@ QRgb couleurPhaseSismo(const QString& phase);
 struct TraceCoupe {
     QString station;            // "ECH BHZ"
     double distance = 0;        // degrees
+    bool distanceDuFichier = false;
     double profondeur = 0;      // focus depth, km
     double origine = 0;         // s since 1970: the zero of the time axis
     double pas = 0;

@@ -18,10 +18,13 @@ struct SegmentTrace {
     std::vector<float> valeurs;
 };
 
-// A pick written in the file by an analyst (SAC `a`, `t0`).
+// A time marker written in the file (SAC `a`, `t0`-`t9`). Only `a` is an
+// analyst's measured pick; `t0`-`t9` are often the preparer's predicted
+// times, shown as markers of the file, not as picks.
 struct PointeAnalyste {
     QString phase;  // "P", "S"... from the file's label, or the header field's name
     double temps = 0;  // s since 1970-01-01 UTC
+    bool mesure = true;  // false: a marker of the file ("repère du fichier")
 };
 
 struct Enregistrement {

@@ -1,5 +1,7 @@
 #include "core/sismo/filtre.h"
 
+#include "core/texte/formatnombre.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -51,8 +53,9 @@ void retireMoyenne(std::vector<float>& x)
         v = static_cast<float>(v - moyenne);
 }
 
-void filtrePasseBande(std::vector<float>& x, double pas, double fBas, double fHaut)
+void filtrePasseBande(std::vector<float>& x, double pas, double fBas, double fHaut, bool causal)
 {
+    (void)causal;  // TODO causal
     const std::size_t n = x.size();
     if (n < 2 || !(pas > 0))
         return;
@@ -83,6 +86,15 @@ void filtrePasseBande(std::vector<float>& x, double pas, double fBas, double fHa
     std::reverse(y.begin(), y.end());
     for (std::size_t i = 0; i < n; ++i)
         x[i] = static_cast<float>(y[i + marge]);
+}
+
+QString texteFiltre(const FiltreBande& f, double pasMax, const QLocale& locale)
+{
+    (void)pasMax;
+    if (!f.actif)
+        return QStringLiteral("Sans filtre");
+    return QStringLiteral("Filtre %1–%2 Hz")
+        .arg(formatDecimales(f.fBas, 2, locale), formatDecimales(f.fHaut, 2, locale));
 }
 
 } // namespace vellaro

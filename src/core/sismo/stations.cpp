@@ -146,8 +146,10 @@ Placement placeEnregistrement(const Enregistrement& e, const std::vector<Station
         elat = evenement->latitude;
         elon = evenement->longitude;
     }
-    if (e.distanceFichier)
+    if (e.distanceFichier) {
         p.distance = e.distanceFichier;
+        p.distanceDuFichier = true;
+    }
     else if (slat && slon && elat && elon)
         p.distance = distanceEpicentrale(*elat, *elon, *slat, *slon);
     if (e.profondeurEvenement)

@@ -43,6 +43,7 @@ std::optional<double> analyseOrigine(const QString& texte);
 // What the file says first; the station file and the event fill what it lacks.
 struct Placement {
     std::optional<double> distance;   // epicentral, degrees
+    bool distanceDuFichier = false;   // the file's own gcarc, not computed
     double profondeur = 0;            // focus depth, km
     std::optional<double> origine;    // s since 1970
 };
