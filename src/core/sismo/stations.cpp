@@ -86,6 +86,12 @@ std::optional<double> analyseOrigine(const QString& texte)
     return static_cast<double>(t.toMSecsSinceEpoch()) / 1000.0;
 }
 
+QString texteFormeOrigine()
+{
+    return QStringLiteral("Écrivez l'heure d'origine en temps universel sous la forme "
+                          "2011-03-11 05:46:24.12 ou 11/03/2011 05:46:24,12.");
+}
+
 QString texteOrigine(double origine)
 {
     return QDateTime::fromMSecsSinceEpoch(std::llround(origine * 1000.0), QTimeZone::utc())

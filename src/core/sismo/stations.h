@@ -39,6 +39,8 @@ QString texteEvenement(const Evenement& e);
 // The origin time as "2024-03-01T12:34:56.500".
 QString texteOrigine(double origine);
 std::optional<double> analyseOrigine(const QString& texte);
+// The forms `analyseOrigine` reads, as a French sentence for a refusal.
+QString texteFormeOrigine();
 
 // What the file says first; the station file and the event fill what it lacks.
 struct Placement {
