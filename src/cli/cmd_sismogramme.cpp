@@ -119,7 +119,9 @@ int commandeSismogramme(int argc, char* argv[])
     for (std::vector<Enregistrement>& lus : parFichier)
         for (Enregistrement& e : lus)
             enrs.push_back(std::move(e));
-    std::printf("station,distance_deg,depth_km,phase,model_time_s,pick_time_s\n");
+    // An analyst's pick and a time the file merely marks (often a model's
+    // prediction) go to separate columns: only the first is a measurement.
+    std::printf("station,distance_deg,depth_km,phase,model_time_s,pick_time_s,file_marker_s\n");
     for (const Enregistrement& e : enrs) {
         const Placement p = placeEnregistrement(e, c.stations, c.evenement);
         if (!p.distance) {
@@ -128,17 +130,17 @@ int commandeSismogramme(int argc, char* argv[])
             return cli::kRefuse;
         }
         for (const ArriveePhase& a : arriveesPhases(c.modele, p.profondeur, *p.distance, phasesSismogrammes())) {
-            QString pointe;
+            QString pointe, repere;
             if (p.origine)
-                for (const PointeAnalyste& pa : e.pointesAnalyste)
-                    if (pa.phase.compare(a.phase, Qt::CaseInsensitive) == 0) {
-                        pointe = nombre(pa.temps - *p.origine);
-                        break;
-                    }
-            std::printf("%s,%s,%s,%s,%s,%s\n", e.station.toLocal8Bit().constData(),
+                for (const PointeAnalyste& pa : e.pointesAnalyste) {
+                    QString& colonne = pa.mesure ? pointe : repere;
+                    if (colonne.isEmpty() && pa.phase.compare(a.phase, Qt::CaseInsensitive) == 0)
+                        colonne = nombre(pa.temps - *p.origine);
+                }
+            std::printf("%s,%s,%s,%s,%s,%s,%s\n", e.station.toLocal8Bit().constData(),
                         nombre(*p.distance).toLatin1().constData(), nombre(p.profondeur).toLatin1().constData(),
                         a.phase.toLatin1().constData(), nombre(a.temps).toLatin1().constData(),
-                        pointe.toLatin1().constData());
+                        pointe.toLatin1().constData(), repere.toLatin1().constData());
         }
     }
     return cli::kOk;

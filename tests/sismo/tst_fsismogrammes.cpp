@@ -208,7 +208,7 @@ void TstFSismogrammes::ligneDeCommande()
 {
     SortieCli r = lanceCli({"sismogramme", dossier.filePath("A.sac"), "--model", "modeles/ak135.tvel"});
     QCOMPARE(r.code, 0);
-    QCOMPARE(r.lignes.value(0), QStringLiteral("station,distance_deg,depth_km,phase,model_time_s,pick_time_s"));
+    QCOMPARE(r.lignes.value(0), QStringLiteral("station,distance_deg,depth_km,phase,model_time_s,pick_time_s,file_marker_s"));
     QVERIFY(r.lignes.value(1).startsWith(QStringLiteral("AAA,30.00,10.00,P,3")));
     QVERIFY(r.lignes.value(1).endsWith(u','));  // no pick in that file
     r = lanceCli({"sismogramme", dossier.filePath("C.mseed"), "--stations", dossier.filePath("stations.csv"),

@@ -1,6 +1,7 @@
 #include "core/sismo/enregistrement.h"
 #include "core/sismo/stations.h"
 #include "fabrique.h"
+#include "lancecli.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,8 +26,8 @@ EnteteSac enteteComplete()
     EnteteSac e;
     e.entiers = {{kNzyear, 2024}, {kNzjday, 61}, {kNzhour, 12}, {kNzmin, 0}, {kNzsec, 0},
                  {kNzmsec, 0}};
-    e.reels = {{kB, -10.0f}, {kO, 0.0f}, {kA, 368.0f}, {kT0, 655.5f}, {kStla, 45.0f},
-               {kStlo, 90.0f}, {kEvla, 45.0f}, {kEvlo, 0.0f}, {kEvdp, 33.0f}};
+    e.reels = {{kB, -10.0f}, {kO, 0.0f}, {kA, 368.0f}, {kT0, 655.5f}, {kT0 + 3, 700.0f},
+               {kStla, 45.0f}, {kStlo, 90.0f}, {kEvla, 45.0f}, {kEvlo, 0.0f}, {kEvdp, 33.0f}};
     e.textes = {{kKstnm, "ECH"}, {kKnetwk, "G"}, {kKcmpnm, "BHZ"}, {kKt0, "S"}};
     return e;
 }
@@ -41,6 +42,9 @@ private slots:
     void sacProfondeurEnMetres_data();
     void sacProfondeurEnMetres();
     void sacDistance();
+    void fichiersReels_data();
+    void fichiersReels();
+    void reperesEnLigneDeCommande();
     void sacRefuse_data();
     void sacRefuse();
     void refuseCeQuiNEstPasUnFichier();
@@ -51,6 +55,8 @@ private slots:
     void sacEcritParUnAutre();
     void stations();
     void evenement();
+    void origine_data();
+    void origine();
 };
 
 void TestLectureSismo::sacLesDeuxBoutismes_data()
@@ -78,12 +84,17 @@ void TestLectureSismo::sacLesDeuxBoutismes()
     QCOMPARE(*e.latitudeStation, 45.0);
     QCOMPARE(*e.longitudeEvenement, 0.0);
     QCOMPARE(*e.profondeurEvenement, 33.0);
-    // `a` unlabelled is P; t0 carries its label.
-    QCOMPARE(e.pointesAnalyste.size(), std::size_t{2});
+    // `a` unlabelled is the analyst's P; t0 and t3 are the file's markers,
+    // named by their label or, without one, by their field.
+    QCOMPARE(e.pointesAnalyste.size(), std::size_t{3});
     QCOMPARE(e.pointesAnalyste[0].phase, QStringLiteral("P"));
     QCOMPARE(e.pointesAnalyste[0].temps, kMidi + 368);
+    QVERIFY(e.pointesAnalyste[0].mesure);
     QCOMPARE(e.pointesAnalyste[1].phase, QStringLiteral("S"));
     QCOMPARE(e.pointesAnalyste[1].temps, kMidi + 655.5);
+    QVERIFY(!e.pointesAnalyste[1].mesure);
+    QCOMPARE(e.pointesAnalyste[2].phase, QStringLiteral("t3"));
+    QVERIFY(!e.pointesAnalyste[2].mesure);
 }
 
 void TestLectureSismo::sacProfondeurEnMetres_data()
@@ -110,19 +121,94 @@ void TestLectureSismo::sacProfondeurEnMetres()
 
 void TestLectureSismo::sacDistance()
 {
-    // Both at 45° N, 90° of longitude apart: cos d = sin²45 + cos²45 cos 90 = 1/2, d = 60°.
+    // Both at 45° N (geographic), 90° of longitude apart. Geocentric latitude:
+    // tan φ' = k tan 45° = k with k = (1 - f)², so cos d = sin²φ' = k²/(1 + k²),
+    // d = 60.2219419°, not the sphere's 60°.
     Enregistrement e;
     QVERIFY(litSacOctets(sac({1}, 0.01f, enteteComplete(), false), "x.sac", e));
     QVERIFY(!e.distanceFichier);
-    QCOMPARE(placeEnregistrement(e, {}, std::nullopt).distance.value(), 60.0);
+    const Placement p = placeEnregistrement(e, {}, std::nullopt);
+    QVERIFY2(std::abs(p.distance.value() - 60.2219419) < 1e-6, qPrintable(QString::number(*p.distance, 'g', 12)));
+    QVERIFY(!p.distanceDuFichier);
     // gcarc, when set, is the file's word.
     EnteteSac h = enteteComplete();
     h.reels[kGcarc] = 42.5f;
     QVERIFY(litSacOctets(sac({1}, 0.01f, h, true), "x.sac", e));
     QCOMPARE(placeEnregistrement(e, {}, std::nullopt).distance.value(), 42.5);
+    QVERIFY(placeEnregistrement(e, {}, std::nullopt).distanceDuFichier);
     QCOMPARE(distanceEpicentrale(0, 0, 0, 180), 180.0);
     QCOMPARE(distanceEpicentrale(90, 0, -90, 0), 180.0);
     QVERIFY(std::abs(distanceEpicentrale(10, 20, 10, 20)) < 1e-9);
+    // The poles and the equator are the same on the ellipsoid as on the sphere.
+    QCOMPARE(distanceGeocentrique(90, 0, -90, 0), 180.0);
+    QCOMPARE(distanceGeocentrique(90, 0, 0, 75), 90.0);
+    QCOMPARE(distanceGeocentrique(0, -10, 0, 35), 45.0);
+}
+
+void TestLectureSismo::fichiersReels_data()
+{
+    QTest::addColumn<QString>("dossier");
+    QTest::addColumn<int>("nombre");
+    QTest::addColumn<double>("origine");
+    QTest::addColumn<double>("profondeur");
+    // 2003-05-05 15:50:08.47 UTC: 12177 days after 1970-01-01, + 57008.47 s.
+    QTest::newRow("Halmahera 2003") << "sismogrammes/halmahera-2003" << 22 << 1052149808.47 << 123.6;
+    // 2012-01-01 05:27:55.98 UTC: 15340 days, + 19675.98 s; evdp in metres.
+    QTest::newRow("sud de Honshu 2012") << "sismogrammes/honshu-2012" << 15 << 1325395675.98 << 365.3;
+}
+
+void TestLectureSismo::fichiersReels()
+{
+    QFETCH(QString, dossier);
+    QFETCH(int, nombre);
+    QFETCH(double, origine);
+    QFETCH(double, profondeur);
+    const QFileInfoList fichiers = QDir(dossier).entryInfoList({"*.SAC", "*.sac"}, QDir::Files);
+    QCOMPARE(fichiers.size(), nombre);
+    for (const QFileInfo& f : fichiers) {
+        Enregistrement e;
+        const auto r = litSac(f.filePath(), e);
+        QVERIFY2(r, qPrintable(r.message));
+        QVERIFY(e.distanceFichier && e.latitudeStation && e.latitudeEvenement);
+        QVERIFY2(std::abs(*e.origine - origine) < 0.01, qPrintable(f.fileName()));
+        QVERIFY2(std::abs(*e.profondeurEvenement - profondeur) < 0.01, qPrintable(f.fileName()));
+        // The data centre's gcarc is the geocentric great circle; geographic
+        // latitudes on a sphere miss it by 0.03 to 0.24° on these files.
+        const double gcarc = *e.distanceFichier;
+        e.distanceFichier.reset();
+        const Placement p = placeEnregistrement(e, {}, std::nullopt);
+        QVERIFY2(std::abs(p.distance.value() - gcarc) < 1e-4,
+                 qPrintable(QStringLiteral("%1 : %2 au lieu de %3").arg(f.fileName()).arg(*p.distance).arg(gcarc)));
+    }
+}
+
+void TestLectureSismo::reperesEnLigneDeCommande()
+{
+    // t0 labelled P is a marker of the file; `a` labelled S is the analyst's.
+    EnteteSac h = enteteComplete();
+    h.reels[kGcarc] = 30.0f;
+    h.reels[kA] = 700.0f;
+    h.textes[kKa] = "S";
+    h.reels[kT0] = 400.0f;
+    h.textes[kKt0] = "P";
+    QTemporaryDir dossier;
+    QVERIFY(ecrit(dossier.filePath("ECH.sac"), sac(std::vector<float>(100, 0.0f), 1.0f, h, false)));
+    const SortieCli r = lanceCli({"sismogramme", dossier.filePath("ECH.sac"), "--model", "modeles/ak135.tvel"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.lignes.value(0),
+             QStringLiteral("station,distance_deg,depth_km,phase,model_time_s,pick_time_s,file_marker_s"));
+    QStringList p, s;
+    for (const QString& ligne : r.lignes) {
+        const QStringList champs = ligne.split(u',');
+        if (champs.value(3) == QLatin1String("P"))
+            p = champs;
+        else if (champs.value(3) == QLatin1String("S"))
+            s = champs;
+    }
+    QCOMPARE(p.value(5), QString());
+    QCOMPARE(p.value(6), QStringLiteral("400.00"));
+    QCOMPARE(s.value(5), QStringLiteral("700.00"));
+    QCOMPARE(s.value(6), QString());
 }
 
 void TestLectureSismo::sacRefuse_data()
@@ -335,15 +421,16 @@ void TestLectureSismo::stations()
     QVERIFY(!r && r.message.contains(QStringLiteral("latitude")));
     QCOMPARE(s.size(), std::size_t{1});
 
-    // A miniSEED record takes its coordinates from the file, matched by name.
+    // A miniSEED record takes its coordinates from the file, matched by name
+    // (on the equator, where the ellipsoid changes no latitude).
     Enregistrement e;
     e.station = QStringLiteral("ech");
-    Evenement ev{45, 0, 10, kMidi};
-    const Placement p = placeEnregistrement(e, {{"ECH", 45, 90}}, ev);
+    Evenement ev{0, 0, 10, kMidi};
+    const Placement p = placeEnregistrement(e, {{"ECH", 0, 60}}, ev);
     QCOMPARE(p.distance.value(), 60.0);
     QCOMPARE(p.profondeur, 10.0);
     QCOMPARE(p.origine.value(), kMidi);
-    QVERIFY(!placeEnregistrement(e, {{"AUTRE", 45, 90}}, ev).distance);
+    QVERIFY(!placeEnregistrement(e, {{"AUTRE", 0, 60}}, ev).distance);
 }
 
 void TestLectureSismo::evenement()
@@ -355,10 +442,68 @@ void TestLectureSismo::evenement()
     QCOMPARE(e->profondeur, 29.0);
     QCOMPARE(e->origine, kMidi + 0.5);
     QCOMPARE(analyseEvenement(texteEvenement(*e))->origine, kMidi + 0.5);
+    // A French origin keeps its decimal comma.
+    const auto f = analyseEvenement(QStringLiteral("38.3,142.4,29,01/03/2024 12:00:00,25"), &erreur);
+    QVERIFY2(f, qPrintable(erreur));
+    QCOMPARE(f->origine, kMidi + 0.25);
     QVERIFY(!analyseEvenement(QStringLiteral("38.3,142.4,29"), &erreur));
     QVERIFY(!analyseEvenement(QStringLiteral("38.3,142.4,900,2024-03-01T12:00:00"), &erreur));
     QVERIFY(erreur.contains(QStringLiteral("700 km")));
     QVERIFY(!analyseEvenement(QStringLiteral("38.3,142.4,10,hier"), &erreur));
+    QVERIFY2(erreur.contains(QStringLiteral("« hier »")) && erreur.contains(QStringLiteral("11/03/2011 05:46:24,12")),
+             qPrintable(erreur));
+    QVERIFY(!analyseEvenement(QStringLiteral("38.3,142.4,10,2024-03-01T12:00:00,5,6"), &erreur));
+}
+
+void TestLectureSismo::origine_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<double>("attendu");  // s since 1970 UTC; NaN: refused
+    // 2011-03-11 00:00 UTC is 15044 days after 1970-01-01 = 1299801600 s;
+    // 05:46:24 adds 20784 s.
+    const double seisme = 1299822384;
+    QTest::newRow("ISO, espace") << "2011-03-11 05:46:24.12" << seisme + 0.12;
+    QTest::newRow("ISO, T et Z") << "2011-03-11T05:46:24.12Z" << seisme + 0.12;
+    QTest::newRow("français") << "11/03/2011 05:46:24,12" << seisme + 0.12;
+    QTest::newRow("français, point") << "11/03/2011 05:46:24.12" << seisme + 0.12;
+    QTest::newRow("ISO, virgule") << "2011-03-11 05:46:24,12" << seisme + 0.12;
+    QTest::newRow("sans fraction") << "2011-03-11 05:46:24" << seisme;
+    QTest::newRow("un chiffre : dixièmes") << "2011-03-11T05:46:24.5" << seisme + 0.5;
+    QTest::newRow("zéro en tête : centièmes") << "2011-03-11T05:46:24.05" << seisme + 0.05;
+    QTest::newRow("trois chiffres") << "2011-03-11 05:46:24.123Z" << seisme + 0.123;
+    QTest::newRow("espaces autour") << "  11/03/2011  05:46:24  " << seisme;
+    QTest::newRow("jour, mois, heure à un chiffre") << "1/3/2011 5:46:24" << seisme - 10 * 86400.0;
+    // 2012-02-29 exists: 59 days after 2012-01-01 (1325376000 s), + 86399 s.
+    QTest::newRow("29 février bissextile") << "29/02/2012 23:59:59" << 1330559999.0;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("mois 13") << "2011-13-11 05:46:24" << nan;
+    QTest::newRow("heure 25") << "11/03/2011 25:00:00" << nan;
+    QTest::newRow("seconde 60") << "2011-03-11 05:46:60" << nan;
+    QTest::newRow("29 février 2011") << "2011-02-29 00:00:00" << nan;
+    QTest::newRow("date seule") << "2011-03-11" << nan;
+    QTest::newRow("sans secondes") << "2011-03-11 05:46" << nan;
+    QTest::newRow("heure avant la date") << "05:46:24 11/03/2011" << nan;
+    QTest::newRow("tirets à la française") << "11-03-2011 05:46:24" << nan;
+    QTest::newRow("année sur deux chiffres") << "11/03/11 05:46:24" << nan;
+    QTest::newRow("quatre décimales") << "2011-03-11 05:46:24.1234" << nan;
+    QTest::newRow("texte en trop") << "2011-03-11 05:46:24.12 heure de Paris" << nan;
+    QTest::newRow("décalage horaire") << "2011-03-11T05:46:24+09:00" << nan;
+    QTest::newRow("chiffres arabes") << QStringLiteral("٢٠١١-03-11 05:46:24") << nan;
+    QTest::newRow("vide") << "" << nan;
+}
+
+void TestLectureSismo::origine()
+{
+    QFETCH(QString, texte);
+    QFETCH(double, attendu);
+    const auto lu = analyseOrigine(texte);
+    if (std::isnan(attendu)) {
+        QVERIFY2(!lu, qPrintable(QString::number(lu.value_or(0), 'f', 3)));
+        return;
+    }
+    QVERIFY(lu);
+    // A plain QCOMPARE of doubles near 1.3e9 s would let a millisecond pass.
+    QVERIFY2(std::abs(*lu - attendu) < 1e-5, qPrintable(QString::number(*lu, 'f', 6)));
 }
 
 QTEST_GUILESS_MAIN(TestLectureSismo)

@@ -68,4 +68,9 @@ ResultatFichier litSismogramme(const QString& nom, std::vector<Enregistrement>& 
 // Central angle (degrees) between two points of a sphere given in degrees.
 double distanceEpicentrale(double lat1, double lon1, double lat2, double lon2);
 
+// Epicentral distance (degrees) between two points given in geographic
+// latitude and longitude on the WGS84 ellipsoid: the central angle between
+// their geocentric directions, as data centres compute gcarc.
+double distanceGeocentrique(double lat1, double lon1, double lat2, double lon2);
+
 } // namespace vellaro

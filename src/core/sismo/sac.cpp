@@ -145,17 +145,19 @@ ResultatFichier litSacOctets(const QByteArray& octets, const QString& nom, Enreg
         lu.distanceFichier = gcarc;
     if (const auto o = e.defini(kO))
         lu.origine = reference + *o;
-    // `a` is the first arrival by convention: P unless its label says otherwise.
+    // `a` is the analyst's first arrival by convention: P unless its label says
+    // otherwise. `t0`-`t9` are whatever the preparer put there, often a model's
+    // predicted times, so they are kept as the file's markers, not as picks.
     if (const auto a = e.defini(kA)) {
         const QString etiquette = e.texte(kKa);
         lu.pointesAnalyste.push_back({etiquette.isEmpty() ? QStringLiteral("P") : etiquette,
-                                      reference + *a});
+                                      reference + *a, true});
     }
     for (int k = 0; k < 10; ++k)
         if (const auto t = e.defini(kT0 + k)) {
             const QString etiquette = e.texte(kKt0 + 8 * k);
-            lu.pointesAnalyste.push_back(
-                {etiquette.isEmpty() ? QStringLiteral("t%1").arg(k) : etiquette, reference + *t});
+            lu.pointesAnalyste.push_back({etiquette.isEmpty() ? QStringLiteral("t%1").arg(k) : etiquette,
+                                          reference + *t, false});
         }
     enr = std::move(lu);
     return {};
@@ -181,6 +183,16 @@ double distanceEpicentrale(double lat1, double lon1, double lat2, double lon2)
                                 std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl));
     const double x = std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dl);
     return std::atan2(y, x) / rad;
+}
+
+double distanceGeocentrique(double lat1, double lon1, double lat2, double lon2)
+{
+    // tan(geocentric) = (1 - f)^2 tan(geographic); atan2 keeps the poles exact.
+    constexpr double f = 1 / 298.257223563, rad = M_PI / 180;
+    const auto geocentrique = [](double lat) {
+        return std::atan2((1 - f) * (1 - f) * std::sin(lat * rad), std::cos(lat * rad)) / rad;
+    };
+    return distanceEpicentrale(geocentrique(lat1), lon1, geocentrique(lat2), lon2);
 }
 
 double Enregistrement::debut() const

@@ -1,6 +1,7 @@
 #include "core/sismo/stations.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
 #include <algorithm>
@@ -76,14 +77,41 @@ ResultatFichier litStations(const QString& nom, std::vector<Station>& stations)
 
 std::optional<double> analyseOrigine(const QString& texte)
 {
-    QDateTime t = QDateTime::fromString(texte.trimmed(), Qt::ISODateWithMs);
-    if (!t.isValid())
-        t = QDateTime::fromString(texte.trimmed(), Qt::ISODate);
-    if (!t.isValid())
+    // Every field in its place and no other text: a lenient reader would take
+    // "05:46:24 11/03/2011" or a 13th month somewhere else in time, silently.
+    // ASCII digits only, as \d would also take other scripts' digits.
+    static const QRegularExpression iso(QStringLiteral(
+        "^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})(?:T| +)([0-9]{1,2}):([0-9]{2}):([0-9]{2})"
+        "(?:[.,]([0-9]{1,3}))?Z?$"));
+    static const QRegularExpression francaise(QStringLiteral(
+        "^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4}) +([0-9]{1,2}):([0-9]{2}):([0-9]{2})"
+        "(?:[.,]([0-9]{1,3}))?Z?$"));
+    const QString t = texte.trimmed();
+    int an = 0, mois = 0, jour = 0;
+    QRegularExpressionMatch m = iso.match(t);
+    if (m.hasMatch()) {
+        an = m.captured(1).toInt();
+        mois = m.captured(2).toInt();
+        jour = m.captured(3).toInt();
+    }
+    else {
+        m = francaise.match(t);
+        if (!m.hasMatch())
+            return std::nullopt;
+        jour = m.captured(1).toInt();
+        mois = m.captured(2).toInt();
+        an = m.captured(3).toInt();
+    }
+    const QDate date(an, mois, jour);
+    const int heure = m.captured(4).toInt(), minute = m.captured(5).toInt(), seconde = m.captured(6).toInt();
+    if (!date.isValid() || heure > 23 || minute > 59 || seconde > 59)
         return std::nullopt;
-    if (t.timeSpec() == Qt::LocalTime)
-        t.setTimeZone(QTimeZone::utc());  // seismology speaks UTC
-    return static_cast<double>(t.toMSecsSinceEpoch()) / 1000.0;
+    // The fraction as written: "5" is 0.5 s, "05" is 0.05 s.
+    const QString fraction = m.captured(7);
+    const double partie = fraction.isEmpty() ? 0.0 : fraction.toInt() / std::pow(10.0, fraction.size());
+    constexpr qint64 kJourJulien1970 = 2440588;
+    const qint64 secondes = (date.toJulianDay() - kJourJulien1970) * 86400 + heure * 3600 + minute * 60 + seconde;
+    return static_cast<double>(secondes) + partie;
 }
 
 QString texteFormeOrigine()
@@ -100,13 +128,15 @@ QString texteOrigine(double origine)
 
 std::optional<Evenement> analyseEvenement(const QString& texte, QString* erreur)
 {
+    // The origin is all that follows the third comma: a French time keeps
+    // its decimal comma ("11/03/2011 05:46:24,12").
     const QStringList champs = texte.split(QLatin1Char(','));
     auto faute = [erreur](const QString& raison) {
         if (erreur)
             *erreur = raison;
         return std::nullopt;
     };
-    if (champs.size() != 4)
+    if (champs.size() < 4)
         return faute(QStringLiteral("l'événement s'écrit LAT,LON,PROFONDEUR,ORIGINE "
                                     "(par exemple 38.3,142.4,29,2011-03-11T05:46:24)"));
     Evenement e;
@@ -119,9 +149,11 @@ std::optional<Evenement> analyseEvenement(const QString& texte, QString* erreur)
                                     "de l'événement attendues en nombres"));
     if (e.profondeur < 0 || e.profondeur > 700)
         return faute(QStringLiteral("la profondeur du foyer doit être comprise entre 0 et 700 km"));
-    const auto origine = analyseOrigine(champs[3]);
+    const QString ecrite = texte.section(QLatin1Char(','), 3);
+    const auto origine = analyseOrigine(ecrite);
     if (!origine)
-        return faute(QStringLiteral("l'heure d'origine s'écrit AAAA-MM-JJTHH:MM:SS en temps universel"));
+        return faute(QStringLiteral("heure d'origine « %1 » illisible. %2")
+                         .arg(ecrite.trimmed().left(40), texteFormeOrigine().chopped(1)));
     e.origine = *origine;
     return e;
 }
@@ -157,7 +189,7 @@ Placement placeEnregistrement(const Enregistrement& e, const std::vector<Station
         p.distanceDuFichier = true;
     }
     else if (slat && slon && elat && elon)
-        p.distance = distanceEpicentrale(*elat, *elon, *slat, *slon);
+        p.distance = distanceGeocentrique(*elat, *elon, *slat, *slon);
     if (e.profondeurEvenement)
         p.profondeur = std::clamp(*e.profondeurEvenement, 0.0, 700.0);
     else if (evenement)

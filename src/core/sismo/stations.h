@@ -32,12 +32,16 @@ struct Evenement {
     double origine = 0;     // s since 1970-01-01 UTC
 };
 
-// "LAT,LON,DEPTH,ORIGIN" with ORIGIN an ISO date and time in UTC
-// ("2024-03-01T12:34:56.5"); empty on failure, with the reason in *erreur.
+// "LAT,LON,DEPTH,ORIGIN" with ORIGIN as `analyseOrigine` reads it; empty on
+// failure, with the reason in *erreur.
 std::optional<Evenement> analyseEvenement(const QString& texte, QString* erreur = nullptr);
 QString texteEvenement(const Evenement& e);
 // The origin time as "2024-03-01T12:34:56.500".
 QString texteOrigine(double origine);
+// A UTC date and time to the second, as "2011-03-11 05:46:24.12" (or with 'T'
+// between them) or "11/03/2011 05:46:24,12": up to three decimals after a
+// point or a comma, an optional final 'Z'. Anything else, a date alone
+// included, is refused (empty).
 std::optional<double> analyseOrigine(const QString& texte);
 // The forms `analyseOrigine` reads, as a French sentence for a refusal.
 QString texteFormeOrigine();
