@@ -5,7 +5,6 @@
 #include "core/globe/phases.h"
 #include "core/model/modeles.h"
 #include "core/model/modeleterre.h"
-#include "core/model/reference.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +91,10 @@ int litModeleExact(const Options& options, ModeleExact& modele)
     ModeleChoisi choix;
     if (const int code = litModeleEtRais(options, choix); code != kOk)
         return code;
-    modele = modeleDepuisTable(choix.Modele == 0 ? tableReference(kNNoyau) : choix.entre);
+    if (choix.Modele == 0)
+        modele = modeleExactReference();
+    else
+        modele = modeleDepuisTable(choix.entre, choix.entreS ? &*choix.entreS : nullptr);
     return kOk;
 }
 
@@ -155,7 +157,7 @@ int commandeHodochrone(int argc, char* argv[])
             if (a.temps < 0)
                 std::printf("%zu,-,-1\n", d);
             else
-                std::printf("%zu,%s,%.2f\n", d, nomPhase(a.phase).toLatin1().constData(), a.temps);
+                std::printf("%zu,%s,%.2f\n", d, a.branche.toLatin1().constData(), a.temps);
         }
     }
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? cli::kOk : cli::kRefuse;

@@ -5,8 +5,6 @@
 #include <QTest>
 #include <cmath>
 
-#include <cmath>
-
 class TstCliHodochrone : public QObject {
     Q_OBJECT
 private slots:
@@ -46,8 +44,10 @@ void TstCliHodochrone::courbes()
     QVERIFY(lignes[1 + 180].startsWith(QStringLiteral("180,PKIKP,")));
     // Every degree's first arrival: direct P to 101°, nothing to 137°, the
     // inner-core PKIKP from 138°, PKP first from 146° to 148°, PKIKP beyond.
+    // Past its caustic PKP's bc branch comes first: both branches leave the
+    // caustic at one time, and bc's smaller p makes its time grow slower.
     const auto phase = [](int d) {
-        return d <= 101 ? "P" : d <= 137 ? "-" : d <= 145 ? "PKIKP" : d <= 148 ? "PKP" : "PKIKP";
+        return d <= 101 ? "P" : d <= 137 ? "-" : d <= 145 ? "PKIKP" : d <= 148 ? "PKPbc" : "PKIKP";
     };
     double avant = -1;
     for (int d = 0; d <= 180; ++d) {
@@ -129,29 +129,59 @@ void TstCliHodochrone::phases_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("attendu"); // a row of stdout, or a part of stderr
     QTest::addColumn<double>("temps");    // the row's time, -1 when none is checked
+    QTest::addColumn<QString>("absente"); // no row of stdout starts so; empty: not checked
 
     const QStringList ak135{"--model", "modeles/ak135.tvel"};
     // Published ak135: P from 600 km at 30 degrees, 321.6 s; S from the surface, 669.1 s.
     QTest::newRow("P 600 km") << ak135 + QStringList{"--depth", "600", "--phases", "P"} << 0
-                              << "30,P," << 321.6;
-    QTest::newRow("S surface") << ak135 + QStringList{"--phases", "S"} << 0 << "30,S," << 669.1;
+                              << "30,P," << 321.6 << "";
+    QTest::newRow("S surface") << ak135 + QStringList{"--phases", "S"} << 0 << "30,S," << 669.1
+                               << "";
     QTest::newRow("up-going named p")
         << ak135 + QStringList{"--depth", "600", "--phases", "P,p", "--distance", "2.5"} << 0
-        << "2.5,p," << -1.0;
-    QTest::newRow("phase inconnue") << ak135 + QStringList{"--phases", "P,Pdiff"} << 2
-                                    << "Phases connues : P, p, PKP, PKIKP, PcP, S, s, ScS, SKS"
-                                    << -1.0;
+        << "2.5,p," << -1.0 << "";
+    // A focus on the jump at 35 km still sends its up-going p to 2 degrees.
+    QTest::newRow("p from a jump") << ak135 + QStringList{"--depth", "35", "--phases", "p",
+                                                          "--distance", "2"}
+                                   << 0 << "2,p," << -1.0 << "";
+    // Published ak135, surface focus, 120 degrees: the inner core's reflection
+    // PKiKP at 18 min 52.6 s, and no PKP branch there.
+    QTest::newRow("PKiKP 120") << ak135 + QStringList{"--phases", "PKP,PKiKP", "--distance", "120"}
+                               << 0 << "120,PKiKP," << 1132.6 << "120,PKP";
+    // Between the caustic and the inner core both PKP branches arrive.
+    QTest::newRow("PKPab 150") << ak135 + QStringList{"--phases", "PKP", "--distance", "150"} << 0
+                               << "150,PKPab," << -1.0 << "150,PKP,";
+    QTest::newRow("PKPbc 150") << ak135 + QStringList{"--phases", "PKP", "--distance", "150"} << 0
+                               << "150,PKPbc," << -1.0 << "150,PKP,";
+    // The SKS branch reaches 144.25 degrees from 200 km. Published ak135 gives
+    // 1568.45 s from 205 km; the 5 km of S leg that a 200 km focus adds take
+    // 5 sqrt(1 / v^2 - (p / r)^2) = 1.11 s (v = 4.50 km/s, p = 118 s/rad near
+    // the branch's tip, r = 6171 km).
+    QTest::newRow("SKS 200 km 144") << ak135 + QStringList{"--depth", "200", "--phases", "SKS",
+                                                           "--distance", "144"}
+                                    << 0 << "144,SKS," << 1569.56 << "";
+    // The reference and uniform tables carry their S tables, as in the windows:
+    // in the uniform one S runs along chords at 3.72 km/s, 2 R sin(45°) / 3.72.
+    QTest::newRow("S reference") << QStringList{"--phases", "S", "--distance", "30"} << 0
+                                 << "30,S," << -1.0 << "";
+    QTest::newRow("S uniforme") << QStringList{"--model", "uniform", "--phases", "S", "--distance",
+                                               "90"}
+                                << 0 << "90,S," << 2 * 6370 * std::sqrt(0.5) / 3.72 << "";
+    QTest::newRow("phase inconnue")
+        << ak135 + QStringList{"--phases", "P,Pdiff"} << 2
+        << "Phases connues : P, p, PKP, PKPab, PKPbc, PKiKP, PKIKP, PcP, S, s, ScS, SKS" << -1.0
+        << "";
     QTest::newRow("liste vide") << ak135 + QStringList{"--phases", ""} << 2 << "Phase inconnue"
-                                << -1.0;
+                                << -1.0 << "";
     QTest::newRow("profondeur 701") << ak135 + QStringList{"--depth", "701", "--phases", "P"} << 2
-                                    << "--depth" << -1.0;
-    QTest::newRow("profondeur négative") << QStringList{"--depth", "-1"} << 2 << "--depth" << -1.0;
+                                    << "--depth" << -1.0 << "";
+    QTest::newRow("profondeur négative") << QStringList{"--depth", "-1"} << 2 << "--depth" << -1.0 << "";
     QTest::newRow("profondeur non numérique") << QStringList{"--depth", "6OO"} << 2 << "--depth"
-                                              << -1.0;
+                                              << -1.0 << "";
     QTest::newRow("distance 181") << QStringList{"--phases", "P", "--distance", "181"} << 2
-                                  << "--distance" << -1.0;
+                                  << "--distance" << -1.0 << "";
     QTest::newRow("distance sans valeur") << QStringList{"--phases", "P", "--distance"} << 2
-                                          << "--distance" << -1.0;
+                                          << "--distance" << -1.0 << "";
 }
 
 void TstCliHodochrone::phases()
@@ -160,6 +190,7 @@ void TstCliHodochrone::phases()
     QFETCH(int, code);
     QFETCH(QString, attendu);
     QFETCH(double, temps);
+    QFETCH(QString, absente);
     const SortieCli s = lanceCli(QStringList{"hodochrone"} + args);
     QCOMPARE(s.code, code);
     if (code != 0) {
@@ -173,6 +204,9 @@ void TstCliHodochrone::phases()
         if (l.startsWith(attendu))
             trouvees << l;
     QCOMPARE(trouvees.size(), 1);
+    if (!absente.isEmpty())
+        for (const QString& l : s.lignes)
+            QVERIFY2(!l.startsWith(absente), qPrintable(l));
     const double t = trouvees.front().section(u',', 2).toDouble();
     QVERIFY(std::isfinite(t) && t > 0);
     if (temps > 0)

@@ -50,6 +50,50 @@ double angleReflexion(double rs, double D)
     return 0.5 * (a + b);
 }
 
+// PKP in the uniform planet from a surface focus: two straight legs in the
+// mantle and a chord through the core, bent by Snell's law at the core's
+// surface. Distance (rad) and time for a ray parameter p (s/rad).
+void pkpUniforme(double p, double& delta, double& t)
+{
+    const double q1 = p * kVP, q2 = p * 8;
+    const double jambe = std::acos(q1 / kR) - std::acos(q1 / kRc);
+    delta = 2 * jambe + 2 * std::acos(q2 / kRc);
+    t = 2 * (std::sqrt(kR * kR - q1 * q1) - std::sqrt(kRc * kRc - q1 * q1)) / kVP
+        + 2 * std::sqrt(kRc * kRc - q2 * q2) / 8;
+}
+
+// The ray parameter of the caustic, where PKP lands nearest (golden section),
+// and the ray of one branch that lands at D degrees (bisection): ab holds the
+// rays above the caustic's p, bc those below.
+double pCaustique()
+{
+    double a = 1, b = kRc / kVP - 1e-9, t = 0;
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    for (int i = 0; i < 200; ++i) {
+        const double c = b - g * (b - a), e = a + g * (b - a);
+        double dc = 0, de = 0;
+        pkpUniforme(c, dc, t);
+        pkpUniforme(e, de, t);
+        if (dc < de)
+            b = e;
+        else
+            a = c;
+    }
+    return 0.5 * (a + b);
+}
+double pPKP(bool ab, double D)
+{
+    double a = ab ? pCaustique() : 0, b = ab ? kRc / kVP - 1e-9 : pCaustique();
+    for (int i = 0; i < 200; ++i) {
+        const double m = 0.5 * (a + b);
+        double d = 0, t = 0;
+        pkpUniforme(m, d, t);
+        // ab lands farther as p grows, bc nearer.
+        ((d < D * kDeg) == ab ? a : b) = m;
+    }
+    return 0.5 * (a + b);
+}
+
 std::vector<ArriveePhase> arrivees(const ModeleExact& m, double h, double d, const QString& phase)
 {
     return arriveesPhases(m, h, d, {phase});
@@ -101,17 +145,22 @@ public:
                 }
             }
         }
-        // p from 0 to the focus's r/v, where the ray leaves horizontally.
-        double pMax = 0;
-        for (const Coquille& c : coquilles)
+        // p from 0 to the focus's r/v, where the ray leaves horizontally: in
+        // the shell below for down-going rays, in the one above for up-going
+        // ones, which differ on a velocity jump.
+        double pMax[2] = {0, 0};
+        for (const Coquille& c : coquilles) {
+            if (c.bas >= rs - 1e-9)
+                pMax[1] = rs / c.v;
             if (c.haut <= rs + 1e-9) {
-                pMax = rs / c.v;
+                pMax[0] = rs / c.v;
                 break;
             }
+        }
         const int n = 3000;
         for (int branche = 0; branche < 2; ++branche)
             for (int i = 0; i <= n; ++i) {
-                const double p = pMax * i / n * (1 - 1e-12);
+                const double p = pMax[branche] * i / n * (1 - 1e-12);
                 double d = 0, t = 0;
                 const bool valide = rai(branche, p, d, t);
                 std::vector<Echantillon>& b = balayages[branche];
@@ -246,6 +295,7 @@ private slots:
     void ak135CommeUnCalculIndependant();
     void ondesSEtNoyauLiquide();
     void branchesContinues();
+    void pkpDeuxBranchesEtCaustique();
     void modelesHostiles_data();
     void modelesHostiles();
     void limitesNoyauEntreeInvalide();
@@ -283,6 +333,14 @@ void TstPhases::formesFermees_data()
         QTest::newRow(ligne) << phase << h << D << phase << (l1 + l2) / v
                              << distanceAuCentre(kR, kRc, D * kDeg - th) / v;
     };
+    // PKP lands no nearer than its caustic, 155.0 degrees in this planet.
+    for (const bool ab : {true, false}) {
+        const double p = pPKP(ab, 165);
+        double d = 0, t = 0;
+        pkpUniforme(p, d, t);
+        const char* nom = ab ? "PKPab" : "PKPbc";
+        QTest::addRow("%s surface 165", nom) << nom << 0.0 << 165.0 << nom << t << p;
+    }
     QTest::newRow("PcP surface 0") << "PcP" << 0.0 << 0.0 << "PcP" << 2 * 2900 / kVP << 0.0;
     QTest::newRow("ScS 600 km 0") << "ScS" << 600.0 << 0.0 << "ScS" << (2900 + 2300) / kVS << 0.0;
     reflexion("PcP surface 40", "PcP", 0, 40, kVP);
@@ -416,6 +474,32 @@ void TstPhases::branchesContinues()
     QVERIFY(branchesPhase(planeteUniforme(), 0, QStringLiteral("X")).empty());
 }
 
+void TstPhases::pkpDeuxBranchesEtCaustique()
+{
+    const ModeleExact m = planeteUniforme();
+    // Beyond the caustic both branches arrive; bc, of the smaller p, first,
+    // since from the caustic on the time grows by p per radian.
+    const auto a165 = arrivees(m, 0, 165, QStringLiteral("PKP"));
+    QCOMPARE(a165.size(), std::size_t(2));
+    QCOMPARE(a165[0].phase, QStringLiteral("PKPbc"));
+    QCOMPARE(a165[1].phase, QStringLiteral("PKPab"));
+    QVERIFY(arrivees(m, 0, 150, QStringLiteral("PKP")).empty());
+    // The branches reach the caustic itself, not a ray short of it.
+    double d = 0, t = 0;
+    pkpUniforme(pCaustique(), d, t);
+    for (const char* nom : {"PKPab", "PKPbc"}) {
+        double proche = 180;
+        for (const auto& branche : branchesPhase(m, 0, QLatin1String(nom)))
+            for (const QPointF& pt : branche)
+                proche = std::min(proche, pt.x());
+        QVERIFY2(std::abs(proche - d / kDeg) < 0.005,
+                 qPrintable(QStringLiteral("%1 : %2°, caustique %3°").arg(nom).arg(proche).arg(d / kDeg)));
+    }
+    QCOMPARE(branchesPhase(m, 0, QStringLiteral("PKP")).size(),
+             branchesPhase(m, 0, QStringLiteral("PKPab")).size()
+                 + branchesPhase(m, 0, QStringLiteral("PKPbc")).size());
+}
+
 void TstPhases::modelesHostiles_data()
 {
     QTest::addColumn<ModeleExact>("modele");
@@ -492,8 +576,10 @@ void TstPhases::ak135CommeUnCalculIndependant_data()
 {
     QTest::addColumn<QString>("phase");
     QTest::addColumn<double>("profondeur");
+    // 35 and 410 km lie on velocity jumps, where up-going rays leave with
+    // the velocity above.
     for (const char* phase : {"P", "S", "PcP", "ScS"})
-        for (const double h : {0.0, 100.0, 400.0, 700.0})
+        for (const double h : {0.0, 35.0, 100.0, 400.0, 410.0, 700.0})
             QTest::addRow("%s %g km", phase, h) << QString::fromLatin1(phase) << h;
 }
 
@@ -508,7 +594,7 @@ void TstPhases::ak135CommeUnCalculIndependant()
     QVERIFY(litModeleTerre(kAk135, terre));
     const ModeleExact ak135 = modeleDepuisTerre(terre);
     const Coquilles coquilles(ak135, phase.startsWith(u'S'), profondeur, phase.size() == 3);
-    for (const double d : {1.0, 5.0, 12.0, 20.0, 30.0, 45.0, 70.0, 95.0}) {
+    for (const double d : {1.0, 2.0, 5.0, 12.0, 20.0, 30.0, 45.0, 70.0, 95.0}) {
         const double attendu = coquilles.premiereArrivee(d);
         const std::vector<ArriveePhase> a = arrivees(ak135, profondeur, d, phase);
         // Where no ray lands, neither finds one.

@@ -261,7 +261,7 @@ void TstFHodochrone::exportDesTemps()
                  qPrintable(lignes[2 + k]));
         const bool trace = k < int(tempsParc.size()) && tempsParc[std::size_t(k)] >= 0;
         QCOMPARE(champs[2], trace ? QString::number(tempsParc[std::size_t(k)]) : QString());
-        QVERIFY2(champs[4].isEmpty() || QStringList({"P", "PKP", "PKIKP"}).contains(champs[4]),
+        QVERIFY2(champs[4].isEmpty() || QStringList({"P", "PKPab", "PKPbc", "PKIKP"}).contains(champs[4]),
                  qPrintable(lignes[2 + k]));
         // S − P is the gap between the row's two exact times, where both exist.
         auto nombre = [](QString t) { return t.replace(u',', u'.').toDouble(); };

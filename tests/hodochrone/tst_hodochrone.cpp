@@ -17,13 +17,13 @@ DonneesHodochrone avecTempsMax(double secondes)
 }
 
 // A first-arrival table of t = pente x distance, nothing between debut and fin (degrees).
-std::vector<ArriveeTabulee> tableLineaire(double pente, const QString& phase, int debut = 181,
-                                          int fin = 181)
+std::vector<ArriveeTabulee> tableLineaire(double pente, const QString& phase, double debut = 181,
+                                          double fin = 181)
 {
     std::vector<ArriveeTabulee> t(kHodoNbEchantillons);
     for (int k = 0; k < kHodoNbEchantillons; ++k) {
         const double degres = k / 10.0;
-        if (degres < debut || degres > fin)
+        if (degres < debut - 1e-9 || degres > fin + 1e-9)
             t[k] = {pente * degres, phase};
     }
     return t;
@@ -57,6 +57,7 @@ private slots:
     void bandesDOmbre();
     void etiquettesDesBandes();
     void couleursDeLaLegendeEtDeLaCourbe();
+    void legendeACoteDesCourbes();
     void famillesDesPhases();
     void delaiSP();
     void lecture_data();
@@ -171,8 +172,9 @@ void TstHodochrone::bandesDOmbre()
     d.tempsTrace[180] = -1;
     const auto bandes = bandesOmbre(d);
     QCOMPARE(bandes.size(), std::size_t(1));
-    QCOMPARE(bandes[0].debut, 100);
-    QCOMPARE(bandes[0].fin, 109);
+    // A dot stands for its whole degree: the band spans the empty ones.
+    QCOMPARE(bandes[0].debut, 99.5);
+    QCOMPARE(bandes[0].fin, 109.5);
     QVERIFY(bandesOmbreS(d).empty());  // no S tracing and no S in the model
 
     const QImage image = traceHodochrone({700, 500}, d);
@@ -186,14 +188,30 @@ void TstHodochrone::bandesDOmbre()
     DonneesHodochrone avant;
     avant.courbes.premiereP = tableLineaire(5, QStringLiteral("P"), 103, 142);
     avant.courbes.premiereS = tableLineaire(9, QStringLiteral("S"), 99, 180);
+    // An exact band runs from the last arrival before it to the first after.
     const auto bandesAvant = bandesOmbre(avant);
     QCOMPARE(bandesAvant.size(), std::size_t(1));
-    QCOMPARE(bandesAvant[0].debut, 103);
-    QCOMPARE(bandesAvant[0].fin, 142);
+    QCOMPARE(bandesAvant[0].debut, 102.9);
+    QCOMPARE(bandesAvant[0].fin, 142.1);
     const auto bandesS = bandesOmbreS(avant);
     QCOMPARE(bandesS.size(), std::size_t(1));
-    QCOMPARE(bandesS[0].debut, 99);
-    QCOMPARE(bandesS[0].fin, 180);
+    QCOMPARE(bandesS[0].debut, 98.9);
+    QCOMPARE(bandesS[0].fin, 180.0);
+
+    // The exact curves outrun the dots, which land a few degrees apart: with
+    // both, the band starts where the exact curve ends, not at the last dot.
+    DonneesHodochrone lesDeux;
+    lesDeux.tempsTrace.assign(181, 100);
+    for (int k = 98; k <= 137; ++k)
+        lesDeux.tempsTrace[k] = -1;
+    lesDeux.courbes.premiereP = tableLineaire(5, QStringLiteral("P"), 101.3, 138);
+    const auto exactes = bandesOmbre(lesDeux);
+    QCOMPARE(exactes.size(), std::size_t(1));
+    QCOMPARE(exactes[0].debut, 101.2);
+    QCOMPARE(exactes[0].fin, 138.1);
+    const QImage deux = traceHodochrone({700, 500}, lesDeux);
+    QCOMPARE(deux.pixel(x(100), 440), kHodoFond);
+    QCOMPARE(deux.pixel(x(102), 440), kHodoOmbre);
 
     // A model that gives no arrival at all has no shadow to shade.
     DonneesHodochrone rien;
@@ -281,10 +299,40 @@ void TstHodochrone::couleursDeLaLegendeEtDeLaCourbe()
     QCOMPARE(image.pixel(legende(4)), kHodoReference);
 }
 
+void TstHodochrone::legendeACoteDesCourbes()
+{
+    const auto x = [](double deg) { return qRound(kGauche + deg * 615.0 / 180); };
+    // A flat P branch at 1450 s (top 25 min) runs along pixel row 44, through
+    // the corner where the legend goes when it is clear.
+    DonneesHodochrone d;
+    d.courbes.phases = {{"P", {{QPointF(0, 1450), QPointF(180, 1450)}}}};
+    CadreHodochrone c;
+    QImage image = traceHodochrone({700, 500}, d, &c);
+    QCOMPARE(image.pixel(x(10), 44), kHodoP);
+    QCOMPARE(image.pixel(x(45), 44), kHodoP);
+    QVERIFY(!c.legende.isEmpty());
+    QVERIFY(c.zone.contains(c.legende));
+    QVERIFY2(c.legende.top() > 46 || c.legende.bottom() < 42,
+             qPrintable(QStringLiteral("%1 %2").arg(c.legende.top()).arg(c.legende.bottom())));
+    QCOMPARE(image.pixel(c.legende.topLeft() + QPoint(14, 10)), kHodoP);
+
+    // No room inside: branches every 40 s leave no clear rows for the box.
+    // The plot narrows and the legend stands at its right.
+    d.courbes.phases.front().branches.clear();
+    for (int t = 0; t <= 1450; t += 40)
+        d.courbes.phases.front().branches.push_back({QPointF(0, t), QPointF(180, t)});
+    image = traceHodochrone({700, 500}, d, &c);
+    QVERIFY2(c.legende.left() > c.zone.right(), qPrintable(QString::number(c.legende.left())));
+    QVERIFY(c.legende.right() < 700);
+    QCOMPARE(image.pixel(c.legende.topLeft() + QPoint(14, 10)), kHodoP);
+    QVERIFY(c.zone.width() < kDroite - kGauche);
+}
+
 void TstHodochrone::famillesDesPhases()
 {
     CourbesModele c;
-    for (const char* nom : {"P", "p", "PKP", "PKIKP", "PcP", "S", "s", "ScS", "SKS"})
+    for (const char* nom : {"P", "p", "PKP", "PKPab", "PKPbc", "PKiKP", "PKIKP", "PcP", "S", "s",
+                            "ScS", "SKS"})
         c.phases.push_back({QString::fromLatin1(nom), {{QPointF(0, 0), QPointF(1, 1)}}});
     const auto noms = [](const CourbesModele& m) {
         QStringList n;
@@ -292,9 +340,11 @@ void TstHodochrone::famillesDesPhases()
             n << p.phase;
         return n;
     };
-    QCOMPARE(noms(filtreFamilles(c, {Famille::OndesP})), QStringList({"P", "p", "PKP", "PKIKP"}));
+    QCOMPARE(noms(filtreFamilles(c, {Famille::OndesP})),
+             QStringList({"P", "p", "PKP", "PKPab", "PKPbc", "PKIKP"}));
     QCOMPARE(noms(filtreFamilles(c, {Famille::OndesS})), QStringList({"S", "s", "SKS"}));
-    QCOMPARE(noms(filtreFamilles(c, {Famille::Reflexions})), QStringList({"PcP", "ScS"}));
+    // The inner core's reflection goes with the core's.
+    QCOMPARE(noms(filtreFamilles(c, {Famille::Reflexions})), QStringList({"PKiKP", "PcP", "ScS"}));
 }
 
 void TstHodochrone::delaiSP()

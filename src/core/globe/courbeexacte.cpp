@@ -2,6 +2,8 @@
 
 #include "core/globe/phases.h"
 #include "core/model/celerites.h"
+#include "core/model/ondess.h"
+#include "core/model/reference.h"
 #include "core/raster/etatvectoriel.h"
 
 #include <algorithm>
@@ -244,22 +246,29 @@ CourbeExacte calculeCourbeExacte(const ModeleExact& modele)
         if (arrivees[d].empty())
             continue;
         const ArriveePhase& premiere = arrivees[d].front();
-        const TypePhase phase = premiere.phase == QLatin1String("PKIKP") ? TypePhase::PKIKP
-                                : premiere.phase == QLatin1String("PKP") ? TypePhase::PKP
-                                                                         : TypePhase::P;
-        courbe[d] = {premiere.temps, phase};
+        const TypePhase phase = premiere.phase == QLatin1String("PKIKP")    ? TypePhase::PKIKP
+                                : premiere.phase.startsWith(QLatin1String("PKP")) ? TypePhase::PKP
+                                                                                 : TypePhase::P;
+        courbe[d] = {premiere.temps, phase, premiere.phase};
     }
-    courbe[0] = {0.0, TypePhase::P};
+    courbe[0] = {0.0, TypePhase::P, QStringLiteral("P")};
     return courbe;
 }
 
-ModeleExact modeleDepuisTable(const TableV& table)
+ModeleExact modeleDepuisTable(const TableV& table, const TableV* tableS)
 {
     ModeleExact modele;
     modele.rayon = kRT;
-    for (int i = 0; i < kNbEchantillons; ++i)
-        modele.points.push_back({i * modele.rayon / 250.0, table[static_cast<std::size_t>(i)]});
+    for (std::size_t i = 0; i < table.size(); ++i)
+        modele.points.push_back({static_cast<double>(i) * modele.rayon / 250.0, table[i],
+                                 tableS ? (*tableS)[i] : -1.0});
     return modele;
+}
+
+ModeleExact modeleExactReference()
+{
+    const TableV s = tableSReference(kNNoyau);
+    return modeleDepuisTable(tableReference(kNNoyau), &s);
 }
 
 ModeleExact modeleDepuisTerre(const ModeleTerre& terre)

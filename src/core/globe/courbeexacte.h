@@ -34,6 +34,7 @@ enum class TypePhase { Aucune, P, PKP, PKIKP };
 struct ArriveeExacte {
     double temps = -1; // s; -1 where no geometric ray arrives
     TypePhase phase = TypePhase::Aucune;
+    QString branche;   // the branch's own name, e.g. "PKPbc"; empty where none
 };
 
 // One arrival per whole degree of epicentral distance, 0 to 180.
@@ -43,8 +44,12 @@ using CourbeExacte = std::array<ArriveeExacte, 181>;
 CourbeExacte calculeCourbeExacte(const ModeleExact& modele);
 
 // A sampled table (251 samples from the surface to the centre) joined by
-// straight lines, radius 6370 km.
-ModeleExact modeleDepuisTable(const TableV& table);
+// straight lines, radius 6370 km, with the S velocities of `tableS` (sampled
+// at the same depths; 0 is liquid) when given.
+ModeleExact modeleDepuisTable(const TableV& table, const TableV* tableS = nullptr);
+
+// The program's reference model, P and S, as the windows trace it.
+ModeleExact modeleExactReference();
 
 // The full-precision points of an Earth model file; radius its last depth.
 ModeleExact modeleDepuisTerre(const ModeleTerre& terre);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <queue>
 
@@ -22,6 +23,10 @@ constexpr double kPasDistance = 0.25 * kDegre;
 // rather than a guess.
 constexpr double kEcartJoint = 2.0 * kDegre;
 constexpr int kRaisInitiaux = 96;
+// A cusp's tip is found to this fraction of the range of p: near the tip the
+// distance varies as the square of the step, so the tip is then exact to far
+// below 0.001 degree, while the distances still differ by more than rounding.
+constexpr double kEcartRebroussement = 1e-7;
 constexpr int kNiveauMax = 48;
 // Work budget of one wave's rays, in layer crossings: bounds the time on any
 // model, however many points it has.
@@ -65,22 +70,26 @@ Couche couche(double rHaut, double rBas, double vHaut, double vBas, int region)
 }
 
 // Slots of one ray: the up-going leg alone (p, s), the ray that turns (P,
-// PKP, PKIKP or S, SKS) and the one reflected at the core (PcP, ScS).
-enum Voie { kMontant, kTournant, kReflechi, kNbVoies };
+// PKP, PKIKP or S, SKS), the one reflected at the core (PcP, ScS) and the one
+// reflected at the inner core (PKiKP).
+enum Voie { kMontant, kTournant, kReflechi, kReflechiInterne, kNbVoies };
 
 struct Rai {
     double p = 0;
     std::array<double, kNbVoies> distance{}; // rad, not folded
     std::array<double, kNbVoies> temps{};    // s
-    std::array<int, kNbVoies> classe{-1, -1, -1}; // -1: no such ray
+    std::array<int, kNbVoies> classe{-1, -1, -1, -1}; // -1: no such ray
 };
 
 // One wave's layers from the surface down, the focus at the top of layer
-// `foyer`, the core's surface at the top of layer `noyau` (-1 if none).
+// `foyer`, the core's surface at the top of layer `noyau` and the inner
+// core's at the top of layer `noyauInterne` (-1 if none, or if the inner core
+// starts without a velocity jump, which reflects nothing).
 struct Profil {
     std::vector<Couche> couches;
     int foyer = -1;
     int noyau = -1;
+    int noyauInterne = -1;
     // An S ray that meets the core's surface from above does not turn there:
     // it is reflected (ScS), not a direct S.
     bool reflexionNonTournante = false;
@@ -128,15 +137,18 @@ Rai trace(const Profil& profil, double p)
             return rai; // the ray never reaches the surface
         traverse(c, p, false, dist, temps);
     }
-    const Couche& source = cs[static_cast<std::size_t>(profil.foyer)];
-    if (!(p <= source.etaHaut))
-        return rai;
     const double distFoyer = dist, tempsFoyer = temps;
     if (profil.foyer > 0) {
         rai.distance[kMontant] = dist;
         rai.temps[kMontant] = temps;
         rai.classe[kMontant] = 0;
     }
+    // A focus on a velocity jump sends its up-going rays with the velocity
+    // above it and its down-going ones with the velocity below: the flatter
+    // up-going rays have no down-going twin.
+    const Couche& source = cs[static_cast<std::size_t>(profil.foyer)];
+    if (!(p <= source.etaHaut))
+        return rai;
     auto note = [&](Voie voie, int classe) {
         rai.distance[voie] = 2 * dist - distFoyer;
         rai.temps[voie] = 2 * temps - tempsFoyer;
@@ -146,14 +158,20 @@ Rai trace(const Profil& profil, double p)
         const Couche& c = cs[static_cast<std::size_t>(k)];
         if (k == profil.noyau)
             note(kReflechi, 0);
+        if (k == profil.noyauInterne)
+            note(kReflechiInterne, 0);
         if (k == profil.foyer && p == c.etaHaut) {
             // The horizontal ray, where the up- and down-going branches meet.
             note(kTournant, c.region);
             return rai;
         }
         if (!(p < c.etaHaut)) {
-            // A velocity jump beyond the ray's reach: total reflection.
-            if (!(k == profil.noyau && profil.reflexionNonTournante))
+            // A velocity jump beyond the ray's reach: total reflection, which
+            // continues the turning branch except at the boundaries whose
+            // reflections have names of their own.
+            const bool reflexionNommee = (k == profil.noyau && profil.reflexionNonTournante)
+                                         || k == profil.noyauInterne;
+            if (!reflexionNommee)
                 note(kTournant, cs[static_cast<std::size_t>(k - 1)].region);
             return rai;
         }
@@ -186,7 +204,11 @@ double ecartDistance(const Rai& a, const Rai& b)
 Echantillonnage echantillonne(const Profil& profil)
 {
     Echantillonnage resultat;
-    const double pMax = profil.couches[static_cast<std::size_t>(profil.foyer)].etaHaut;
+    // Up-going rays from a focus on a jump may leave flatter than down-going ones.
+    const auto& cs = profil.couches;
+    double pMax = cs[static_cast<std::size_t>(profil.foyer)].etaHaut;
+    if (profil.foyer > 0)
+        pMax = std::max(pMax, cs[static_cast<std::size_t>(profil.foyer - 1)].etaBas);
     const double nCouches = static_cast<double>(profil.couches.size());
     const int budget = static_cast<int>(std::clamp(kTraverseesMax / nCouches, double(kRaisMin),
                                                    double(kRaisMax)));
@@ -238,6 +260,55 @@ Echantillonnage echantillonne(const Profil& profil)
         pile.push_back({i, niveau + 1});
         pile.push_back({m, niveau + 1});
     }
+    // Where a slot's distance turns back (dD/dp changes sign) its branch has a
+    // cusp, whose tip may lie far beyond two rays that land close together on
+    // either side: home in on the extremum, keeping the three rays around it.
+    auto affineRebroussements = [&]() {
+        auto noeud = [&](int i) -> const Noeud& { return noeuds[static_cast<std::size_t>(i)]; };
+        auto sens = [&](int i, int j, int v) {
+            const double ecart = noeud(j).rai.distance[v] - noeud(i).rai.distance[v];
+            return ecart > 0 ? 1 : ecart < 0 ? -1 : 0;
+        };
+        auto memeClasse = [&](int i, int j, int v) {
+            return noeud(i).rai.classe[v] >= 0 && noeud(i).rai.classe[v] == noeud(j).rai.classe[v];
+        };
+        // (first of the three rays, slot, level)
+        std::vector<std::array<int, 3>> triplets;
+        for (int a = 0; noeud(a).suivant >= 0 && noeud(noeud(a).suivant).suivant >= 0;
+             a = noeud(a).suivant) {
+            const int b = noeud(a).suivant, c = noeud(b).suivant;
+            for (int v = 0; v < kNbVoies; ++v)
+                if (memeClasse(a, b, v) && memeClasse(b, c, v) && sens(a, b, v) * sens(b, c, v) < 0
+                    && noeud(c).rai.p - noeud(a).rai.p > kEcartRebroussement * pMax)
+                    triplets.push_back({a, v, 0});
+        }
+        while (!triplets.empty() && restant > 1) {
+            const auto [a, v, niveau] = triplets.back();
+            triplets.pop_back();
+            const int b = noeud(a).suivant;
+            if (niveau >= kNiveauMax
+                || noeud(noeud(b).suivant).rai.p - noeud(a).rai.p <= kEcartRebroussement * pMax)
+                continue;
+            const int m1 = coupe(a);
+            if (m1 < 0)
+                continue;
+            const int m2 = coupe(b);
+            if (m2 < 0)
+                continue;
+            // The rays now run a, m1, b, m2, c; the tip lies around the extreme one.
+            const int signe = sens(a, b, v);
+            int centre = b;
+            for (const int candidat : {m1, m2})
+                if (memeClasse(candidat, b, v)
+                    && (noeud(candidat).rai.distance[v] - noeud(centre).rai.distance[v]) * signe > 0)
+                    centre = candidat;
+            if (!memeClasse(m1, b, v) || !memeClasse(m2, b, v))
+                continue;
+            const int premier = centre == m1 ? a : centre == b ? m1 : b;
+            triplets.push_back({premier, v, niveau + 1});
+        }
+    };
+    affineRebroussements();
     // Then the distance steps, widest first, so that a spent budget leaves
     // the gaps even.
     using Ecart = std::pair<double, int>;
@@ -261,6 +332,8 @@ Echantillonnage echantillonne(const Profil& profil)
         propose(i);
         propose(m);
     }
+    // The distance steps may have uncovered cusps that the first rays hid.
+    affineRebroussements();
     for (int i = 0; i >= 0; i = noeuds[static_cast<std::size_t>(i)].suivant) {
         const Noeud& a = noeuds[static_cast<std::size_t>(i)];
         resultat.rais.push_back(a.rai);
@@ -280,17 +353,69 @@ Echantillonnage echantillonne(const Profil& profil)
     return resultat;
 }
 
-// Where each phase name comes from: the wave (0 P, 1 S), the slot, the class.
+// Where each phase name comes from: the wave (0 P, 1 S), the slot, the class,
+// and for the two PKP branches their side of the caustic, where the class's
+// distance turns back nearest: the rays that barely enter the core (ab) have
+// the larger p, the deeper ones (bc) the smaller. The caustic rather than
+// each change of direction divides them, since the kinks of a model drawn by
+// straight lines add small cusps near it; an end of the class is no caustic,
+// since a table's smooth inner core lets the deepest rays land nearer still.
 struct Source {
     const char* nom;
     int onde;
     Voie voie;
     int classe;
+    int cote = 0; // +1 above the caustic's p, -1 below, 0 the whole class
 };
 constexpr Source kSources[] = {
-    {"P", 0, kTournant, 0},   {"p", 0, kMontant, 0},  {"PKP", 0, kTournant, 1},
-    {"PKIKP", 0, kTournant, 2}, {"PcP", 0, kReflechi, 0}, {"S", 1, kTournant, 0},
-    {"s", 1, kMontant, 0},    {"ScS", 1, kReflechi, 0}, {"SKS", 1, kTournant, 1}};
+    {"P", 0, kTournant, 0},        {"p", 0, kMontant, 0},
+    {"PKPab", 0, kTournant, 1, 1}, {"PKPbc", 0, kTournant, 1, -1},
+    {"PKiKP", 0, kReflechiInterne, 0}, {"PKIKP", 0, kTournant, 2},
+    {"PcP", 0, kReflechi, 0},      {"S", 1, kTournant, 0},
+    {"s", 1, kMontant, 0},         {"ScS", 1, kReflechi, 0},
+    {"SKS", 1, kTournant, 1}};
+
+// Accepted for both PKP branches.
+const QLatin1String kPKP("PKP");
+
+// The branch names a requested name stands for.
+QStringList deplie(const QStringList& phases)
+{
+    QStringList noms;
+    for (const QString& nom : phases) {
+        if (nom == kPKP)
+            noms << QStringLiteral("PKPab") << QStringLiteral("PKPbc");
+        else
+            noms << nom;
+    }
+    return noms;
+}
+
+// The p of the nearest ray of the source's class where its distance turns
+// back; 0 (all of it above) when it never does.
+double pCaustique(const Source& s, const Echantillonnage& e)
+{
+    double pMin = 0, distanceMin = std::numeric_limits<double>::infinity();
+    const int v = s.voie;
+    for (std::size_t k = 1; k + 1 < e.rais.size(); ++k) {
+        const Rai& r = e.rais[k];
+        const double d = r.distance[v];
+        if (r.classe[v] == s.classe && e.joint[k - 1][v] && e.joint[k][v]
+            && d <= e.rais[k - 1].distance[v] && d <= e.rais[k + 1].distance[v] && d < distanceMin) {
+            distanceMin = d;
+            pMin = r.p;
+        }
+    }
+    return pMin;
+}
+
+// Whether the piece between two rays (a.p < b.p) belongs to the source's branch.
+bool pieceDe(const Source& s, const Rai& a, const Rai& b, double caustique)
+{
+    if (a.classe[s.voie] != s.classe)
+        return false;
+    return s.cote == 0 || (s.cote > 0 ? a.p >= caustique : b.p <= caustique);
+}
 
 int indiceSource(const QString& nom)
 {
@@ -310,6 +435,18 @@ bool profondeurFoyerValide(double profondeurKm)
 struct Profils {
     Profil onde[2];
 };
+
+// The first layer of the inner core when a velocity jump starts it, else -1.
+int coucheInterne(const Profil& profil)
+{
+    const auto& cs = profil.couches;
+    for (std::size_t k = 1; k < cs.size(); ++k)
+        if (cs[k].region == 2)
+            return cs[k].etaHaut != cs[k - 1].etaBas && static_cast<int>(k) > profil.foyer
+                       ? static_cast<int>(k)
+                       : -1;
+    return -1;
+}
 
 Profils construitProfils(const ModeleExact& modele, double profondeurKm, bool avecS)
 {
@@ -384,6 +521,7 @@ Profils construitProfils(const ModeleExact& modele, double profondeurKm, bool av
     }
     if (P.noyau <= P.foyer)
         P.noyau = -1;
+    P.noyauInterne = coucheInterne(P);
     if (!ondesS)
         return resultat;
     S.foyer = P.foyer;
@@ -397,6 +535,7 @@ Profils construitProfils(const ModeleExact& modele, double profondeurKm, bool av
         return resultat; // a focus in or below a liquid sends no S
     if (S.noyau <= S.foyer)
         S.noyau = -1;
+    S.noyauInterne = coucheInterne(S);
     resultat.onde[1] = std::move(S);
     return resultat;
 }
@@ -441,10 +580,11 @@ public:
     {
         const Source& s = kSources[source];
         const Echantillonnage& e = echantillons_[s.onde];
+        const double caustique = s.cote != 0 ? pCaustique(s, e) : 0;
         for (std::size_t k = 0; k + 1 < e.rais.size(); ++k) {
             const Rai& a = e.rais[k];
             const Rai& b = e.rais[k + 1];
-            if (!e.joint[k][s.voie] || a.classe[s.voie] != s.classe)
+            if (!e.joint[k][s.voie] || !pieceDe(s, a, b, caustique))
                 continue;
             const double d0 = a.distance[s.voie] / kDegre, d1 = b.distance[s.voie] / kDegre;
             const double bas = std::min(d0, d1), haut = std::min(std::max(d0, d1), 720.0);
@@ -472,6 +612,7 @@ public:
     {
         const Source& s = kSources[source];
         const Echantillonnage& e = echantillons_[s.onde];
+        const double caustique = s.cote != 0 ? pCaustique(s, e) : 0;
         std::vector<std::vector<QPointF>> resultat;
         std::vector<QPointF> courante;
         auto termine = [&]() {
@@ -501,7 +642,7 @@ public:
         for (std::size_t k = 0; k + 1 < e.rais.size(); ++k) {
             const Rai& a = e.rais[k];
             const Rai& b = e.rais[k + 1];
-            if (!e.joint[k][s.voie] || a.classe[s.voie] != s.classe) {
+            if (!e.joint[k][s.voie] || !pieceDe(s, a, b, caustique)) {
                 termine();
                 continue;
             }
@@ -520,11 +661,18 @@ private:
 
 } // namespace
 
-QStringList phasesConnues()
+QStringList nomsBranches()
 {
     QStringList noms;
     for (const Source& s : kSources)
         noms << QLatin1String(s.nom);
+    return noms;
+}
+
+QStringList phasesConnues()
+{
+    QStringList noms = nomsBranches();
+    noms.insert(noms.indexOf(QStringLiteral("PKPab")), kPKP);
     return noms;
 }
 
@@ -548,8 +696,9 @@ std::vector<std::vector<ArriveePhase>> arriveesPhases(const ModeleExact& modele,
     // Windows call this right after QPainter work, on whatever thread.
     entreeCalcul();
     std::vector<std::vector<ArriveePhase>> resultat(distancesDeg.size());
+    const QStringList demandes = deplie(phases);
     bool avecS = false;
-    for (const QString& nom : phases) {
+    for (const QString& nom : demandes) {
         const int i = indiceSource(nom);
         avecS = avecS || (i >= 0 && kSources[i].onde == 1);
     }
@@ -577,7 +726,7 @@ std::vector<std::vector<ArriveePhase>> arriveesPhases(const ModeleExact& modele,
         }
         return v;
     };
-    for (const QString& nom : phases) {
+    for (const QString& nom : demandes) {
         const int i = indiceSource(nom);
         if (i < 0)
             continue;
@@ -613,12 +762,19 @@ std::vector<std::vector<ArriveePhase>> arriveesPhases(const ModeleExact& modele,
 std::vector<std::vector<QPointF>> branchesPhase(const ModeleExact& modele, double profondeurKm,
                                                 const QString& phase)
 {
-    const int i = indiceSource(phase);
-    if (i < 0)
+    std::vector<int> sources;
+    for (const QString& nom : deplie({phase}))
+        if (const int i = indiceSource(nom); i >= 0)
+            sources.push_back(i);
+    if (sources.empty())
         return {};
     entreeCalcul();
-    const Calcul calcul(modele, profondeurKm, kSources[i].onde == 1);
-    return calcul.branches(i);
+    const Calcul calcul(modele, profondeurKm, kSources[sources.front()].onde == 1);
+    std::vector<std::vector<QPointF>> resultat;
+    for (const int i : sources)
+        for (auto& branche : calcul.branches(i))
+            resultat.push_back(std::move(branche));
+    return resultat;
 }
 
 } // namespace vellaro

@@ -2,8 +2,10 @@
 
 // Travel times of named seismic phases from a focus at any depth, in the
 // model's P and S velocities: P and S turn in the mantle, p and s leave the
-// focus upwards, PKP and PKIKP turn in the outer and inner core, PcP and ScS
-// reflect at the core's surface, SKS crosses the outer core as a P wave.
+// focus upwards, PKPab and PKPbc (the two branches of PKP, either side of
+// their caustic) and PKIKP turn in the outer and inner core, PcP and ScS
+// reflect at the core's surface, PKiKP at the inner core's, SKS crosses the
+// outer core as a P wave.
 // Pure functions, safe to call from several threads at once.
 
 #include "core/globe/courbeexacte.h"
@@ -23,7 +25,11 @@ struct ArriveePhase {
     double p = 0;          // ray parameter, s/rad
 };
 
-// Names the engine knows, in this order: P p PKP PKIKP PcP S s ScS SKS.
+// The names arrivals and branches come under, in this order:
+// P p PKPab PKPbc PKiKP PKIKP PcP S s ScS SKS.
+QStringList nomsBranches();
+
+// Names the engine accepts: those, and PKP, which stands for PKPab and PKPbc.
 QStringList phasesConnues();
 
 // True when the model has S velocities (every point's celeriteS >= 0).
@@ -36,7 +42,8 @@ constexpr double kProfondeurFoyerMax = 700;
 // 0..180) for a focus depth (km, 0..700), sorted by time; each phase gives the
 // earliest of its branches there. Asking "P" gives the earliest of p and P
 // (likewise "S" gives s or S), named by the branch that arrives. Never inf or
-// NaN; an unusable model, depth or name gives no arrival.
+// NaN; an unusable model, depth or name gives no arrival. "PKP" gives each
+// of its two branches where it arrives.
 std::vector<ArriveePhase> arriveesPhases(const ModeleExact& modele, double profondeurKm,
                                          double distanceDeg, const QStringList& phases);
 

@@ -28,8 +28,8 @@ CourbesModele calculeCourbesModele(const ModeleExact& modele, double profondeurK
     if (!modeleExactUtilisable(modele))
         return c;
     const bool ondesS = modeleAOndesS(modele);
-    for (const QString& phase : phasesConnues()) {
-        if (!ondesS && famillePhase(phase) != Famille::OndesP && phase != QLatin1String("PcP"))
+    for (const QString& phase : nomsBranches()) {
+        if (!ondesS && (phase.startsWith(u'S') || phase.startsWith(u's')))
             continue;
         CourbePhase courbe{phase, branchesPhase(modele, profondeurKm, phase)};
         if (!courbe.branches.empty())

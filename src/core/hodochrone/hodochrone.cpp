@@ -147,8 +147,8 @@ void traceTitre(QPainter& p, const CadreHodochrone& c, const QString& titre)
 
 QRectF rectBande(const CadreHodochrone& c, const BandeOmbre& b)
 {
-    const double x1 = std::max(peint(versPixel(c, b.debut - 0.5, 0)).x(), c.zone.left() + 0.0);
-    const double x2 = std::min(peint(versPixel(c, b.fin + 0.5, 0)).x(), c.zone.right() + 1.0);
+    const double x1 = std::max(peint(versPixel(c, b.debut, 0)).x(), c.zone.left() + 0.0);
+    const double x2 = std::min(peint(versPixel(c, b.fin, 0)).x(), c.zone.right() + 1.0);
     return {x1, static_cast<double>(c.zone.top()), x2 - x1, static_cast<double>(c.zone.height())};
 }
 
@@ -164,7 +164,7 @@ void traceBandes(QPainter& p, const CadreHodochrone& c, const DonneesHodochrone&
     for (const BandeOmbre& s : bandesS)
         for (const BandeOmbre& b : bandesP) {
             const BandeOmbre commun{std::max(s.debut, b.debut), std::min(s.fin, b.fin)};
-            if (commun.debut <= commun.fin)
+            if (commun.debut < commun.fin)
                 p.fillRect(rectBande(c, commun), QBrush(QColor::fromRgba(kHodoOmbreS).darker(108),
                                                         Qt::BDiagPattern));
         }
@@ -179,56 +179,97 @@ std::optional<BandeOmbre> plusLarge(const std::vector<BandeOmbre>& bandes)
     return large;
 }
 
-std::vector<BandeOmbre> bandesVides(const std::function<bool(int)>& vide)
+// Runs of empty samples, sample k at k * pas degrees, each widened by
+// `marge` degrees on both sides.
+std::vector<BandeOmbre> bandesVides(int nombre, double pas, double marge,
+                                    const std::function<bool(int)>& vide)
 {
     std::vector<BandeOmbre> bandes;
-    for (int k = 0; k <= 180;) {
+    for (int k = 0; k < nombre;) {
         if (!vide(k)) {
             ++k;
             continue;
         }
         int fin = k;
-        while (fin < 180 && vide(fin + 1))
+        while (fin + 1 < nombre && vide(fin + 1))
             ++fin;
-        if (fin - k + 1 >= kHodoBandeMin)
-            bandes.push_back({k, fin});
+        if ((fin - k + 1) * pas >= kHodoBandeMin - 1e-9)
+            bandes.push_back({std::max(0.0, k * pas - marge), std::min(180.0, fin * pas + marge)});
         k = fin + 1;
     }
     return bandes;
 }
 
-// A table that never arrives (a model the engine refuses, a model without S)
-// has no shadow to show.
+// The traced rays only stand in for a model whose exact curves are missing:
+// they land a few degrees apart and would end the curves too early. A table
+// that never arrives (a model the engine refuses, a model without S) has no
+// shadow to show.
 std::vector<BandeOmbre> bandesDe(const std::vector<std::int32_t>& trace,
                                  const std::vector<ArriveeTabulee>& exacte)
 {
-    std::function<bool(int)> vide;
-    if (estTable(trace)) {
-        vide = [&](int k) { return trace[static_cast<std::size_t>(k)] < 0; };
-    } else if (exacte.size() == static_cast<std::size_t>(kHodoNbEchantillons)) {
-        vide = [&](int k) { return exacte[static_cast<std::size_t>(k * kHodoPasParDegre)].temps < 0; };
-    } else {
-        return {};
+    const bool exacteArrive = exacte.size() == static_cast<std::size_t>(kHodoNbEchantillons)
+                              && std::any_of(exacte.begin(), exacte.end(),
+                                             [](const ArriveeTabulee& a) { return a.temps >= 0; });
+    if (exacteArrive) {
+        const double pas = 1.0 / kHodoPasParDegre;
+        return bandesVides(kHodoNbEchantillons, pas, pas, [&](int k) {
+            return exacte[static_cast<std::size_t>(k)].temps < 0;
+        });
     }
-    std::vector<BandeOmbre> bandes = bandesVides(vide);
-    if (bandes.size() == 1 && bandes[0].debut == 0 && bandes[0].fin == 180)
+    if (!estTable(trace)
+        || std::none_of(trace.begin(), trace.end(), [](std::int32_t t) { return t >= 0; }))
         return {};
-    return bandes;
+    return bandesVides(181, 1.0, 0.5, [&](int k) { return trace[static_cast<std::size_t>(k)] < 0; });
 }
 
-void traceLegende(QPainter& p, const CadreHodochrone& c, const DonneesHodochrone& d,
-                  const QFont& font)
+QSize tailleLegende(const std::vector<LigneLegende>& lignes, const QFont& font)
 {
-    const std::vector<LigneLegende> lignes = lignesLegende(d);
-    if (lignes.empty())
-        return;
     int largeur = 0;
     for (const LigneLegende& l : lignes)
         largeur = std::max(largeur, textSize(font, l.texte).width());
-    const int x0 = c.zone.left() + kHodoLegendeX;
-    const int y0 = c.zone.top() + kHodoLegendeY;
-    const QRect cadre(x0 - 14, y0 - 10, 20 + 8 + largeur + 20,
-                      kHodoLegendePas * static_cast<int>(lignes.size()) + 4);
+    return {20 + 8 + largeur + 20, kHodoLegendePas * static_cast<int>(lignes.size()) + 4};
+}
+
+// The first place inside the plot where a box of this size, with a margin of
+// 2 pixels, covers nothing but the background, the grid and the shadow
+// bands; the corner first.
+std::optional<QPoint> placeLibre(const QImage& image, const QRect& zone, QSize taille)
+{
+    const QRgb libres[] = {kHodoFond, kGrille, kHodoOmbre, kHodoOmbreS,
+                           QColor::fromRgba(kHodoOmbreS).darker(108).rgba()};
+    // Summed-area table of the occupied pixels of the zone.
+    const int w = zone.width(), h = zone.height();
+    std::vector<int> somme(static_cast<std::size_t>((w + 1) * (h + 1)), 0);
+    auto at = [&](int x, int y) -> int& { return somme[static_cast<std::size_t>(y * (w + 1) + x)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = image.pixel(zone.left() + x, zone.top() + y);
+            const bool occupe = std::find(std::begin(libres), std::end(libres), c) == std::end(libres);
+            at(x + 1, y + 1) = at(x, y + 1) + at(x + 1, y) - at(x, y) + (occupe ? 1 : 0);
+        }
+    const int marge = 2;
+    const int bw = taille.width() + 2 * marge, bh = taille.height() + 2 * marge;
+    auto libre = [&](int x, int y) {  // the margin box's top-left, zone coordinates
+        return x >= 0 && y >= 0 && x + bw <= w && y + bh <= h
+               && at(x + bw, y + bh) - at(x, y + bh) - at(x + bw, y) + at(x, y) == 0;
+    };
+    const QPoint coin(kHodoLegendeX - 14 - marge, kHodoLegendeY - 10 - marge);
+    if (libre(coin.x(), coin.y()))
+        return zone.topLeft() + coin + QPoint(marge, marge);
+    for (int y = 0; y + bh <= h; y += 2)
+        for (int x = 0; x + bw <= w; x += 2)
+            if (libre(x, y))
+                return zone.topLeft() + QPoint(x + marge, y + marge);
+    return std::nullopt;
+}
+
+// The legend with its box's top-left at `coin`; returns the box.
+QRect traceLegende(QPainter& p, QPoint coin, const std::vector<LigneLegende>& lignes,
+                   const QFont& font)
+{
+    const QRect cadre(coin, tailleLegende(lignes, font));
+    const int x0 = coin.x() + 14;
+    const int y0 = coin.y() + 10;
     p.fillRect(cadre, QColor::fromRgba(kHodoFond));
     p.setPen(QColor::fromRgba(kGrille));
     p.setBrush(Qt::NoBrush);
@@ -245,6 +286,7 @@ void traceLegende(QPainter& p, const CadreHodochrone& c, const DonneesHodochrone
         const int h = textSize(font, lignes[k].texte).height();
         drawTextAA(p, x0 + 18, y - h / 2, lignes[k].texte, font, kNoir);
     }
+    return cadre;
 }
 
 QString champCsv(const QString& texte, QChar separateur)
@@ -271,8 +313,10 @@ struct GroupeLegende {
 const std::vector<GroupeLegende>& groupesLegende()
 {
     static const std::vector<GroupeLegende> groupes = {
-        {kHodoP, {"P", "p"}},   {kHodoPKP, {"PKP"}}, {kHodoPKIKP, {"PKIKP"}}, {kHodoPcP, {"PcP"}},
-        {kHodoS, {"S", "s"}},   {kHodoSKS, {"SKS"}}, {kHodoScS, {"ScS"}}};
+        {kHodoP, {"P", "p"}},     {kHodoPKP, {"PKP", "PKPab", "PKPbc"}},
+        {kHodoPKIKP, {"PKIKP"}},  {kHodoPKiKP, {"PKiKP"}},
+        {kHodoPcP, {"PcP"}},      {kHodoS, {"S", "s"}},
+        {kHodoSKS, {"SKS"}},      {kHodoScS, {"ScS"}}};
     return groupes;
 }
 
@@ -280,8 +324,11 @@ const std::vector<GroupeLegende>& groupesLegende()
 
 Famille famillePhase(const QString& phase)
 {
-    if (phase.contains(QLatin1Char('c')))
-        return Famille::Reflexions;
+    // c and i before a leg mark a reflection on the core and on the inner
+    // core; the c of a branch's suffix (PKPbc) ends the name.
+    for (qsizetype k = 0; k + 1 < phase.size(); ++k)
+        if ((phase[k] == u'c' || phase[k] == u'i') && phase[k + 1].isUpper())
+            return Famille::Reflexions;
     if (phase.startsWith(QLatin1Char('S')) || phase.startsWith(QLatin1Char('s')))
         return Famille::OndesS;
     return Famille::OndesP;
@@ -447,13 +494,13 @@ std::vector<LigneLegende> lignesLegende(const DonneesHodochrone& d)
     return lignes;
 }
 
-QImage traceHodochrone(QSize taille, const DonneesHodochrone& d)
+namespace {
+
+// Everything but the legend.
+QImage dessineSansLegende(QSize taille, const CadreHodochrone& c, const DonneesHodochrone& d,
+                          const QFont& font)
 {
-    QImage image = makeBitmap(std::max(taille.width(), 1), std::max(taille.height(), 1), kHodoFond);
-    const CadreHodochrone c = calculeCadreHodochrone(image.size(), d);
-    if (c.zone.width() < 20 || c.zone.height() < 20)
-        return image;
-    const QFont font = rasterFont(defaultFamily(), 8);
+    QImage image = makeBitmap(taille.width(), taille.height(), kHodoFond);
     QPainter p;
     beginPainter(p, image);
 
@@ -471,7 +518,6 @@ QImage traceHodochrone(QSize taille, const DonneesHodochrone& d)
     if (aUnTraceS(d) && d.ondesS)
         tracePoints(p, c, d.tempsTraceS, kHodoPointS);
     p.setClipping(false);
-    traceLegende(p, c, d, font);
     traceTempsMesures(p, c, d.tempsMesures);
     const QString message = d.enCalcul             ? QStringLiteral("Calcul des courbes…")
                             : !d.message.isEmpty() ? d.message
@@ -484,6 +530,44 @@ QImage traceHodochrone(QSize taille, const DonneesHodochrone& d)
         drawTextAA(p, c.zone.right() - 12 - s.width(), c.zone.bottom() - 14 - s.height(), message,
                    gras, kNoir);
     }
+    return image;
+}
+
+} // namespace
+
+QImage traceHodochrone(QSize taille, const DonneesHodochrone& d, CadreHodochrone* cadre)
+{
+    taille = taille.expandedTo(QSize(1, 1));
+    CadreHodochrone c = calculeCadreHodochrone(taille, d);
+    if (c.zone.width() < 20 || c.zone.height() < 20) {
+        if (cadre)
+            *cadre = c;
+        return makeBitmap(taille.width(), taille.height(), kHodoFond);
+    }
+    const QFont font = rasterFont(defaultFamily(), 8);
+    QImage image = dessineSansLegende(taille, c, d, font);
+    const std::vector<LigneLegende> lignes = lignesLegende(d);
+    if (!lignes.empty()) {
+        const QSize tailleBoite = tailleLegende(lignes, font);
+        std::optional<QPoint> coin = placeLibre(image, c.zone, tailleBoite);
+        if (!coin) {
+            // Nowhere clear inside: the plot gives up the legend's width on its right.
+            CadreHodochrone etroit = c;
+            etroit.zone.setRight(c.zone.right() - tailleBoite.width() - 12);
+            if (etroit.zone.width() >= 20) {
+                c = etroit;
+                image = dessineSansLegende(taille, c, d, font);
+                coin = QPoint(c.zone.right() + 8, c.zone.top());
+            } else {
+                coin = c.zone.topLeft() + QPoint(kHodoLegendeX - 14, kHodoLegendeY - 10);
+            }
+        }
+        QPainter p;
+        beginPainter(p, image);
+        c.legende = traceLegende(p, *coin, lignes, font);
+    }
+    if (cadre)
+        *cadre = c;
     return image;
 }
 

@@ -33,6 +33,7 @@ constexpr QRgb kHodoPointS = 0xFF00C8E6;    // the S rays' cyan
 constexpr QRgb kHodoP = 0xFF0050FF;         // P and p
 constexpr QRgb kHodoPKP = 0xFF009A00;
 constexpr QRgb kHodoPKIKP = 0xFFFF8C00;
+constexpr QRgb kHodoPKiKP = 0xFF6B6B00;
 constexpr QRgb kHodoPcP = 0xFF8A2BE2;
 constexpr QRgb kHodoS = 0xFF008C9E;         // S and s, darker than the dots to read on cream
 constexpr QRgb kHodoSKS = 0xFF8B4513;
@@ -43,8 +44,12 @@ constexpr QRgb kHodoOmbreS = 0xFFD2EEF2;    // light tint of the S cyan
 constexpr QRgb kHodoTexteOmbre = 0xFFB000B0;
 constexpr QRgb kHodoTexteOmbreS = 0xFF00707E;
 
-// The legend sits in the plot's top-left corner: row k has a 20 x 3 swatch
-// (a dot for the tracings) whose centre is (zone.left + 20, zone.top + 12 + 16 k).
+// The legend's box goes where it covers no curve, dot or text: the plot's
+// top-left corner when it is clear, else the first clear place, top rows
+// first; when there is none, the plot narrows and the legend stands at its
+// right. Row k has a 20 x 3 swatch (a dot for the tracings) whose centre is
+// (box.left + 14, box.top + 10 + 16 k); in the corner the box's top-left is
+// (zone.left + 6, zone.top + 2).
 constexpr int kHodoLegendeX = 20;
 constexpr int kHodoLegendeY = 12;
 constexpr int kHodoLegendePas = 16;
@@ -120,6 +125,7 @@ struct CadreHodochrone {
     QRect zone;
     double tMax = 0;            // s, a whole number of label steps
     double pasMinutes = 5;      // between time labels
+    QRect legende;              // the legend's box once drawn; empty without legend
 };
 
 CadreHodochrone calculeCadreHodochrone(QSize taille, const DonneesHodochrone& d);
@@ -146,11 +152,15 @@ double distanceKm(double degres);
 QString texteLectureHodochrone(const LectureHodochrone& l, std::optional<double> sMoinsP = {},
                                const QLocale& locale = QLocale());
 
+// Degrees. From exact curves the band runs from the last arrival before the
+// shadow to the first after it; from a tracing's table, whose dots stand for
+// their whole degree, it spans its empty degrees and half a degree beyond.
 struct BandeOmbre {
-    int debut = 0;  // first and last degree without arrival
-    int fin = 0;
+    double debut = 0;
+    double fin = 0;
 };
-// From the tracing's table when there is one, else from the exact first arrivals.
+// From the exact first arrivals when the model gives some, else from the
+// tracing's table.
 std::vector<BandeOmbre> bandesOmbre(const DonneesHodochrone& d);
 std::vector<BandeOmbre> bandesOmbreS(const DonneesHodochrone& d);
 
@@ -172,7 +182,8 @@ struct LigneLegende {
 std::vector<LigneLegende> lignesLegende(const DonneesHodochrone& d);
 QRgb couleurPhase(const QString& phase);
 
-QImage traceHodochrone(QSize taille, const DonneesHodochrone& d);
+// `cadre`, when given, receives the frame drawn, which the legend may have narrowed.
+QImage traceHodochrone(QSize taille, const DonneesHodochrone& d, CadreHodochrone* cadre = nullptr);
 
 // One row per degree: distance (°), distance (km), the P tracing's time (s,
 // empty where none), the exact P time (s) and its phase (both empty where

@@ -208,6 +208,9 @@ void TFHodochrone::choisitPhases(const QStringList& phases)
     PhasesChoisies = phases;
     if (phases.contains(QStringLiteral("P")) && !phases.contains(QStringLiteral("p")))
         PhasesChoisies << QStringLiteral("p");
+    // "PKP" names both of its branches.
+    if (phases.contains(QStringLiteral("PKP")))
+        PhasesChoisies << QStringLiteral("PKPab") << QStringLiteral("PKPbc");
     if (phases.contains(QStringLiteral("S")) && !phases.contains(QStringLiteral("s")))
         PhasesChoisies << QStringLiteral("s");
     if (!phases.isEmpty()) {
@@ -347,8 +350,7 @@ void TFHodochrone::redessine()
     }
     const DonneesHodochrone d = donnees();
     const QSize taille = Trace->size();
-    Cadre = calculeCadreHodochrone(taille, d);
-    Trace->setBitmap(traceHodochrone(taille, d));
+    Trace->setBitmap(traceHodochrone(taille, d, &Cadre));
     Trace->update();
     AJour = courbesAJour();
 }

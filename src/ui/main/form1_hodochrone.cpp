@@ -23,8 +23,7 @@ ModeleExact TForm1::modeleHodochrone() const
     // depths, gives the S curves that the S fan is traced beside.
     const TableV* s = tableSCourante();
     if (s && !modeleAOndesS(modele) && modele.points.size() == s->size())
-        for (std::size_t i = 0; i < s->size(); ++i)
-            modele.points[i].celeriteS = (*s)[i];
+        modele = modeleDepuisTable(V[static_cast<std::size_t>(Modele)], s);
     return modele;
 }
 
