@@ -11,6 +11,7 @@
 #include "ui/output/fgestimp.h"
 #include "ui/sismogrammes/fsismogrammes.h"
 #include "ui/widgets/fenetres.h"
+#include "ui/widgets/window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -96,6 +97,8 @@ private slots:
     void echapFermeAPropos();
     void fenetresAuDessusDeLaPrincipale_data();
     void fenetresAuDessusDeLaPrincipale();
+    void reduireUneFenetreLaisseLaPrincipale_data();
+    void reduireUneFenetreLaisseLaPrincipale();
     void impressionAuDessusDeLaPrincipale();
     void hodochroneReduiteRevient();
     void mohoReduiteRevient();
@@ -247,6 +250,50 @@ void TstClavier::fenetresAuDessusDeLaPrincipale()
     QVERIFY(w->windowHandle());
     QCOMPARE(w->windowHandle()->transientParent(), fenetres().Form1->windowHandle());
     w->hide();
+}
+
+void TstClavier::reduireUneFenetreLaisseLaPrincipale_data()
+{
+    fenetresAuDessusDeLaPrincipale_data();
+}
+
+void TstClavier::reduireUneFenetreLaisseLaPrincipale()
+{
+    // Openbox minimises the main window and every window transient for it
+    // when the pupil minimises the one that has the focus.
+    QFETCH(QWidget*, w);
+    TForm1* principale = fenetres().Form1;
+    QWidget* autre = w == fenetres().FMoho ? static_cast<QWidget*>(fenetres().FHodochrone)
+                                           : static_cast<QWidget*>(fenetres().FMoho);
+    QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    autre->show();
+    w->show();
+    w->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), w->windowHandle());
+    principale->setWindowState(principale->windowState() | Qt::WindowMinimized);
+    autre->setWindowState(autre->windowState() | Qt::WindowMinimized);
+    w->setWindowState(w->windowState() | Qt::WindowMinimized);
+    // That window alone goes; the main window comes back.
+    QTRY_VERIFY(!w->isVisible());
+    QTRY_VERIFY(!(principale->windowState() & Qt::WindowMinimized));
+    QVERIFY(principale->isVisible());
+    QVERIFY(autre->isVisible());
+    // Brought back from the menus, it shows again, not minimised.
+    metDevant(w);
+    QVERIFY(w->isVisible());
+    QVERIFY(!(w->windowState() & Qt::WindowMinimized));
+
+    // Minimising the main window while it has the focus minimises the program.
+    principale->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), principale->windowHandle());
+    principale->setWindowState(principale->windowState() | Qt::WindowMinimized);
+    w->setWindowState(w->windowState() | Qt::WindowMinimized);
+    QTest::qWait(50);
+    QVERIFY(principale->windowState() & Qt::WindowMinimized);
+    QVERIFY(w->isVisible());
+    principale->setWindowState(principale->windowState() & ~Qt::WindowMinimized);
+    w->hide();
+    autre->hide();
 }
 
 void TstClavier::impressionAuDessusDeLaPrincipale()

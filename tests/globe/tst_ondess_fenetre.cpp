@@ -27,6 +27,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void auDemarrage();
+    void lectureSExacteA201Rais();
     void menuSelonLeModele_data();
     void menuSelonLeModele();
     void faisceauSSurLeFaisceauP();
@@ -93,6 +94,41 @@ void TstOndesSFenetre::auDemarrage()
     QCOMPARE(items.indexOf(f()->RaisS), items.indexOf(f()->Rais) + 1);
     QVERIFY(f()->tableSCourante());
     QCOMPARE((*f()->tableSCourante())[200], double(3.72f));
+}
+
+void TstOndesSFenetre::lectureSExacteA201Rais()
+{
+    // 201 S rays through the uniform start-up model (S 3.72 km/s, radius
+    // 6370 km) leave about every other degree without a ray; the read-out
+    // gives the straight chord's time there, 2 * 6370 * sin(D / 2) / 3.72 s.
+    f()->ScrollBar1->setValue(100);
+    QCOMPARE(f()->Trace.NbTrace, 201);
+    f()->RaisSClick();
+    QVERIFY(f()->OndesS.FlgRTr);
+    const auto& s = f()->OndesS.TempsParc;
+    int vides = 0;
+    for (int d = 1; d <= 97; ++d)
+        vides += s[static_cast<std::size_t>(d)] <= 0;
+    QVERIFY(vides > 20);
+    struct Cas {
+        int degres;
+        QString exact;
+    };
+    // 45 deg: chord 4875.4 km, 1310.6 s; 90 deg: 9008.5 km, 2421.7 s;
+    // 46 deg: 4977.9 km, 1338.1 s; 89 deg: 8929.6 km, 2400.4 s.
+    const Cas cas[] = {{45, "21 min 51 s"}, {46, "22 min 18 s"}, {89, "40 min 0 s"}, {90, "40 min 22 s"}};
+    int lus = 0;
+    for (const Cas& c : cas) {
+        if (s[static_cast<std::size_t>(c.degres)] > 0)
+            continue;
+        const QPoint point = surAnneau(235, c.degres);
+        f()->globeMouseMove(Qt::NoButton, point.x(), point.y());
+        QCOMPARE(f()->LTemps->text(), QStringLiteral("Angle : %1 ° ; S : pas de rai ; courbe exacte %2")
+                                          .arg(c.degres).arg(c.exact));
+        ++lus;
+    }
+    QVERIFY(lus > 0);
+    f()->ScrollBar1->setValue(20);
 }
 
 void TstOndesSFenetre::menuSelonLeModele_data()

@@ -7,6 +7,7 @@
 #include "../halo.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -26,6 +27,9 @@ private slots:
     void etiquettesLisibles();
     void lecture_data();
     void lecture();
+    void tempsExactsHomogene();
+    void texteAvecCourbeExacte_data();
+    void texteAvecCourbeExacte();
 };
 
 static int distance(QRgb a, QRgb b)
@@ -228,6 +232,70 @@ void TstSection::lecture()
     QTEST(l.RcKm, "RcKm");
     QTEST(l.Surface, "surface");
     QTEST(l.Num, "Num");
+}
+
+// A homogeneous Earth of radius 6370 km: every ray is a straight chord, so the
+// time at a distance D is 2 * 6370 * sin(D / 2) / v.
+void TstSection::tempsExactsHomogene()
+{
+    ModeleExact modele{{{0, 6.74, 3.72}, {6370, 6.74, 3.72}}, 6370};
+    MemoireTempsExacts memoire;
+    const TempsExactsGlobe& t = memoire.pour(modele);
+    QVERIFY(std::abs(t.S[45] - 1310.59) < 0.5);   // chord 4875.4 km
+    QVERIFY(std::abs(t.P[45] - 723.35) < 0.5);
+    QVERIFY(std::abs(t.S[90] - 2421.65) < 0.5);   // chord 9008.5 km
+    QVERIFY(std::abs(t.S[170] - 3411.7) < 1);     // chord 12691.5 km
+    // The same model again keeps its times; another S velocity changes them.
+    QVERIFY(std::abs(memoire.pour(modele).S[45] - 1310.59) < 0.5);
+    for (PointTerre& p : modele.points)
+        p.celeriteS = 4;
+    QVERIFY(std::abs(memoire.pour(modele).S[45] - 1218.87) < 0.5);
+    // A model without S velocities gives no S time at all.
+    for (PointTerre& p : modele.points)
+        p.celeriteS = -1;
+    const TempsExactsGlobe& sansS = memoire.pour(modele);
+    QVERIFY(std::all_of(sansS.S.begin(), sansS.S.end(), [](double t) { return t < 0; }));
+    QVERIFY(std::abs(sansS.P[45] - 723.35) < 0.5);
+}
+
+void TstSection::texteAvecCourbeExacte_data()
+{
+    QTest::addColumn<int>("Num");
+    QTest::addColumn<int>("tempsP");  // -1: no P fan traced
+    QTest::addColumn<int>("tempsS");
+    QTest::addColumn<double>("exactP");
+    QTest::addColumn<double>("exactS");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("S sans rai") << 45 << 723 << 0 << 723.35 << 1310.59
+        << "Angle : 45 ° ; P : 723 s ; S : pas de rai ; courbe exacte 21 min 51 s"
+           " ; S − P (courbe exacte) : 9 min 47 s";
+    QTest::newRow("les deux rais") << 45 << 723 << 1311 << 723.35 << 1310.59
+        << "Angle : 45 ° ; P : 723 s ; S : 1311 s ; S − P : 588 s";
+    QTest::newRow("P sans rai") << 45 << 0 << 1311 << 723.35 << 1310.59
+        << "Angle : 45 ° ; P : pas de rai ; S : 1311 s ; S − P (courbe exacte) : 9 min 47 s";
+    QTest::newRow("sans faisceau P") << 45 << -1 << 0 << 723.35 << 1310.59
+        << "Angle : 45 ° ; S : pas de rai ; courbe exacte 21 min 51 s";
+    QTest::newRow("ombre des S") << 150 << 1150 << 0 << 1150.2 << -1.0
+        << "Angle : 150 ° ; P : 1150 s ; S : pas de rai";
+    QTest::newRow("moins d'une minute") << 1 << 0 << 0 << 16.5 << 29.9
+        << "Angle : 1 ° ; P : pas de rai ; S : pas de rai ; courbe exacte 30 s"
+           " ; S − P (courbe exacte) : 13 s";
+}
+
+void TstSection::texteAvecCourbeExacte()
+{
+    QFETCH(int, Num);
+    QFETCH(int, tempsP);
+    QFETCH(int, tempsS);
+    QFETCH(double, exactP);
+    QFETCH(double, exactS);
+    TempsExactsGlobe exacts;
+    exacts.P.fill(-1);
+    exacts.S.fill(-1);
+    exacts.P[static_cast<std::size_t>(Num)] = exactP;
+    exacts.S[static_cast<std::size_t>(Num)] = exactS;
+    const std::optional<std::int32_t> p = tempsP < 0 ? std::nullopt : std::optional(tempsP);
+    QTEST(texteTempsGlobe(Num, p, tempsS, &exacts), "texte");
 }
 
 QTEST_MAIN(TstSection)

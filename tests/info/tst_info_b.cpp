@@ -3,6 +3,7 @@
 #include "ui/main/form1.h"
 #include "ui/widgets/fenetres.h"
 #include "core/info/illustration.h"
+#include "ui/info/apropos.h"
 #include "ui/info/info_b.h"
 #include "core/model/donnees.h"
 #include "ui/widgets/imageview.h"
@@ -10,6 +11,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,21 +48,30 @@ private slots:
         QTest::newRow("3") << 3 << "LA LVZ";
         QTest::newRow("4") << 4 << "L'HODOCHRONE";
         QTest::newRow("5") << 5 << "LES ONDES S ET LE NOYAU LIQUIDE";
+        QTest::newRow("6") << 6 << "LIRE UN SISMOGRAMME";
     }
     void pages()
     {
         QFETCH(int, page);
         QFETCH(QString, titre);
         TInfo_b w;
-        QAction* items[] = {w.MPresentation, w.MRais, w.MMoho, w.MLVZ, w.MHodochrone, w.MOndesS};
+        // Every page sits in the one "Pages" menu, which is the whole menu bar:
+        // nothing can fall behind an overflow arrow.
+        QCOMPARE(w.menuBar()->actions().size(), 1);
+        QCOMPARE(w.menuBar()->actions().at(0)->menu(), w.MPages);
+        QCOMPARE(w.MPages->actions().size(), 7);
+        QAction* item = w.MPages->actions().at(page);
         w.Affiche(page == 2 ? 0 : 2);
-        items[page]->trigger();
+        item->trigger();
         QVERIFY(w.Texte->toPlainText().startsWith(titre));
         // Accents come through as UTF-8.
         QVERIFY(w.Texte->toPlainText().contains(QStringLiteral("é")));
         QCOMPARE(w.Illustration->isHidden(), page != 2);
         QVERIFY(Erreurs.isEmpty());
-        QCOMPARE(items[page]->data().toInt(), page);
+        QCOMPARE(item->data().toInt(), page);
+        // The tick shows the page being read, and only it.
+        for (QAction* autre : w.MPages->actions())
+            QCOMPARE(autre->isChecked(), autre == item);
     }
 
     void fenetre()
@@ -100,24 +114,66 @@ private slots:
         QVERIFY(!w.Affiche(1));
         QCOMPARE(Erreurs.size(), 1);
         QVERIFY(Erreurs[0].contains(QStringLiteral("info1.txt")));
+        QVERIFY(Erreurs[0].contains(QStringLiteral("fichier introuvable")));
         QVERIFY(w.Texte->toPlainText().isEmpty());
         QVERIFY(!w.Affiche(2));
         QVERIFY(!w.Illustration->isHidden());
         QVERIFY(w.Affiche(0));
         QVERIFY(!w.Texte->toPlainText().isEmpty());
+    }
 
-        // The teacher's set in the working folder is never completed from the shipped one...
+    void textesDuProfesseur_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("debut");
+        QTest::newRow("info0 du professeur") << 0 << "TEXTE DU PROFESSEUR 0";
+        QTest::newRow("info4 du professeur") << 4 << "TEXTE DU PROFESSEUR 4";
+        QTest::newRow("info5 installé") << 5 << "LES ONDES S ET LE NOYAU LIQUIDE";
+        QTest::newRow("info6 installé") << 6 << "LIRE UN SISMOGRAMME";
+    }
+    void textesDuProfesseur()
+    {
+        // A teacher's folder written before the later pages existed: each page
+        // comes from it when it has that page, from the installed texts otherwise.
+        QFETCH(int, page);
+        QFETCH(QString, debut);
+        QTemporaryDir dossier;
+        for (int k = 0; k <= 4; ++k) {
+            QFile texte(dossier.filePath(QStringLiteral("info%1.txt").arg(k)));
+            QVERIFY(texte.open(QIODevice::WriteOnly));
+            QVERIFY(texte.write(QStringLiteral("TEXTE DU PROFESSEUR %1\nÉlèves de seconde.\n")
+                                    .arg(k).toUtf8()) > 0);
+            QVERIFY(texte.flush());
+            texte.close();
+        }
+        QDir::setCurrent(dossier.path());
         vellaro::fixeDossiersSecours(QStringList{DossierDonnees});
-        Erreurs.clear();
-        QVERIFY(!w.Affiche(3));
-        QCOMPARE(Erreurs.size(), 1);
-        // ...which serves whole when the working folder holds no text.
-        QTemporaryDir vide;
-        QDir::setCurrent(vide.path());
-        Erreurs.clear();
-        QVERIFY(w.Affiche(3));
-        QVERIFY(w.Texte->toPlainText().startsWith(QStringLiteral("LA LVZ")));
+        TInfo_b w;
+        w.MPages->actions().at(page)->trigger();
+        QVERIFY2(w.Texte->toPlainText().startsWith(debut), qPrintable(w.Texte->toPlainText().left(40)));
         QVERIFY(Erreurs.isEmpty());
+    }
+
+    void aProposLicenceEtDonnees()
+    {
+        TAPropos w;
+        w.show();
+        QCOMPARE(w.Licence->text(), QStringLiteral("Logiciel libre : GNU GPL version 3 ou ultérieure."));
+        for (const char* attendu : {"réseau IU", "doi:10.7914/SN/IU", "réseau CI", "doi:10.7914/SN/CI",
+                                    "IRIS/EarthScope"})
+            QVERIFY2(w.Donnees->text().contains(QString::fromUtf8(attendu)), attendu);
+        // Both lines can be read whole: inside the box, above the button,
+        // the wrapped credit within its own height, the licence in one line.
+        const QRect boite = w.rect();
+        for (QLabel* l : {w.Licence, w.Donnees}) {
+            QVERIFY(l->isVisible());
+            QVERIFY(boite.contains(l->geometry()));
+            QVERIFY(l->geometry().bottom() < w.Button1->geometry().top());
+        }
+        QVERIFY(w.Donnees->heightForWidth(w.Donnees->width()) <= w.Donnees->height());
+        QVERIFY(w.Licence->width() >= w.Licence->fontMetrics().horizontalAdvance(w.Licence->text()));
+        QVERIFY(!w.Licence->geometry().intersects(w.Donnees->geometry()));
+        QVERIFY(!w.Label2->geometry().intersects(w.Licence->geometry()));
     }
 
     void depuisLaFenetrePrincipale()

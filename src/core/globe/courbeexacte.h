@@ -21,11 +21,13 @@ struct PointTerre {
     double profondeur = 0; // km
     double celeriteP = 0;   // km/s
     double celeriteS = -1;  // km/s; -1 where the model gives none, 0 in a liquid
+    bool operator==(const PointTerre&) const = default;
 };
 
 struct ModeleExact {
     std::vector<PointTerre> points;
     double rayon = kRT;  // km, the planet's radius (depth of the last point)
+    bool operator==(const ModeleExact&) const = default;
 };
 
 // Named by the deepest shell the ray reached.

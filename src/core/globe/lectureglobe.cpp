@@ -1,7 +1,9 @@
 #include "core/globe/lectureglobe.h"
 
+#include "core/globe/phases.h"
 #include "core/raster/rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -38,17 +40,64 @@ QString texteTempsGlobe(std::int32_t Num, std::int32_t temps)
     return QStringLiteral("Angle : %1 ° ; Pas de rai calculé").arg(Num);
 }
 
-QString texteTempsGlobe(std::int32_t Num, std::optional<std::int32_t> tempsP, std::int32_t tempsS)
+TempsExactsGlobe calculeTempsExactsGlobe(const ModeleExact& modele)
+{
+    TempsExactsGlobe t;
+    t.P.fill(-1);
+    t.S.fill(-1);
+    std::vector<double> distances(t.P.size());
+    for (std::size_t d = 0; d < distances.size(); ++d)
+        distances[d] = static_cast<double>(d);
+    const auto arrivees = arriveesPhases(modele, 0, distances, {QStringLiteral("P"), QStringLiteral("S")});
+    for (std::size_t d = 0; d < arrivees.size() && d < t.P.size(); ++d)
+        for (const ArriveePhase& a : arrivees[d]) {
+            // Asking "P" gives p or P, and "S" gives s or S, whichever comes first.
+            const bool ondeS = a.phase.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
+            const bool ondeP = a.phase.compare(QStringLiteral("P"), Qt::CaseInsensitive) == 0;
+            if (ondeS)
+                t.S[d] = a.temps;
+            else if (ondeP)
+                t.P[d] = a.temps;
+        }
+    return t;
+}
+
+const TempsExactsGlobe& MemoireTempsExacts::pour(const ModeleExact& modele)
+{
+    if (Modele != modele) {
+        Temps = calculeTempsExactsGlobe(modele);
+        Modele = modele;
+    }
+    return Temps;
+}
+
+QString texteMinutesSecondes(double secondes)
+{
+    const long total = std::lround(secondes);
+    if (total < 60)
+        return QStringLiteral("%1 s").arg(total);
+    return QStringLiteral("%1 min %2 s").arg(total / 60).arg(total % 60);
+}
+
+QString texteTempsGlobe(std::int32_t Num, std::optional<std::int32_t> tempsP, std::int32_t tempsS,
+                        const TempsExactsGlobe* exacts)
 {
     auto temps = [](std::int32_t t) {
         return t > 0 ? QStringLiteral("%1 s").arg(t) : QStringLiteral("pas de rai");
     };
+    const auto d = static_cast<std::size_t>(std::clamp(Num, 0, 180));
+    const double exactP = exacts ? exacts->P[d] : -1;
+    const double exactS = exacts ? exacts->S[d] : -1;
     QString texte = QStringLiteral("Angle : %1 °").arg(Num);
     if (tempsP)
         texte += QStringLiteral(" ; P : ") + temps(*tempsP);
     texte += QStringLiteral(" ; S : ") + temps(tempsS);
+    if (tempsS <= 0 && exactS > 0)
+        texte += QStringLiteral(" ; courbe exacte ") + texteMinutesSecondes(exactS);
     if (tempsP && *tempsP > 0 && tempsS > 0)
         texte += QStringLiteral(" ; S − P : %1 s").arg(tempsS - *tempsP);
+    else if (tempsP && exactP > 0 && exactS > exactP)
+        texte += QStringLiteral(" ; S − P (courbe exacte) : ") + texteMinutesSecondes(exactS - exactP);
     return texte;
 }
 

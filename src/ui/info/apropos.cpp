@@ -55,8 +55,17 @@ TAPropos::TAPropos(QWidget* parent)
     Label2->move(80, 72);
     Label2->adjustSize();
 
+    Licence = new QLabel(kTexteLicence, this);
+    Licence->move(8, 104);
+    Licence->adjustSize();
+
+    Donnees = new QLabel(kTexteDonnees, this);
+    Donnees->setWordWrap(true);
+    Donnees->setGeometry(8, 128, 428, 96);
+    Donnees->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setGeometry(152, 160, 75, 25);
+    Button1->setGeometry(184, 256, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TAPropos::Button1Click);
 
     Button1->setDefault(true);

@@ -7,8 +7,9 @@
 #include "core/model/donnees.h"
 #include "ui/widgets/imageview.h"
 
-#include <QDir>
 #include <QFile>
+#include <QActionGroup>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -37,19 +38,29 @@ TInfo_b::TInfo_b(QWidget* parent)
     colonne->addWidget(Illustration);
     setCentralWidget(client);
 
-    QMenuBar* menu = menuBar();
-    MPresentation = menu->addAction(QStringLiteral("&Zone d'ombre et structure du globe"));
-    MRais = menu->addAction(QStringLiteral("Les &rais sismiques"));
-    MMoho = menu->addAction(QStringLiteral("La recherche du &Moho"));
-    MLVZ = menu->addAction(QStringLiteral("La &LVZ"));
-    MHodochrone = menu->addAction(QStringLiteral("L'&hodochrone"));
-    MOndesS = menu->addAction(QStringLiteral("Les ondes &S et le noyau liquide"));
-    vellaro::fermeParClavier(this);
+    // One menu holds every page, so that none falls behind the menu bar's
+    // overflow arrow however narrow the window; the tick shows the page read.
+    MPages = menuBar()->addMenu(QStringLiteral("&Pages"));
+    auto* groupe = new QActionGroup(this);
+    const std::pair<QAction**, QString> entrees[kNbPages] = {
+        {&MPresentation, QStringLiteral("&Zone d'ombre et structure du globe")},
+        {&MRais, QStringLiteral("Les &rais sismiques")},
+        {&MMoho, QStringLiteral("La recherche du &Moho")},
+        {&MLVZ, QStringLiteral("La &LVZ")},
+        {&MHodochrone, QStringLiteral("L'&hodochrone")},
+        {&MOndesS, QStringLiteral("Les ondes &S et le noyau liquide")},
+        {&MSismogramme, QStringLiteral("Lire un sismo&gramme")},
+    };
     int tag = 0;
-    for (QAction* item : {MPresentation, MRais, MMoho, MLVZ, MHodochrone, MOndesS}) {
+    for (const auto& [membre, titre] : entrees) {
+        QAction* item = MPages->addAction(titre);
         item->setData(tag++);
+        item->setCheckable(true);
+        groupe->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { MonMenuClick(item); });
+        *membre = item;
     }
+    vellaro::fermeParClavier(this);
 
     vellaro::fixeZoneClient(this, 676, 439);
     move(294, 146);
@@ -60,14 +71,11 @@ bool TInfo_b::Affiche(int I)
     Illustration->setVisible(I == 2);
     Texte->clear();
 
+    if (I >= 0 && I < kNbPages)
+        MPages->actions().at(I)->setChecked(true);
     const QString nom = QStringLiteral("info%1.txt").arg(I);
-    // The folder is that of the whole set: a teacher's own texts in the working
-    // folder are never mixed with the shipped ones.
-    QStringList textes;
-    for (int k = 0; k <= 5; ++k)
-        textes << QStringLiteral("info%1.txt").arg(k);
-    const QString dossier = vellaro::dossierDonnees(textes);
-    QFile fichier(dossier.isEmpty() ? nom : QDir(dossier).filePath(nom));
+    const QString chemin = vellaro::cheminDonnees(nom);
+    QFile fichier(chemin.isEmpty() ? nom : chemin);
     if (!fichier.open(QIODevice::ReadOnly | QIODevice::Text)) {
         vellaro::afficheErreur(
             this, QStringLiteral("Impossible de lire le fichier « %1 » : %2.")

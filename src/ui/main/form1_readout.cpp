@@ -49,9 +49,12 @@ void TForm1::globeMouseMove(Qt::MouseButtons buttons, int X, int Y)
         const auto n = static_cast<std::size_t>(l.Num);
         LTemps->move(globe->x() + X + 10, globe->y() + Y);
         if (OndesS.FlgRTr) {
+            // Few rays leave many degrees without an S time: the exact curve of
+            // the model in use fills them, computed once per model.
+            static MemoireTempsExacts exacts;
             LTemps->setText(texteTempsGlobe(l.Num,
                                             Trace.FlgRTr ? std::optional(Trace.TempsParc[n]) : std::nullopt,
-                                            OndesS.TempsParc[n]));
+                                            OndesS.TempsParc[n], &exacts.pour(modeleHodochrone())));
             // The three times need more room than the box was designed for.
             LTemps->resize(std::max(208, LTemps->fontMetrics().horizontalAdvance(LTemps->text()) + 12),
                            LTemps->height());

@@ -1,6 +1,9 @@
 #include "ui/widgets/window.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QPointer>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -85,6 +88,69 @@ void centreCadreSurEcran(QWidget* window, const QWidget* modele)
     placeFenetre(window, modele, [area](const QSize& cadre) { return coinCentre(area, cadre); });
 }
 
+namespace {
+
+// Some window managers (openbox) minimise a transient window together with
+// the window it is transient for, and minimising that one minimises all its
+// transients. A window is minimised from its frame or its menu once the window
+// manager has given it the focus, so when the main window is minimised while a
+// window transient for it has the focus, the request was that window's: it is
+// hidden alone, as if closed, and the main window comes back with the others.
+// Window managers that minimise the transient window alone never minimise the
+// main window here, and the pupil's own minimising of the main window, which
+// has the focus then, minimises the whole program as before.
+class GardeReduction : public QObject {
+public:
+    explicit GardeReduction(QWidget* principale)
+        : QObject(principale)
+        , Principale(principale)
+    {
+        principale->installEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            // Losing the focus to no window of the program, as when the window
+            // manager minimises, leaves the last one named.
+            if (w)
+                DerniereActive = w;
+        });
+    }
+
+    void ajoute(QWidget* fenetre) { Fenetres.append(fenetre); }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (objet == Principale && evenement->type() == QEvent::WindowStateChange
+            && (Principale->windowState() & Qt::WindowMinimized)) {
+            if (QWidget* cible = fenetreActive())
+                // After the window manager's own minimising of the transient windows.
+                QTimer::singleShot(0, this, [this, cible = QPointer<QWidget>(cible)] {
+                    if (!cible || !(Principale->windowState() & Qt::WindowMinimized))
+                        return;
+                    cible->hide();
+                    metDevant(Principale);
+                });
+        }
+        return false;
+    }
+
+private:
+    QWidget* fenetreActive() const
+    {
+        if (!DerniereActive)
+            return nullptr;
+        for (const QPointer<QWidget>& f : Fenetres)
+            if (f && f->isVisible() && f->windowHandle() == DerniereActive)
+                return f;
+        return nullptr;
+    }
+
+    QWidget* Principale;
+    QList<QPointer<QWidget>> Fenetres;
+    QPointer<QWindow> DerniereActive;
+};
+
+} // namespace
+
 void rattacheA(QWidget* fenetre, QWidget* principale)
 {
     // Qt names the parent as the transient parent, and X11 window managers
@@ -98,6 +164,13 @@ void rattacheA(QWidget* fenetre, QWidget* principale)
     fenetre->setParent(principale, (fenetre->windowFlags() & ~Qt::WindowType_Mask) | type);
     fenetre->resize(taille);
     fenetre->move(coin);
+    GardeReduction* garde = nullptr;
+    for (QObject* enfant : principale->children())
+        if (!garde)
+            garde = dynamic_cast<GardeReduction*>(enfant);
+    if (!garde)
+        garde = new GardeReduction(principale);
+    garde->ajoute(fenetre);
 }
 
 void metDevant(QWidget* fenetre)

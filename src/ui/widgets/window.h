@@ -31,7 +31,8 @@ void centreCadreSurEcran(QWidget* window, const QWidget* modele);
 
 // Makes `fenetre` a window of its own that the window manager keeps above
 // `principale` (transient for it), as dialogs and tool windows are: a click on
-// the maximised main window no longer buries it.
+// the maximised main window no longer buries it. Minimising it never takes the
+// main window along: where the window manager would, it is hidden alone.
 void rattacheA(QWidget* fenetre, QWidget* principale);
 
 // Shows a window, restores it if it was minimised, and brings it to the front.
