@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
 
@@ -107,6 +109,7 @@ private slots:
     void troisComposantes();
     void nouvelleCoupeEtFermer();
     void dialogueEvenement();
+    void gainEtEchelle();
 
 private:
     QStringList erreurs;
@@ -217,6 +220,7 @@ void TstFSismogrammes::pointesEtHodochrone()
     // S - P of 200 s: about 17° in ak135 (S - P grows by some 11 to 12 s per degree there).
     QVERIFY2(s->LSMoinsP->text().contains(QStringLiteral("S − P mesuré 3 min 20 s")), qPrintable(s->LSMoinsP->text()));
     QVERIFY(s->LSMoinsP->text().contains(QStringLiteral("le modèle donne ce retard à 1")));
+    QVERIFY(s->LSMoinsP->text().contains(QStringLiteral("distance du fichier")));
     QTest::keyClick(s, Qt::Key_P);
     QVERIFY(s->RBP->isChecked());
 
@@ -253,6 +257,15 @@ void TstFSismogrammes::pointesEtHodochrone()
     QCOMPARE(fenetres().FHodochrone->donnees().tempsMesures.size(), std::size_t{1});
     QCOMPARE(fenetres().FHodochrone->donnees().tempsMesures[0].phase, QStringLiteral("P"));
     QVERIFY(s->LSMoinsP->text().isEmpty());
+
+    // CCC's distance comes from the station file and the event, not from its file.
+    const int y45 = static_cast<int>(std::lround(yDeDistance(c, 45)));
+    QTest::mouseClick(s->Trace, Qt::LeftButton, {}, QPoint(xP, y45));
+    QTest::keyClick(s, Qt::Key_S);
+    QTest::mouseClick(s->Trace, Qt::LeftButton, {}, QPoint(xS, y45));
+    QTest::keyClick(s, Qt::Key_P);
+    QVERIFY2(s->LSMoinsP->text().contains(QStringLiteral("distance calculée (stations et épicentre)")),
+             qPrintable(s->LSMoinsP->text()));
 }
 
 void TstFSismogrammes::ligneDeCommande()
@@ -441,6 +454,39 @@ void TstFSismogrammes::dialogueEvenement()
     s->MEvenement->trigger();
     QCOMPARE(depart, QStringLiteral("2003-05-05 15:50:10.00"));
     s->AppliqueEvenement(std::nullopt);
+}
+
+void TstFSismogrammes::gainEtEchelle()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    QVERIFY(s->OuvreExemple(0));
+    QCOMPARE(s->LGain->text(), QStringLiteral("× 1"));
+    QTest::mouseClick(s->BGainPlus, Qt::LeftButton);
+    QTest::mouseClick(s->BGainPlus, Qt::LeftButton);
+    QCOMPARE(s->LGain->text(), QStringLiteral("× 4"));
+    QCOMPARE(s->donnees().gain, 4.0);
+    // Ctrl and the wheel turned towards the user: one step down; without Ctrl it zooms.
+    const QPointF milieu = QRectF(s->Trace->rect()).center();
+    QWheelEvent bas(milieu, s->Trace->mapToGlobal(milieu), {}, QPoint(0, -120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s->Trace, &bas);
+    QCOMPARE(s->LGain->text(), QStringLiteral("× 2"));
+    const VueCoupe avant = s->donnees().vue;
+    QWheelEvent zoom(milieu, s->Trace->mapToGlobal(milieu), {}, QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s->Trace, &zoom);
+    QCOMPARE(s->LGain->text(), QStringLiteral("× 2"));
+    QVERIFY(s->donnees().vue.tFin - s->donnees().vue.tDebut < avant.tFin - avant.tDebut);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(s->BGainMoins, Qt::LeftButton);
+    QCOMPARE(s->LGain->text(), QStringLiteral("× 1/2"));
+    QTest::mouseClick(s->BGainPlus, Qt::LeftButton);
+    s->CBEchelle->setCurrentIndex(1);
+    QVERIFY(s->donnees().memeEchelle);
+    // A new section keeps the choices of the window.
+    QVERIFY(s->OuvreExemple(1));
+    QVERIFY(s->donnees().memeEchelle);
+    s->CBEchelle->setCurrentIndex(0);
 }
 
 QTEST_MAIN(TstFSismogrammes)
