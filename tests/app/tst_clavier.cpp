@@ -30,7 +30,7 @@ Q_DECLARE_METATYPE(QWidget*)
 
 namespace {
 
-enum class Fenetre { Principale, Moho, Lvz, Hodochrone };
+enum class Fenetre { Principale, Moho, Lvz, Hodochrone, Sismogrammes };
 
 QWidget* fenetre(Fenetre f)
 {
@@ -39,6 +39,7 @@ QWidget* fenetre(Fenetre f)
     case Fenetre::Moho: return fenetres().FMoho;
     case Fenetre::Lvz: return fenetres().FormDetSurf;
     case Fenetre::Hodochrone: return fenetres().FHodochrone;
+    case Fenetre::Sismogrammes: return fenetres().FSismogrammes;
     }
     return nullptr;
 }
@@ -51,6 +52,7 @@ QWidget* controleUtilise(Fenetre f)
     case Fenetre::Moho: return fenetres().FMoho->VitTrace;
     case Fenetre::Lvz: return fenetres().FormDetSurf->deltaV;
     case Fenetre::Hodochrone: return fenetres().FHodochrone->CBReference;
+    case Fenetre::Sismogrammes: return fenetres().FSismogrammes->CBFiltre;
     }
     return nullptr;
 }
@@ -62,6 +64,7 @@ QSize tailleInstantane(Fenetre f)
     case Fenetre::Moho: return fenetres().FMoho->BitmapCopie().size();
     case Fenetre::Lvz: return fenetres().FormDetSurf->BitmapCopie().size();
     case Fenetre::Hodochrone: return fenetres().FHodochrone->BitmapCopie().size();
+    case Fenetre::Sismogrammes: return fenetres().FSismogrammes->BitmapCopie().size();
     }
     return {};
 }
@@ -92,8 +95,8 @@ private slots:
     void ctrlCCopieLeTexteSelectionne();
     void ctrlPImprime_data();
     void ctrlPImprime();
-    void touchesDeLHodochrone_data();
-    void touchesDeLHodochrone();
+    void touchesDesFenetres_data();
+    void touchesDesFenetres();
     void echapFermeAPropos();
     void fenetresAuDessusDeLaPrincipale_data();
     void fenetresAuDessusDeLaPrincipale();
@@ -102,7 +105,8 @@ private slots:
     void impressionAuDessusDeLaPrincipale();
     void hodochroneReduiteRevient();
     void mohoReduiteRevient();
-    void mohoCentreeSurLaPrincipale();
+    void centreeSurLaPrincipale_data();
+    void centreeSurLaPrincipale();
 };
 
 void TstClavier::initTestCase()
@@ -119,7 +123,7 @@ void TstClavier::cleanupTestCase()
 
 void TstClavier::init()
 {
-    for (Fenetre f : {Fenetre::Moho, Fenetre::Lvz, Fenetre::Hodochrone})
+    for (Fenetre f : {Fenetre::Moho, Fenetre::Lvz, Fenetre::Hodochrone, Fenetre::Sismogrammes})
         fenetre(f)->hide();
     fenetres().Info_b->hide();
     fenetres().APropos->hide();
@@ -134,6 +138,7 @@ void TstClavier::ctrlCCopieLImage_data()
     QTest::newRow("moho") << Fenetre::Moho;
     QTest::newRow("lvz") << Fenetre::Lvz;
     QTest::newRow("hodochrone") << Fenetre::Hodochrone;
+    QTest::newRow("sismogrammes") << Fenetre::Sismogrammes;
 }
 
 void TstClavier::ctrlCCopieLImage()
@@ -194,27 +199,32 @@ void TstClavier::ctrlPImprime()
     QCOMPARE(recue, tailleInstantane(f));
 }
 
-void TstClavier::touchesDeLHodochrone_data()
+void TstClavier::touchesDesFenetres_data()
 {
+    QTest::addColumn<Fenetre>("f");
     QTest::addColumn<int>("touche");
     QTest::addColumn<int>("modifs");
     QTest::addColumn<bool>("resteOuverte");
     QTest::addColumn<bool>("informationOuverte");
-    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier) << false << false;
-    QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << false << false;
-    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << true << true;
-    QTest::newRow("Alt+N") << int(Qt::Key_N) << int(Qt::AltModifier) << true << true;
+    QTest::newRow("hodochrone Ctrl+W") << Fenetre::Hodochrone << int(Qt::Key_W) << int(Qt::ControlModifier) << false << false;
+    QTest::newRow("hodochrone Alt+F") << Fenetre::Hodochrone << int(Qt::Key_F) << int(Qt::AltModifier) << false << false;
+    QTest::newRow("hodochrone F1") << Fenetre::Hodochrone << int(Qt::Key_F1) << int(Qt::NoModifier) << true << true;
+    QTest::newRow("hodochrone Alt+N") << Fenetre::Hodochrone << int(Qt::Key_N) << int(Qt::AltModifier) << true << true;
+    QTest::newRow("sismogrammes Ctrl+W") << Fenetre::Sismogrammes << int(Qt::Key_W) << int(Qt::ControlModifier) << false << false;
+    QTest::newRow("sismogrammes F1") << Fenetre::Sismogrammes << int(Qt::Key_F1) << int(Qt::NoModifier) << true << true;
 }
 
-void TstClavier::touchesDeLHodochrone()
+void TstClavier::touchesDesFenetres()
 {
+    QFETCH(Fenetre, f);
     QFETCH(int, touche);
     QFETCH(int, modifs);
     QFETCH(bool, resteOuverte);
     QFETCH(bool, informationOuverte);
-    TFHodochrone* h = fenetres().FHodochrone;
-    QVERIFY(focaliseDans(h, h->CBReference));
-    QTest::keyClick(h->CBReference, Qt::Key(touche), Qt::KeyboardModifiers(modifs));
+    QWidget* h = fenetre(f);
+    QWidget* controle = controleUtilise(f);
+    QVERIFY(focaliseDans(h, controle));
+    QTest::keyClick(controle, Qt::Key(touche), Qt::KeyboardModifiers(modifs));
     QCOMPARE(h->isVisible(), resteOuverte);
     QCOMPARE(fenetres().Info_b->isVisible(), informationOuverte);
 }
@@ -342,19 +352,28 @@ void TstClavier::mohoReduiteRevient()
     QVERIFY(!(m->windowState() & Qt::WindowMinimized));
 }
 
-void TstClavier::mohoCentreeSurLaPrincipale()
+void TstClavier::centreeSurLaPrincipale_data()
 {
-    // Fresh windows: the Moho window is placed only the first time.
+    QTest::addColumn<Fenetre>("w");
+    QTest::newRow("moho") << Fenetre::Moho;
+    // Not at the top left, over the main window's menu bar.
+    QTest::newRow("sismogrammes") << Fenetre::Sismogrammes;
+}
+
+void TstClavier::centreeSurLaPrincipale()
+{
+    QFETCH(Fenetre, w);
+    // Fresh windows: each is placed only the first time.
     detruireFenetres();
     creerFenetres();
     TForm1* f = fenetres().Form1;
     f->show();
     f->setWindowState(Qt::WindowNoState);
     f->setGeometry(100, 80, 1366, 706);
-    f->Detail->trigger();
-    QTRY_VERIFY(fenetres().FMoho->isVisible());
+    (w == Fenetre::Moho ? f->Detail : f->AfSismogrammes)->trigger();
+    QTRY_VERIFY(fenetre(w)->isVisible());
     // Centres of the frames within a pixel (div truncates).
-    const QPoint ecart = fenetres().FMoho->frameGeometry().center() - f->frameGeometry().center();
+    const QPoint ecart = fenetre(w)->frameGeometry().center() - f->frameGeometry().center();
     QVERIFY2(qAbs(ecart.x()) <= 1 && qAbs(ecart.y()) <= 1,
              qPrintable(QStringLiteral("écart %1, %2").arg(ecart.x()).arg(ecart.y())));
 }

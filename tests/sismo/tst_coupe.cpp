@@ -1,5 +1,6 @@
 #include "core/sismo/coupe.h"
 #include "core/sismo/enregistrement.h"
+#include "core/sismo/seisme.h"
 #include "fabrique.h"
 
 #include <QTemporaryDir>
@@ -37,6 +38,34 @@ ModeleExact boule()
     return m;
 }
 
+// 600 s at 20 samples/s from the origin, alternating +a and -a: each pixel
+// column spans -a to +a.
+std::vector<float> carre(float a)
+{
+    std::vector<float> v(12000);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = i % 2 ? -a : a;
+    return v;
+}
+
+Enregistrement enregistrementCarre(float a, const char* station)
+{
+    Enregistrement e;
+    e.station = QString::fromLatin1(station);
+    e.composante = QStringLiteral("BHZ");
+    e.pas = 0.05;
+    e.segments = {{0, carre(a)}};
+    return e;
+}
+
+// 600 s over 600 columns.
+const QSize kTaille(600 + kCoupeMargeGauche + kCoupeMargeDroite, 300);
+
+bool sombre(const QImage& image, int x, double y)
+{
+    return qGray(image.pixel(x, static_cast<int>(std::lround(y)))) < 128;
+}
+
 } // namespace
 
 class TestCoupe : public QObject {
@@ -52,6 +81,17 @@ private slots:
     void textes();
     void distanceParSMoinsP();
     void csv();
+    void gainDoubleLaDemiHauteur();
+    void memeEchelleGardeFaibleLaTraceFaible();
+    void reperesDuFichierPlusPales();
+    void etiquettesDuTemps_data();
+    void etiquettesDuTemps();
+    void couleursDesPhases_data();
+    void couleursDesPhases();
+    void composantes_data();
+    void composantes();
+    void memeSeisme_data();
+    void memeSeisme();
 };
 
 void TestCoupe::filtreGain_data()
@@ -223,6 +263,196 @@ void TestCoupe::csv()
     const QByteArray c = csvPointes(d, QLocale::c());
     QVERIFY(c.startsWith("Station,"));
     QVERIFY(c.contains("ECH BHZ,23.50,P,301.25,300.00,1.25\r\n"));
+}
+
+void TestCoupe::gainDoubleLaDemiHauteur()
+{
+    DonneesCoupe d;
+    TraceCoupe t;
+    t.distance = 30;
+    t.pas = 0.05;
+    t.segments = {{0, carre(0.25f)}};
+    d.traces = {t};
+    d.vue = {0, 600};
+    const CadreCoupe c = calculeCadreCoupe(kTaille, d);
+    const int x = c.zone.left() + 300;
+    const double y0 = yDeDistance(c, 30);
+    const double h = c.demiHauteur;
+    // × 1: a quarter of the half-height above the line; × 2: half of it.
+    QImage image = dessineCoupe(kTaille, d);
+    QVERIFY(sombre(image, x, y0 - 0.2 * h));
+    QVERIFY(!sombre(image, x, y0 - 0.4 * h));
+    d.gain = 2;
+    image = dessineCoupe(kTaille, d);
+    QVERIFY(sombre(image, x, y0 - 0.4 * h));
+    QVERIFY(sombre(image, x, y0 + 0.4 * h));
+    QVERIFY(!sombre(image, x, y0 - 0.6 * h));
+    // × 16 would reach 4 half-heights: it stops a little beyond its own row.
+    d.gain = 16;
+    image = dessineCoupe(kTaille, d);
+    QVERIFY(sombre(image, x, y0 - h));
+    QVERIFY(!sombre(image, x, y0 - 2 * h));
+    QVERIFY(!sombre(image, x, y0 + 2 * h));
+}
+
+void TestCoupe::memeEchelleGardeFaibleLaTraceFaible()
+{
+    // A motion ten times smaller, at 60°, under a strong one at 30°.
+    Placement fort, faible;
+    fort.distance = 30;
+    faible.distance = 60;
+    DonneesCoupe d;
+    d.traces = {prepareTrace(enregistrementCarre(10, "FORT"), fort, 0, {}),
+                prepareTrace(enregistrementCarre(1, "FAIB"), faible, 0, {})};
+    d.vue = {0, 600};
+    const CadreCoupe c = calculeCadreCoupe(kTaille, d);
+    const int x = c.zone.left() + 300;
+    const double h = c.demiHauteur;
+    // Each to its own largest motion, both fill their rows.
+    QImage image = dessineCoupe(kTaille, d);
+    QVERIFY(sombre(image, x, yDeDistance(c, 30) - 0.8 * h));
+    QVERIFY(sombre(image, x, yDeDistance(c, 60) - 0.8 * h));
+    // On one scale the weak one keeps a tenth of the strong one's height.
+    d.memeEchelle = true;
+    image = dessineCoupe(kTaille, d);
+    QVERIFY(sombre(image, x, yDeDistance(c, 30) - 0.8 * h));
+    QVERIFY(!sombre(image, x, yDeDistance(c, 60) - 0.3 * h));
+    QVERIFY(sombre(image, x, yDeDistance(c, 60) - 0.05 * h));
+}
+
+void TestCoupe::reperesDuFichierPlusPales()
+{
+    Enregistrement e;
+    e.pas = 0.05;
+    e.pointesAnalyste = {{QStringLiteral("P"), 200, true}, {QStringLiteral("T1"), 400, false}};
+    Placement place;
+    place.distance = 30;
+    DonneesCoupe d;
+    d.traces = {prepareTrace(e, place, 0, {})};
+    d.vue = {0, 600};
+    const CadreCoupe c = calculeCadreCoupe(kTaille, d);
+    const QImage image = dessineCoupe(kTaille, d);
+    const double y0 = yDeDistance(c, 30);
+    auto colonne = [&](int x, int& marques) {
+        int plusSombre = 255;
+        marques = 0;
+        for (int y = static_cast<int>(y0 - c.demiHauteur); y < static_cast<int>(y0 + c.demiHauteur); ++y) {
+            const int g = qGray(image.pixel(x, y));
+            plusSombre = std::min(plusSombre, g);
+            marques += g < 250;
+        }
+        return plusSombre;
+    };
+    int analyste = 0, fichier = 0;
+    const int grisAnalyste = colonne(c.zone.left() + 200, analyste);
+    const int grisFichier = colonne(c.zone.left() + 400, fichier);
+    // Both drawn, dotted (not a solid line), the file's clearly paler and sparser.
+    QVERIFY(fichier >= 5);
+    QVERIFY(analyste < 2 * static_cast<int>(c.demiHauteur));
+    QVERIFY2(grisFichier > grisAnalyste + 40, qPrintable(QStringLiteral("%1 %2").arg(grisFichier).arg(grisAnalyste)));
+    QVERIFY(fichier < analyste);
+}
+
+void TestCoupe::etiquettesDuTemps_data()
+{
+    QTest::addColumn<double>("secondes");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("origine") << 0.0 << "0:00";
+    QTest::newRow("6 min 15 s") << 375.0 << "6:15";
+    QTest::newRow("arrondi") << 64.6 << "1:05";
+    QTest::newRow("avant l'origine") << -30.0 << "-0:30";
+    QTest::newRow("une heure") << 3600.0 << "60:00";
+}
+
+void TestCoupe::etiquettesDuTemps()
+{
+    QFETCH(double, secondes);
+    QFETCH(QString, texte);
+    QCOMPARE(texteTempsAxe(secondes), texte);
+}
+
+void TestCoupe::couleursDesPhases_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<QString>("famille");
+    // The core's branches take the colour of PKP; SKS keeps its own.
+    QTest::newRow("PKiKP") << "PKiKP" << "PKP";
+    QTest::newRow("PKPab") << "PKPab" << "PKIKP";
+    QTest::newRow("PKPbc") << "PKPbc" << "PKIKP";
+}
+
+void TestCoupe::couleursDesPhases()
+{
+    QFETCH(QString, phase);
+    QFETCH(QString, famille);
+    QCOMPARE(couleurPhaseSismo(phase), couleurPhaseSismo(famille));
+    QVERIFY(couleurPhaseSismo(phase) != couleurPhaseSismo(QStringLiteral("SKS")));
+    QVERIFY(couleurPhaseSismo(phase) != couleurPhaseSismo(QStringLiteral("P")));
+}
+
+void TestCoupe::composantes_data()
+{
+    QTest::addColumn<QString>("canal");
+    QTest::addColumn<int>("indice");  // -1: none
+    QTest::newRow("BHZ") << "BHZ" << 0;
+    QTest::newRow("BHN") << "BHN" << 1;
+    QTest::newRow("BH1 avec N") << "BH1" << 1;
+    QTest::newRow("HHE") << "HHE" << 2;
+    QTest::newRow("BH2 avec E") << "bh2" << 2;
+    QTest::newRow("hydrophone") << "BDH" << -1;
+    QTest::newRow("vide") << "" << -1;
+}
+
+void TestCoupe::composantes()
+{
+    QFETCH(QString, canal);
+    QFETCH(int, indice);
+    QCOMPARE(indiceComposante(canal).value_or(-1), indice);
+}
+
+void TestCoupe::memeSeisme_data()
+{
+    QTest::addColumn<bool>("origineConnue");
+    QTest::addColumn<double>("origine");   // of the new record, s after the section's
+    QTest::addColumn<double>("debut");     // its first sample, s after the section's origin
+    QTest::addColumn<double>("latitude");  // of its epicentre, NaN: unknown
+    QTest::addColumn<bool>("meme");
+    const double nan = std::nan("");
+    QTest::newRow("même origine à 2 s près") << true << 2.0 << 60.0 << 0.2 << true;
+    QTest::newRow("origine 20 s plus tard") << true << 20.0 << 60.0 << 0.2 << false;
+    QTest::newRow("épicentre à 3°") << true << 0.0 << 60.0 << 3.2 << false;
+    QTest::newRow("sans origine, commence 10 min après") << false << 0.0 << 600.0 << nan << true;
+    QTest::newRow("sans origine, commence un jour après") << false << 0.0 << 86400.0 << nan << false;
+}
+
+void TestCoupe::memeSeisme()
+{
+    QFETCH(bool, origineConnue);
+    QFETCH(double, origine);
+    QFETCH(double, debut);
+    QFETCH(double, latitude);
+    QFETCH(bool, meme);
+    const double t0 = 1052149808.47;
+    Enregistrement coupe;
+    coupe.origine = t0;
+    coupe.latitudeEvenement = 0.2;
+    coupe.longitudeEvenement = 127.35;
+    coupe.pas = 0.05;
+    coupe.segments = {{t0 - 60, std::vector<float>(10)}};
+    Enregistrement e;
+    if (origineConnue)
+        e.origine = t0 + origine;
+    if (!std::isnan(latitude)) {
+        e.latitudeEvenement = latitude;
+        e.longitudeEvenement = 127.35;
+    }
+    e.pas = 0.05;
+    e.segments = {{t0 + debut, std::vector<float>(10)}};
+    QCOMPARE(vellaro::memeSeisme(seismeDe({coupe}), e), meme);
+    const QString refus = texteAutreSeisme(seismeDe({coupe}), QLocale(QLocale::French));
+    QCOMPARE(refus, QStringLiteral("Ces enregistrements ne sont pas du même séisme que la coupe (origine "
+                                   "2003-05-05 15:50:08.47 TU, épicentre 0,20° N, 127,35° E) : ouvrez-les "
+                                   "dans une nouvelle coupe."));
 }
 
 QTEST_MAIN(TestCoupe)

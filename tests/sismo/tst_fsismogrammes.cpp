@@ -1,5 +1,7 @@
 #include "app/application.h"
+#include "core/model/donnees.h"
 #include "core/model/modeleterre.h"
+#include "core/sismo/exemples.h"
 #include "core/sismo/coupe.h"
 #include "fabrique.h"
 #include "lancecli.h"
@@ -12,9 +14,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
 
@@ -23,6 +31,46 @@ using namespace vellaro;
 namespace {
 
 constexpr double kOrigine = 1709294400.0;  // 2024-03-01 12:00:00 UTC
+constexpr double kOrigineHalmahera = 1052149808.47;  // 2003-05-05 15:50:08.47 UTC
+
+// The main window's "Fichier > Ouvrir un exemple" entry of that label.
+QAction* entreeExemple(const QString& libelle)
+{
+    for (QAction* a : fenetres().Form1->MExemples->actions())
+        if (a->text() == libelle)
+            return a;
+    return nullptr;
+}
+
+const QString kHalmahera = QStringLiteral("Halmahera (Indonésie), 5 mai 2003");
+const QString kHonshu = QStringLiteral("Sud de Honshu (Japon), 1er janvier 2012");
+
+// The trace of that station and channel among those drawn.
+std::optional<int> traceDe(const TFSismogrammes* s, const QString& station)
+{
+    const auto& traces = s->donnees().traces;
+    for (std::size_t i = 0; i < traces.size(); ++i)
+        if (traces[i].station == station)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+int nombreDeTraces(const TFSismogrammes* s, const QString& station)
+{
+    int n = 0;
+    for (const TraceCoupe& t : s->donnees().traces)
+        n += t.station.startsWith(station + QLatin1Char(' '));
+    return n;
+}
+
+// Clicks the middle of a trace, 7 minutes after the origin.
+void clicSur(TFSismogrammes* s, int trace)
+{
+    const CadreCoupe c = s->cadre();
+    const TraceCoupe& t = s->donnees().traces[static_cast<std::size_t>(trace)];
+    const QPoint ou(static_cast<int>(std::lround(xDuTemps(c, 420))), static_cast<int>(std::lround(yDeTrace(c, t))));
+    QTest::mouseClick(s->Trace, Qt::LeftButton, {}, ou);
+}
 
 // Ten minutes at 20 Hz from the origin, quiet but for a step at 300 s.
 std::vector<float> calme()
@@ -56,6 +104,12 @@ private slots:
     void stationsEtEvenement();
     void pointesEtHodochrone();
     void ligneDeCommande();
+    void exempleEtCoupeUnique();
+    void exempleIntrouvable();
+    void troisComposantes();
+    void nouvelleCoupeEtFermer();
+    void dialogueEvenement();
+    void gainEtEchelle();
 
 private:
     QStringList erreurs;
@@ -117,7 +171,7 @@ void TstFSismogrammes::ouvertureEtRefus()
     QCOMPARE(erreurs.size(), 1);
     QVERIFY(erreurs[0].contains(QStringLiteral("dossier")));
     QCOMPARE(s->donnees().traces.size(), std::size_t{1});
-    QCOMPARE(s->OuvreFichiers({dossier.filePath("B.sac")}), 1);
+    QCOMPARE(s->OuvreFichiers({dossier.filePath("B.sac")}, TFSismogrammes::Ouverture::Ajoute), 1);
     QCOMPARE(s->donnees().traces.size(), std::size_t{2});
     // The usual model of the main window has no S: the model in use now is ak135.
     s->NouveauModele(ak135, QStringLiteral("ak135"));
@@ -129,7 +183,7 @@ void TstFSismogrammes::ouvertureEtRefus()
 void TstFSismogrammes::stationsEtEvenement()
 {
     TFSismogrammes* s = fenetres().FSismogrammes;
-    QCOMPARE(s->OuvreFichiers({dossier.filePath("C.mseed")}), 1);
+    QCOMPARE(s->OuvreFichiers({dossier.filePath("C.mseed")}, TFSismogrammes::Ouverture::Ajoute), 1);
     // No coordinates yet: loaded, said, not drawn.
     QCOMPARE(s->donnees().traces.size(), std::size_t{2});
     QVERIFY(s->LEtat->text().contains(QStringLiteral("CCC")));
@@ -166,6 +220,7 @@ void TstFSismogrammes::pointesEtHodochrone()
     // S - P of 200 s: about 17° in ak135 (S - P grows by some 11 to 12 s per degree there).
     QVERIFY2(s->LSMoinsP->text().contains(QStringLiteral("S − P mesuré 3 min 20 s")), qPrintable(s->LSMoinsP->text()));
     QVERIFY(s->LSMoinsP->text().contains(QStringLiteral("le modèle donne ce retard à 1")));
+    QVERIFY(s->LSMoinsP->text().contains(QStringLiteral("distance du fichier")));
     QTest::keyClick(s, Qt::Key_P);
     QVERIFY(s->RBP->isChecked());
 
@@ -202,6 +257,15 @@ void TstFSismogrammes::pointesEtHodochrone()
     QCOMPARE(fenetres().FHodochrone->donnees().tempsMesures.size(), std::size_t{1});
     QCOMPARE(fenetres().FHodochrone->donnees().tempsMesures[0].phase, QStringLiteral("P"));
     QVERIFY(s->LSMoinsP->text().isEmpty());
+
+    // CCC's distance comes from the station file and the event, not from its file.
+    const int y45 = static_cast<int>(std::lround(yDeDistance(c, 45)));
+    QTest::mouseClick(s->Trace, Qt::LeftButton, {}, QPoint(xP, y45));
+    QTest::keyClick(s, Qt::Key_S);
+    QTest::mouseClick(s->Trace, Qt::LeftButton, {}, QPoint(xS, y45));
+    QTest::keyClick(s, Qt::Key_P);
+    QVERIFY2(s->LSMoinsP->text().contains(QStringLiteral("distance calculée (stations et épicentre)")),
+             qPrintable(s->LSMoinsP->text()));
 }
 
 void TstFSismogrammes::ligneDeCommande()
@@ -234,6 +298,195 @@ void TstFSismogrammes::ligneDeCommande()
     QCOMPARE(r.code, 1);
     QVERIFY2(r.erreur.contains(QStringLiteral("le dossier n'existe pas")), qPrintable(r.erreur));
     QVERIFY(!QFileInfo::exists(perdu));
+}
+
+void TstFSismogrammes::exempleEtCoupeUnique()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    s->CBComposante->setCurrentIndex(0);
+    QAction* halmahera = entreeExemple(kHalmahera);
+    QVERIFY(halmahera && entreeExemple(kHonshu));
+    // The window's own menu has the same entries.
+    QCOMPARE(s->MExemples->actions().size(), 2);
+    QCOMPARE(s->MExemples->actions()[1]->text(), kHonshu);
+    erreurs.clear();
+    halmahera->trigger();
+    QVERIFY(s->isVisible());
+    QVERIFY(erreurs.isEmpty());
+    // 8 stations, 7 with three components: 22 records, one earthquake, one row each.
+    QCOMPARE(s->enregistrements().size(), std::size_t{22});
+    for (const Enregistrement& e : s->enregistrements())
+        QVERIFY(e.origine && std::abs(*e.origine - kOrigineHalmahera) < 0.01);
+    QCOMPARE(s->rangees().size(), std::size_t{8});
+    QCOMPARE(s->donnees().traces.size(), std::size_t{8});
+    s->resize(1000, 700);
+    clicSur(s, 0);
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsMesures.size(), std::size_t{1});
+
+    // The other earthquake cannot join this section, and changes nothing.
+    const QString honshu = dossierExemple(exemplesSismogrammes()[1]);
+    erreurs.clear();
+    QCOMPARE(s->OuvreFichiers(fichiersSismogrammes(honshu), TFSismogrammes::Ouverture::Ajoute), 0);
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY2(erreurs[0].startsWith(QStringLiteral("Ces enregistrements ne sont pas du même séisme que la coupe "
+                                                  "(origine 2003-05-05 15:50:08.47 TU, épicentre")),
+             qPrintable(erreurs[0]));
+    QVERIFY(erreurs[0].contains(QStringLiteral("ouvrez-les dans une nouvelle coupe")));
+    QCOMPARE(s->enregistrements().size(), std::size_t{22});
+    QCOMPARE(s->donnees().pointes.size(), std::size_t{1});
+
+    // Opened, it replaces the section, picks and measured times with it.
+    entreeExemple(kHonshu)->trigger();
+    QCOMPARE(s->enregistrements().size(), std::size_t{15});
+    for (const Enregistrement& e : s->enregistrements())
+        QCOMPARE(e.reseau, QStringLiteral("CI"));
+    QVERIFY(s->donnees().pointes.empty());
+    QVERIFY(fenetres().FHodochrone->donnees().tempsMesures.empty());
+}
+
+void TstFSismogrammes::exempleIntrouvable()
+{
+    // Neither the working folder, nor an installation, nor the sources hold the examples.
+    QTemporaryDir vide;
+    const QString ici = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(vide.path()));
+    fixeDossiersSecours(QStringList{});
+    erreurs.clear();
+    const bool ouvert = fenetres().FSismogrammes->OuvreExemple(0);
+    fixeDossiersSecours(std::nullopt);
+    QVERIFY(QDir::setCurrent(ici));
+    QVERIFY(!ouvert);
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY2(erreurs[0].contains(QStringLiteral("introuvables")) && erreurs[0].contains(QStringLiteral("Halmahera")),
+             qPrintable(erreurs[0]));
+}
+
+void TstFSismogrammes::troisComposantes()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    QVERIFY(s->OuvreExemple(0));
+    s->resize(1000, 700);
+    s->CBComposante->setCurrentIndex(3);  // les trois
+    QCOMPARE(s->donnees().traces.size(), std::size_t{22});
+    for (const char* station : {"CTAO", "GUMO", "MAJO", "PMG", "TATO", "TIXI", "ULN"})
+        QCOMPARE(nombreDeTraces(s, QString::fromLatin1(station)), 3);
+    QCOMPARE(nombreDeTraces(s, QStringLiteral("MBWA")), 1);
+    QVERIFY(s->LEtat->text().contains(QStringLiteral("Pas de composante N ni E pour IU.MBWA")));
+
+    // The pick goes to the record of the trace clicked: the north one.
+    const auto nord = traceDe(s, QStringLiteral("CTAO BHN"));
+    QVERIFY(nord);
+    clicSur(s, *nord);
+    QCOMPARE(s->donnees().pointes.size(), std::size_t{1});
+    const int enr = s->enregistrementsTraces()[static_cast<std::size_t>(s->donnees().pointes[0].trace)];
+    QCOMPARE(s->enregistrements()[static_cast<std::size_t>(enr)].composante, QStringLiteral("BHN"));
+    QVERIFY2(s->LPointe->text().startsWith(QStringLiteral("CTAO BHN : P mesuré 7 min ")), qPrintable(s->LPointe->text()));
+
+    // Shown alone, N leaves MBWA out, says so, and keeps the pick on its record.
+    s->CBComposante->setCurrentIndex(1);
+    QCOMPARE(s->donnees().traces.size(), std::size_t{7});
+    QVERIFY(!traceDe(s, QStringLiteral("MBWA BHZ")));
+    QVERIFY2(s->LEtat->text().contains(QStringLiteral("Pas de composante N pour IU.MBWA")), qPrintable(s->LEtat->text()));
+    QCOMPARE(s->donnees().pointes.size(), std::size_t{1});
+    s->CBComposante->setCurrentIndex(0);
+    QVERIFY(s->donnees().pointes.empty());
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsMesures.size(), std::size_t{1});
+    QVERIFY(s->LEtat->text().isEmpty());
+}
+
+void TstFSismogrammes::nouvelleCoupeEtFermer()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    QVERIFY(s->OuvreExemple(1));
+    s->resize(1000, 700);
+    clicSur(s, 0);
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsMesures.size(), std::size_t{1});
+    s->MNouvelle->trigger();
+    QVERIFY(s->enregistrements().empty());
+    QVERIFY(s->donnees().pointes.empty());
+    QVERIFY(fenetres().FHodochrone->donnees().tempsMesures.empty());
+    QVERIFY(s->LPointe->text().isEmpty());
+
+    // Closed and opened again, the window starts a new section.
+    QVERIFY(s->OuvreExemple(1));
+    clicSur(s, 0);
+    s->MFermer->trigger();
+    QVERIFY(!s->isVisible());
+    fenetres().Form1->AfSismogrammes->trigger();
+    QVERIFY(s->isVisible());
+    QVERIFY(s->enregistrements().empty());
+    QVERIFY(fenetres().FHodochrone->donnees().tempsMesures.empty());
+}
+
+void TstFSismogrammes::dialogueEvenement()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    s->AppliqueEvenement(std::nullopt);
+    QVERIFY(s->OuvreExemple(0));
+    QString depart;
+    bool resteOuvert = false;
+    erreurs.clear();
+    QTimer::singleShot(0, [&] {
+        auto* dialogue = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialogue)
+            return;
+        auto* origine = dialogue->findChild<QLineEdit*>(QStringLiteral("EOrigine"));
+        depart = origine->text();
+        // The order of a clock before a date reads as neither.
+        origine->setText(QStringLiteral("05:46:24 11/03/2011"));
+        QTest::keyClick(origine, Qt::Key_Return);
+        resteOuvert = dialogue->isVisible();
+        origine->setText(QStringLiteral("2003-05-05T15:50:10"));
+        QTest::keyClick(origine, Qt::Key_Return);
+    });
+    s->MEvenement->trigger();
+    // It starts from the records' own origin, not from 1970.
+    QCOMPARE(depart, QStringLiteral("2003-05-05 15:50:08.47"));
+    QVERIFY(resteOuvert);
+    QCOMPARE(erreurs, QStringList{texteFormeOrigine()});
+    // The typed event is the one set now: the dialog starts from it.
+    QTimer::singleShot(0, [&] {
+        if (auto* dialogue = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            depart = dialogue->findChild<QLineEdit*>(QStringLiteral("EOrigine"))->text();
+            dialogue->reject();
+        }
+    });
+    s->MEvenement->trigger();
+    QCOMPARE(depart, QStringLiteral("2003-05-05 15:50:10.00"));
+    s->AppliqueEvenement(std::nullopt);
+}
+
+void TstFSismogrammes::gainEtEchelle()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    QVERIFY(s->OuvreExemple(0));
+    QCOMPARE(s->LGain->text(), QStringLiteral("× 1"));
+    QTest::mouseClick(s->BGainPlus, Qt::LeftButton);
+    QTest::mouseClick(s->BGainPlus, Qt::LeftButton);
+    QCOMPARE(s->LGain->text(), QStringLiteral("× 4"));
+    QCOMPARE(s->donnees().gain, 4.0);
+    // Ctrl and the wheel turned towards the user: one step down; without Ctrl it zooms.
+    const QPointF milieu = QRectF(s->Trace->rect()).center();
+    QWheelEvent bas(milieu, s->Trace->mapToGlobal(milieu), {}, QPoint(0, -120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s->Trace, &bas);
+    QCOMPARE(s->LGain->text(), QStringLiteral("× 2"));
+    const VueCoupe avant = s->donnees().vue;
+    QWheelEvent zoom(milieu, s->Trace->mapToGlobal(milieu), {}, QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s->Trace, &zoom);
+    QCOMPARE(s->LGain->text(), QStringLiteral("× 2"));
+    QVERIFY(s->donnees().vue.tFin - s->donnees().vue.tDebut < avant.tFin - avant.tDebut);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(s->BGainMoins, Qt::LeftButton);
+    QCOMPARE(s->LGain->text(), QStringLiteral("× 1/2"));
+    QTest::mouseClick(s->BGainPlus, Qt::LeftButton);
+    s->CBEchelle->setCurrentIndex(1);
+    QVERIFY(s->donnees().memeEchelle);
+    // A new section keeps the choices of the window.
+    QVERIFY(s->OuvreExemple(1));
+    QVERIFY(s->donnees().memeEchelle);
+    s->CBEchelle->setCurrentIndex(0);
 }
 
 QTEST_MAIN(TstFSismogrammes)

@@ -18,6 +18,9 @@ constexpr QRgb kGrille = 0xFFE0E0E0;
 constexpr QRgb kTrace = 0xFF202020;
 constexpr QRgb kPointe = 0xFFD00000;
 constexpr QRgb kAnalyste = 0xFF808080;
+// The file's own markers are often predicted times: paler than a measure.
+constexpr QRgb kRepere = 0xFFC4C4C4;
+constexpr QRgb kEtiquette = 0xFF000080;
 
 QString nombre(double v, int decimales, const QLocale& locale)
 {
@@ -37,7 +40,8 @@ QRgb couleurPhaseSismo(const QString& phase)
     const QString p = phase.toUpper();
     if (p == QLatin1String("P"))
         return 0xFF0050FF;
-    if (p == QLatin1String("PKIKP") || p == QLatin1String("PKP"))
+    // PKP in all its branches (PKIKP, PKiKP, PKPab, PKPbc): one core family.
+    if (p.startsWith(QLatin1String("PK")))
         return 0xFFFF8C00;
     if (p == QLatin1String("PCP"))
         return 0xFF8A2BE2;
@@ -46,6 +50,39 @@ QRgb couleurPhaseSismo(const QString& phase)
     if (p == QLatin1String("SCS"))
         return 0xFF8B4513;
     return 0xFF009A00;  // SKS
+}
+
+std::optional<int> indiceComposante(const QString& canal)
+{
+    const QString c = canal.trimmed().toUpper();
+    if (c.isEmpty())
+        return std::nullopt;
+    switch (c.back().unicode()) {
+    case 'Z': return 0;
+    case 'N': case '1': return 1;
+    case 'E': case '2': return 2;
+    default: return std::nullopt;
+    }
+}
+
+std::vector<RangeeStation> rangeesStations(const std::vector<Enregistrement>& enrs)
+{
+    std::vector<RangeeStation> rangees;
+    for (std::size_t i = 0; i < enrs.size(); ++i) {
+        const Enregistrement& e = enrs[i];
+        const QString nom = e.reseau.isEmpty() ? e.station : e.reseau + QLatin1Char('.') + e.station;
+        const int k = indiceComposante(e.composante).value_or(0);
+        // A second record of the same component (a duplicate file) gets a row of its own.
+        auto it = std::find_if(rangees.begin(), rangees.end(), [&](const RangeeStation& r) {
+            return r.station.compare(nom, Qt::CaseInsensitive) == 0 && r.enregistrements[k] < 0;
+        });
+        if (it == rangees.end()) {
+            rangees.push_back({nom});
+            it = rangees.end() - 1;
+        }
+        it->enregistrements[k] = static_cast<int>(i);
+    }
+    return rangees;
 }
 
 TraceCoupe prepareTrace(const Enregistrement& e, const Placement& place, double origineParDefaut,
@@ -68,12 +105,13 @@ TraceCoupe prepareTrace(const Enregistrement& e, const Placement& place, double 
             plusGrand = std::max(plusGrand, std::abs(v));
         t.segments.push_back(std::move(r));
     }
+    t.amplitude = plusGrand;
     if (plusGrand > 0)
         for (SegmentTrace& s : t.segments)
             for (float& v : s.valeurs)
                 v /= plusGrand;
     for (const PointeAnalyste& a : e.pointesAnalyste)
-        t.analyste.push_back({a.phase, a.temps - t.origine});
+        t.analyste.push_back({a.phase, a.temps - t.origine, a.mesure});
     return t;
 }
 
@@ -161,13 +199,35 @@ double yDeDistance(const CadreCoupe& c, double degres)
     return c.zone.top() + (degres - c.dMin) / (c.dMax - c.dMin) * c.zone.height();
 }
 
+double demiHauteurTrace(const CadreCoupe& c, const TraceCoupe& t)
+{
+    return c.demiHauteur / std::max(1, t.nbRangs);
+}
+
+double yDeTrace(const CadreCoupe& c, const TraceCoupe& t)
+{
+    const double h = demiHauteurTrace(c, t);
+    return yDeDistance(c, t.distance) - c.demiHauteur + (2 * t.rang + 1) * h;
+}
+
+double echelleTrace(const DonneesCoupe& d, const TraceCoupe& t)
+{
+    if (!d.memeEchelle)
+        return d.gain;
+    double plusGrande = 0;
+    for (const TraceCoupe& u : d.traces)
+        plusGrande = std::max(plusGrande, u.amplitude);
+    return plusGrande > 0 ? d.gain * t.amplitude / plusGrande : d.gain;
+}
+
 std::optional<int> traceSousY(const CadreCoupe& c, const DonneesCoupe& d, double y)
 {
     std::optional<int> choisie;
-    double meilleur = c.demiHauteur + 4;
+    double meilleur = 1e9;
     for (std::size_t i = 0; i < d.traces.size(); ++i) {
-        const double ecart = std::abs(yDeDistance(c, d.traces[i].distance) - y);
-        if (ecart <= meilleur) {
+        const TraceCoupe& t = d.traces[i];
+        const double ecart = std::abs(yDeTrace(c, t) - y);
+        if (ecart <= demiHauteurTrace(c, t) + 4 && ecart <= meilleur) {
             meilleur = ecart;
             choisie = static_cast<int>(i);
         }
@@ -235,7 +295,7 @@ void dessineAxes(QPainter& p, const CadreCoupe& c, const QFont& font, const QLoc
         const int x = static_cast<int>(std::lround(xDuTemps(c, t)));
         drawLine(p, x, z.top(), x, z.bottom(), kGrille);
         drawLine(p, x, z.bottom() + 1, x, z.bottom() + 5, kNoir);
-        const QString texte = nombre(t / 60, pas < 60 ? (pas < 6 ? 2 : 1) : 0, locale);
+        const QString texte = texteTempsAxe(t);
         drawTextAA(p, x - textSize(font, texte).width() / 2, z.bottom() + 7, texte, font, kNoir);
     }
     const double etendue = c.dMax - c.dMin;
@@ -252,7 +312,7 @@ void dessineAxes(QPainter& p, const CadreCoupe& c, const QFont& font, const QLoc
     }
     drawLine(p, z.left(), z.top(), z.left(), z.bottom() + 1, kNoir);
     drawLine(p, z.left(), z.bottom(), z.right() + 1, z.bottom(), kNoir);
-    const QString titreX = QStringLiteral("Temps après l'origine (min)");
+    const QString titreX = QStringLiteral("Temps après l'origine (min:s)");
     drawTextAA(p, z.center().x() - textSize(font, titreX).width() / 2, z.bottom() + 22, titreX, font, kNoir);
     drawTextAA(p, 4, 8, QStringLiteral("Distance (°)"), font, kNoir);
 }
@@ -295,47 +355,75 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
     const double spc = (c.vue.tFin - c.vue.tDebut) / c.zone.width();
     for (std::size_t i = 0; i < d.traces.size(); ++i) {
         const TraceCoupe& t = d.traces[i];
-        const double y0 = yDeDistance(c, t.distance);
+        const double y0 = yDeTrace(c, t);
+        const double h = demiHauteurTrace(c, t);
+        const double echelle = echelleTrace(d, t) * h;
+        // A strong gain may take a trace beyond its row, not over its neighbours'.
+        const double debord = h + std::max(3.0, h / 2);
+        auto ligneDe = [&](float v) {
+            return static_cast<int>(std::lround(y0 - std::clamp(v * echelle, -debord, debord)));
+        };
         const auto colonnes = etenduesColonnes(t, c.vue.tDebut, spc, c.zone.width());
         for (int col = 0; col < c.zone.width(); ++col) {
             const EtendueColonne& e = colonnes[static_cast<std::size_t>(col)];
             if (e.vide)
                 continue;
             // Up is positive motion.
-            const int yHaut = static_cast<int>(std::lround(y0 - e.max * c.demiHauteur));
-            const int yBas = static_cast<int>(std::lround(y0 - e.min * c.demiHauteur));
-            drawLine(p, c.zone.left() + col, yHaut, c.zone.left() + col, yBas + 1, kTrace);
+            drawLine(p, c.zone.left() + col, ligneDe(e.max), c.zone.left() + col, ligneDe(e.min) + 1, kTrace);
         }
+        const double haut = y0 - h;
         for (const ArriveePhase& a : t.predites) {
             const int x = static_cast<int>(std::lround(xDuTemps(c, a.temps)));
             const QRgb couleur = couleurPhaseSismo(a.phase);
-            p.fillRect(QRect(x - 1, static_cast<int>(y0 - c.demiHauteur), 2,
-                             static_cast<int>(2 * c.demiHauteur)),
-                       QColor::fromRgba(couleur));
-            drawTextAA(p, x + 3, static_cast<int>(y0 - c.demiHauteur) - 2, a.phase, font, couleur);
+            p.fillRect(QRect(x - 1, static_cast<int>(haut), 2, static_cast<int>(2 * h)), QColor::fromRgba(couleur));
+            if (t.rang == 0)
+                drawTextAA(p, x + 3, static_cast<int>(haut) - 2, a.phase, font, couleur);
         }
         for (const PointeAnalyste& a : t.analyste) {
             const int x = static_cast<int>(std::lround(xDuTemps(c, a.temps)));
-            p.setPen(QPen(QColor::fromRgba(kAnalyste), 1, Qt::DotLine));
-            p.drawLine(QPointF(x + 0.5, y0 - c.demiHauteur - 4), QPointF(x + 0.5, y0 + c.demiHauteur + 4));
-            drawTextAA(p, x + 3, static_cast<int>(y0 + c.demiHauteur) - 10, a.phase + QStringLiteral(" (analyste)"), font, kAnalyste);
+            const QRgb couleur = a.mesure ? kAnalyste : kRepere;
+            QPen pen(QColor::fromRgba(couleur), 1, Qt::DotLine);
+            if (!a.mesure)
+                pen.setDashPattern({1, 3});  // sparser than the analyst's dots
+            p.setPen(pen);
+            p.drawLine(QPointF(x + 0.5, haut - 4), QPointF(x + 0.5, y0 + h + 4));
+            const QString etiquette = a.phase + (a.mesure ? QStringLiteral(" (analyste)")
+                                                          : QStringLiteral(" (repère du fichier)"));
+            drawTextAA(p, x + 3, static_cast<int>(y0 + h) - 10, etiquette, font, couleur);
         }
-        const QString etiquette = QStringLiteral("%1  %2 °").arg(t.station, nombre(t.distance, 1, locale));
-        drawTextAA(p, c.zone.left() + 4, static_cast<int>(y0) - 14, etiquette, font, 0xFF000080);
+        if (t.nbRangs > 1) {
+            drawTextAA(p, c.zone.left() + 4, static_cast<int>(y0) - 6, t.composante, font, kEtiquette);
+            if (t.rang == 0) {
+                const QString etiquette = QStringLiteral("%1  %2 °").arg(t.station.section(QLatin1Char(' '), 0, 0),
+                                                                         nombre(t.distance, 1, locale));
+                drawTextAA(p, c.zone.left() + 16, static_cast<int>(haut) - 12, etiquette, font, kEtiquette);
+            }
+        } else {
+            const QString etiquette = QStringLiteral("%1  %2 °").arg(t.station, nombre(t.distance, 1, locale));
+            drawTextAA(p, c.zone.left() + 4, static_cast<int>(y0) - 14, etiquette, font, kEtiquette);
+        }
     }
     for (const Pointe& pt : d.pointes) {
         if (pt.trace < 0 || pt.trace >= static_cast<int>(d.traces.size()))
             continue;
-        const double y0 = yDeDistance(c, d.traces[static_cast<std::size_t>(pt.trace)].distance);
+        const TraceCoupe& t = d.traces[static_cast<std::size_t>(pt.trace)];
+        const double y0 = yDeTrace(c, t);
+        const double h = demiHauteurTrace(c, t);
         const int x = static_cast<int>(std::lround(xDuTemps(c, pt.temps)));
-        p.fillRect(QRect(x - 1, static_cast<int>(y0 - c.demiHauteur - 6), 3,
-                         static_cast<int>(2 * c.demiHauteur + 12)),
+        p.fillRect(QRect(x - 1, static_cast<int>(y0 - h - 6), 3, static_cast<int>(2 * h + 12)),
                    QColor::fromRgba(kPointe));
-        drawTextAA(p, x + 4, static_cast<int>(y0 + c.demiHauteur) - 2, pt.phase, gras, kPointe);
+        drawTextAA(p, x + 4, static_cast<int>(y0 + h) - 2, pt.phase, gras, kPointe);
     }
     p.restore();
     p.end();
     return image;
+}
+
+QString texteTempsAxe(double secondes)
+{
+    const long long total = std::llround(std::abs(secondes));
+    const QString signe = secondes < 0 && total > 0 ? QStringLiteral("-") : QString();
+    return signe + QStringLiteral("%1:%2").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString texteDuree(double secondes)

@@ -1,9 +1,10 @@
 #pragma once
 
-// The record section: one trace per record at its epicentral distance (y,
-// degrees, growing downwards) against the time after the origin (x), each
-// trace normalised to its own largest motion, the model's arrivals as ticks
-// and curves, and the picks. Drawn by min/max per pixel column.
+// The record section: one row per station at its epicentral distance (y,
+// degrees, growing downwards) against the time after the origin (x), holding
+// one trace or its three components; each trace normalised to its own largest
+// motion or all to the largest of them, times a gain; the model's arrivals as
+// ticks and curves, and the picks. Drawn by min/max per pixel column.
 
 #include "core/globe/phases.h"
 #include "core/sismo/filtre.h"
@@ -25,8 +26,25 @@ namespace vellaro {
 QStringList phasesSismogrammes();
 QRgb couleurPhaseSismo(const QString& phase);
 
+// The component a channel records, by the last letter of its code: 0 for Z,
+// 1 for N (or 1), 2 for E (or 2); nothing for any other.
+std::optional<int> indiceComposante(const QString& canal);
+inline constexpr const char* kNomsComposantes[3] = {"Z", "N", "E"};
+
+// The records of one station, by component (-1: none). A record of no known
+// component stands as the station's Z.
+struct RangeeStation {
+    QString station;
+    int enregistrements[3] = {-1, -1, -1};
+};
+std::vector<RangeeStation> rangeesStations(const std::vector<Enregistrement>& enrs);
+
 struct TraceCoupe {
     QString station;            // "ECH BHZ"
+    QString composante;         // "Z", "N", "E" when the row shows several, else empty
+    int rang = 0;               // place in its station's row, from the top
+    int nbRangs = 1;            // traces the row holds
+    double amplitude = 0;       // largest motion before scaling, in the file's units
     double distance = 0;        // degrees
     bool distanceDuFichier = false;
     double profondeur = 0;      // focus depth, km
@@ -38,7 +56,7 @@ struct TraceCoupe {
 };
 
 // One trace from a record: mean removed per run, filtered when asked,
-// scaled to its largest absolute value. The origin is the record's own when
+// scaled to its largest absolute value, which `amplitude` keeps. The origin is the record's own when
 // known, else `origineParDefaut`.
 TraceCoupe prepareTrace(const Enregistrement& e, const Placement& place, double origineParDefaut,
                         const FiltreBande& filtre);
@@ -58,11 +76,16 @@ struct Pointe {
     double temps = 0;  // s after the origin
 };
 
+constexpr double kGainMin = 1.0 / 16;
+constexpr double kGainMax = 1024;
+
 struct DonneesCoupe {
     QString titre;
     std::vector<TraceCoupe> traces;
     VueCoupe vue;
     FiltreBande filtre;
+    double gain = 1;            // multiplies every trace
+    bool memeEchelle = false;   // one divisor for all: the largest motion shown
     std::vector<Pointe> pointes;
     // Travel-time branches of each phase at the section's depth, for the curves.
     std::vector<std::pair<QString, std::vector<std::vector<QPointF>>>> branches;
@@ -87,6 +110,11 @@ CadreCoupe calculeCadreCoupe(QSize taille, const DonneesCoupe& d);
 double xDuTemps(const CadreCoupe& c, double secondes);
 double tempsDuX(const CadreCoupe& c, double x);
 double yDeDistance(const CadreCoupe& c, double degres);
+// The zero line of a trace and its half-height (a row's share), in pixels.
+double yDeTrace(const CadreCoupe& c, const TraceCoupe& t);
+double demiHauteurTrace(const CadreCoupe& c, const TraceCoupe& t);
+// The drawn size of a trace's largest motion against its half-height.
+double echelleTrace(const DonneesCoupe& d, const TraceCoupe& t);
 // The trace whose line is nearest to row y, within its drawn height.
 std::optional<int> traceSousY(const CadreCoupe& c, const DonneesCoupe& d, double y);
 
@@ -102,6 +130,9 @@ std::vector<EtendueColonne> etenduesColonnes(const TraceCoupe& t, double tDebut,
                                              double secondesParColonne, int nbColonnes);
 
 QImage dessineCoupe(QSize taille, const DonneesCoupe& d);
+
+// A label of the time axis: minutes and seconds, "6:15", "-0:30".
+QString texteTempsAxe(double secondes);
 
 // "6 min 8 s", "48 s".
 QString texteDuree(double secondes);

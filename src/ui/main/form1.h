@@ -81,6 +81,7 @@ public:
     QAction* AfSismogrammes = nullptr;
     QMenu* MFichier = nullptr;
     QAction* OuvrirSismogrammes = nullptr;
+    QMenu* MExemples = nullptr;  // one entry per shipped earthquake
     QMenu* Tracer = nullptr;
     QAction* Rais = nullptr;
     QAction* RaisS = nullptr;  // the S fan; disabled for a model with no S velocity
@@ -281,6 +282,7 @@ private:
     void AfHodochroneClick();
     void AfSismogrammesClick();
     void OuvrirSismogrammesClick();
+    void OuvrirExempleClick(int indice);
     void ScrollBar1Change();
 
     void creeControles();

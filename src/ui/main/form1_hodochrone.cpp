@@ -90,3 +90,9 @@ void TForm1::OuvrirSismogrammesClick()
     MajHodochrone();
     fenetres().FSismogrammes->MOuvrirClick();
 }
+
+void TForm1::OuvrirExempleClick(int indice)
+{
+    MajHodochrone();
+    fenetres().FSismogrammes->OuvreExemple(indice);
+}

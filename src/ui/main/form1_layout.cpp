@@ -4,6 +4,7 @@
 #include "ui/widgets/controles.h"
 #include "ui/widgets/panel.h"
 #include "core/globe/reglagesglobe.h"
+#include "core/sismo/exemples.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -163,6 +164,10 @@ void TForm1::creeMenu()
     OuvrirSismogrammes = item(MFichier, "OuvrirSismogrammes", QStringLiteral("Ouvrir des sismogrammes…"),
                               &TForm1::OuvrirSismogrammesClick);
     OuvrirSismogrammes->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    MExemples = submenu(MFichier, "MExemples", QStringLiteral("Ouvrir un exemple"));
+    for (std::size_t i = 0; i < vellaro::exemplesSismogrammes().size(); ++i)
+        connect(MExemples->addAction(vellaro::exemplesSismogrammes()[i].libelle), &QAction::triggered, this,
+                [this, i] { OuvrirExempleClick(static_cast<int>(i)); });
 
     Afficher = submenu(bar, "Afficher", QStringLiteral("&Afficher"));
     legraphe = item(Afficher, "legraphe", QStringLiteral("le graphe célérité-profondeur"),

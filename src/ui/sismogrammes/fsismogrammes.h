@@ -1,18 +1,22 @@
 #pragma once
 
-// The "Sismogrammes" window: real records of an earthquake as a record
-// section, the model's arrivals drawn on them, and the pupil's picks.
+// The "Sismogrammes" window: real records of one earthquake as a record
+// section, the model's arrivals drawn on them, and the pupil's picks, which
+// belong to the section and go with it.
 
 #include "core/sismo/coupe.h"
 #include "ui/widgets/imageview.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <functional>
 #include <optional>
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
+class QPushButton;
 class QLabel;
 class QRadioButton;
 class QMenu;
@@ -27,6 +31,12 @@ public:
     QCheckBox* CBFiltre = nullptr;         // "Filtre"
     QDoubleSpinBox* FBas = nullptr;        // Hz
     QDoubleSpinBox* FHaut = nullptr;
+    QCheckBox* CBCausal = nullptr;         // forwards only, for picking onsets
+    QComboBox* CBComposante = nullptr;     // Z, N, E, les trois
+    QPushButton* BGainMoins = nullptr;
+    QPushButton* BGainPlus = nullptr;
+    QLabel* LGain = nullptr;               // "× 4"
+    QComboBox* CBEchelle = nullptr;        // each to its own largest motion, or one scale
     QRadioButton* RBP = nullptr;           // the phase a click picks
     QRadioButton* RBS = nullptr;
     vellaro::ImageView* Trace = nullptr;
@@ -36,6 +46,9 @@ public:
 
     QMenu* Fichier = nullptr;
     QAction* MOuvrir = nullptr;
+    QAction* MAjouter = nullptr;
+    QAction* MNouvelle = nullptr;
+    QMenu* MExemples = nullptr;
     QAction* MStations = nullptr;
     QAction* MEvenement = nullptr;
     QAction* MExporter = nullptr;
@@ -51,9 +64,16 @@ public:
     std::function<QString()> ChoixStations;
 
     // --- Operations -----------------------------------------------------
-    // Loads the files; each one refused says why, the others and everything
-    // loaded before stay. Returns the number of records added.
-    int OuvreFichiers(const QStringList& noms);
+    enum class Ouverture { Remplace, Ajoute };
+    // Loads the files into a new section, or adds them to this one. Each file
+    // refused says why, and so do records of another earthquake than the
+    // section's; when nothing is read the section stays. Returns the number of
+    // records loaded.
+    int OuvreFichiers(const QStringList& noms, Ouverture mode = Ouverture::Remplace);
+    // Opens the shipped example `indice` (exemplesSismogrammes) and shows the window.
+    bool OuvreExemple(int indice);
+    // An empty section: no records, no picks.
+    void NouvelleCoupe();
     bool ChargeStations(const QString& nom);
     void AppliqueEvenement(const std::optional<vellaro::Evenement>& evenement);
     void NouveauModele(const vellaro::ModeleExact& modele, const QString& nom);
@@ -62,7 +82,14 @@ public:
     void EffacePointe(int x, int y);
     void ChoisitPhase(const QString& phase);
     void ToutVoir();
+    // Gain by factors of 2: +1 doubles every trace.
+    void ChangeGain(int pas);
+    double gain() const;
 
+    // Records behind each trace drawn, and the station rows of the section.
+    const std::vector<int>& enregistrementsTraces() const { return EnregistrementDeTrace; }
+    const std::vector<vellaro::Enregistrement>& enregistrements() const { return Enregistrements; }
+    std::vector<vellaro::RangeeStation> rangees() const;
     const vellaro::DonneesCoupe& donnees() const { return Donnees; }
     vellaro::CadreCoupe cadre() const;
     QImage BitmapCopie();
@@ -70,6 +97,7 @@ public:
 
     // --- Handlers -------------------------------------------------------
     void MOuvrirClick();
+    void MAjouterClick();
     void MStationsClick();
     void MEvenementClick();
     void MExporterClick();
@@ -86,8 +114,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ouvreParDialogue(const QString& titre, Ouverture mode);
+    void ajouteEnregistrements(std::vector<vellaro::Enregistrement> lus, Ouverture mode, QStringList& refus);
+    QString texteEtat(const QStringList& sansDistance, const QMap<QString, QStringList>& sansComposante) const;
+    void montre();
     void reconstruit(bool garderVue);
     void redessine();
     void majTextes(int trace, const QString& phase);
@@ -101,6 +134,9 @@ private:
     QString NomModele;
     vellaro::DonneesCoupe Donnees;
     std::vector<int> EnregistrementDeTrace;
+    std::vector<std::optional<double>> DistanceEnr;  // by record, shown or not
+    int PasGain = 0;
+    bool Placee = false;
     // Picks keyed by record, so that they survive a rebuild of the traces.
     std::vector<vellaro::Pointe> PointesEnr;
     std::optional<QPoint> Glisse;
