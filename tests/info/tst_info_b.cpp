@@ -162,13 +162,13 @@ private slots:
         for (const char* attendu : {"réseau IU", "doi:10.7914/SN/IU", "réseau CI", "doi:10.7914/SN/CI",
                                     "IRIS/EarthScope"})
             QVERIFY2(w.Donnees->text().contains(QString::fromUtf8(attendu)), attendu);
-        // Both lines can be read whole: inside the box, above the button,
+        // Both lines can be read whole: inside the box, clear of the button,
         // the wrapped credit within its own height, the licence in one line.
         const QRect boite = w.rect();
         for (QLabel* l : {w.Licence, w.Donnees}) {
             QVERIFY(l->isVisible());
             QVERIFY(boite.contains(l->geometry()));
-            QVERIFY(l->geometry().bottom() < w.Button1->geometry().top());
+            QVERIFY(!l->geometry().intersects(w.Button1->geometry()));
         }
         QVERIFY(w.Donnees->heightForWidth(w.Donnees->width()) <= w.Donnees->height());
         QVERIFY(w.Licence->width() >= w.Licence->fontMetrics().horizontalAdvance(w.Licence->text()));

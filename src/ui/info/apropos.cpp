@@ -55,17 +55,19 @@ TAPropos::TAPropos(QWidget* parent)
     Label2->move(80, 72);
     Label2->adjustSize();
 
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setGeometry(152, 160, 75, 25);
+
+    // Below the button, which keeps its place in the box.
     Licence = new QLabel(kTexteLicence, this);
-    Licence->move(8, 104);
+    Licence->move(8, 196);
     Licence->adjustSize();
 
     Donnees = new QLabel(kTexteDonnees, this);
     Donnees->setWordWrap(true);
-    Donnees->setGeometry(8, 128, 428, 96);
+    Donnees->setGeometry(8, 216, 428, 80);
     Donnees->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setGeometry(184, 256, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TAPropos::Button1Click);
 
     Button1->setDefault(true);
