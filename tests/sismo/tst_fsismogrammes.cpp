@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -110,6 +111,7 @@ private slots:
     void nouvelleCoupeEtFermer();
     void dialogueEvenement();
     void gainEtEchelle();
+    void filtreSansEffet();
 
 private:
     QStringList erreurs;
@@ -487,6 +489,29 @@ void TstFSismogrammes::gainEtEchelle()
     QVERIFY(s->OuvreExemple(1));
     QVERIFY(s->donnees().memeEchelle);
     s->CBEchelle->setCurrentIndex(0);
+}
+
+// A record of one sample a second carries nothing above 0.5 Hz: the window
+// must not claim a 0.5-5 Hz band that the filter cannot apply.
+void TstFSismogrammes::filtreSansEffet()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    fabrique::EnteteSac h;
+    h.entiers = {{fabrique::kNzyear, 2024}, {fabrique::kNzjday, 61}, {fabrique::kNzhour, 12},
+                 {fabrique::kNzmin, 0}, {fabrique::kNzsec, 0}, {fabrique::kNzmsec, 0}};
+    h.reels = {{fabrique::kB, 0.0f}, {fabrique::kO, 0.0f}, {fabrique::kGcarc, 40.0f}, {fabrique::kEvdp, 10.0f}};
+    h.textes = {{fabrique::kKstnm, "LEN"}, {fabrique::kKcmpnm, "LHZ"}};
+    std::vector<float> v(600, 0.0f);
+    v[300] = 1.0f;
+    QVERIFY(fabrique::ecrit(dossier.filePath("lent.sac"), fabrique::sac(v, 1.0f, h, false)));
+    QCOMPARE(s->OuvreFichiers({dossier.filePath("lent.sac")}), 1);
+    s->FBas->setValue(0.5);
+    s->FHaut->setValue(5.0);
+    s->CBFiltre->setChecked(true);
+    const QString etat = s->LEtat->text();
+    QVERIFY2(etat.contains(QStringLiteral("sans effet")), qPrintable(etat));
+    QVERIFY2(!etat.contains(QStringLiteral("Filtre 0")), qPrintable(etat));
+    s->CBFiltre->setChecked(false);
 }
 
 QTEST_MAIN(TstFSismogrammes)

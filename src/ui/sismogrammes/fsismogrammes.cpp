@@ -426,7 +426,10 @@ QString TFSismogrammes::texteEtat(const QStringList& sansDistance,
         double pasMax = 0;
         for (const TraceCoupe& t : Donnees.traces)
             pasMax = std::max(pasMax, t.pas);
-        QString filtre = texteFiltre(Donnees.filtre, pasMax);
+        // The warning says what the sampling cannot carry; without one, the caption.
+        QString filtre = avertissementFiltre(Donnees.filtre, pasMax);
+        if (filtre.isEmpty())
+            filtre = texteFiltre(Donnees.filtre, pasMax);
         if (!filtre.endsWith(QLatin1Char('.')))
             filtre += QLatin1Char('.');
         phrases << filtre;
