@@ -527,6 +527,13 @@ void TestCoupe::uneLigneParStationTroisComposantes()
         QVERIFY2(std::abs(yDeTrace(c, d, i) - attendus[i]) < 1e-6, qPrintable(QString::number(yDeTrace(c, d, i))));
         QCOMPARE(traceSousY(c, d, attendus[i]), std::optional<int>(i));
     }
+    // ONE's name, due 6 pixels above the plot, comes down into it whole.
+    const QImage image = dessineCoupe(kTaille, d);
+    int encre = 0;
+    for (int y = 30 + 7; y < 30 + 12; ++y)
+        for (int x = c.zone.left() + 16; x < c.zone.left() + 80; ++x)
+            encre += qBlue(image.pixel(x, y)) > 90 && qRed(image.pixel(x, y)) < 60;
+    QVERIFY(encre >= 5);
 }
 
 void TestCoupe::uneLigneParStationSansCourbes()

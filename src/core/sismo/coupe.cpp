@@ -487,10 +487,11 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
         if (t.nbRangs > 1) {
             drawTextHalo(p, c.zone.left() + 4, static_cast<int>(y0) - 6, t.composante, font, kEtiquette, kFond);
             if (t.rang == 0) {
-                const int haut = static_cast<int>(y0 - demiHauteurTrace(c, t));
+                // The top row's name would fall above the plot, out of the clip.
+                const int yNom = std::max(static_cast<int>(y0 - demiHauteurTrace(c, t)) - 12, c.zone.top());
                 const QString etiquette = QStringLiteral("%1  %2 °").arg(t.station.section(QLatin1Char(' '), 0, 0),
                                                                          nombre(t.distance, 1, locale));
-                drawTextHalo(p, c.zone.left() + 16, haut - 12, etiquette, font, kEtiquette, kFond);
+                drawTextHalo(p, c.zone.left() + 16, yNom, etiquette, font, kEtiquette, kFond);
             }
         } else {
             const QString etiquette = QStringLiteral("%1  %2 °").arg(t.station, nombre(t.distance, 1, locale));
