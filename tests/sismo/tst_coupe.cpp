@@ -66,6 +66,23 @@ bool sombre(const QImage& image, int x, double y)
     return qGray(image.pixel(x, static_cast<int>(std::lround(y)))) < 128;
 }
 
+TraceCoupe traceA(const char* station, double distance)
+{
+    TraceCoupe t;
+    t.station = QString::fromLatin1(station);
+    t.distance = distance;
+    return t;
+}
+
+// Three stations a fraction of a degree apart, listed out of distance order.
+DonneesCoupe troisVoisines()
+{
+    DonneesCoupe d;
+    d.traces = {traceA("PMG BHZ", 22.0), traceA("MBWA BHZ", 23.0), traceA("GUMO BHZ", 21.8)};
+    d.vue = {0, 600};
+    return d;
+}
+
 } // namespace
 
 class TestCoupe : public QObject {
@@ -92,6 +109,11 @@ private slots:
     void composantes();
     void memeSeisme_data();
     void memeSeisme();
+    void rangeesEtClics_data();
+    void rangeesEtClics();
+    void uneLigneParStationTroisComposantes();
+    void uneLigneParStationSansCourbes();
+    void etiquettesLisiblesAuGainFort();
 };
 
 void TestCoupe::filtreGain_data()
@@ -453,6 +475,129 @@ void TestCoupe::memeSeisme()
     QCOMPARE(refus, QStringLiteral("Ces enregistrements ne sont pas du même séisme que la coupe (origine "
                                    "2003-05-05 15:50:08.47 TU, épicentre 0,20° N, 127,35° E) : ouvrez-les "
                                    "dans une nouvelle coupe."));
+}
+
+void TestCoupe::rangeesEtClics_data()
+{
+    // The plot zone of kTaille is 230 pixels high from y = 30.
+    QTest::addColumn<int>("disposition");
+    QTest::addColumn<QList<double>>("centres");  // of PMG, MBWA, GUMO
+    // 21.4 to 23.4 degrees (a third of the spread beyond each end): 115 pixels a degree.
+    QTest::newRow("à leur distance") << int(Disposition::Distance) << QList<double>{30 + 69, 30 + 184, 30 + 46};
+    // Three rows of 230 / 3 pixels, GUMO first.
+    QTest::newRow("une ligne par station")
+        << int(Disposition::Lignes) << QList<double>{30 + 1.5 * 230 / 3, 30 + 2.5 * 230 / 3, 30 + 0.5 * 230 / 3};
+}
+
+void TestCoupe::rangeesEtClics()
+{
+    QFETCH(int, disposition);
+    QFETCH(QList<double>, centres);
+    DonneesCoupe d = troisVoisines();
+    d.disposition = static_cast<Disposition>(disposition);
+    const CadreCoupe c = calculeCadreCoupe(kTaille, d);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(std::abs(yDeTrace(c, d, i) - centres[i]) < 1e-6, qPrintable(QString::number(yDeTrace(c, d, i))));
+        QCOMPARE(traceSousY(c, d, centres[i]), std::optional<int>(i));
+    }
+}
+
+void TestCoupe::uneLigneParStationTroisComposantes()
+{
+    // STA's three components share one row; ONE, shown with three ranks but
+    // holding only its Z, has a row of its own above, being nearer.
+    DonneesCoupe d;
+    for (int k = 0; k < 3; ++k) {
+        TraceCoupe t = traceA(k == 0 ? "STA BHZ" : k == 1 ? "STA BHN" : "STA BHE", 22.0);
+        t.composante = QString::fromLatin1(kNomsComposantes[k]);
+        t.rang = k;
+        t.nbRangs = 3;
+        d.traces.push_back(t);
+    }
+    TraceCoupe seule = traceA("ONE BHZ", 21.8);
+    seule.nbRangs = 3;
+    d.traces.push_back(seule);
+    d.disposition = Disposition::Lignes;
+    QCOMPARE(rangeesCoupe(d.traces), (std::vector<int>{0, 0, 0, 1}));
+    // Two rows of 115 pixels, half-height 0.45 of it: 51.75, a third per component.
+    const CadreCoupe c = calculeCadreCoupe(kTaille, d);
+    const double h = 0.45 * 115 / 3;
+    const double attendus[] = {30 + 172.5 - 2 * h, 30 + 172.5, 30 + 172.5 + 2 * h, 30 + 57.5 - 2 * h};
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY2(std::abs(yDeTrace(c, d, i) - attendus[i]) < 1e-6, qPrintable(QString::number(yDeTrace(c, d, i))));
+        QCOMPARE(traceSousY(c, d, attendus[i]), std::optional<int>(i));
+    }
+    // ONE's name, due 6 pixels above the plot, comes down into it whole.
+    const QImage image = dessineCoupe(kTaille, d);
+    int encre = 0;
+    for (int y = 30 + 7; y < 30 + 12; ++y)
+        for (int x = c.zone.left() + 16; x < c.zone.left() + 80; ++x)
+            encre += qBlue(image.pixel(x, y)) > 90 && qRed(image.pixel(x, y)) < 60;
+    QVERIFY(encre >= 5);
+}
+
+void TestCoupe::uneLigneParStationSansCourbes()
+{
+    DonneesCoupe d = troisVoisines();
+    for (TraceCoupe& t : d.traces)
+        t.predites = {{"P", t.distance, 300.0, 0}};
+    // A P curve standing at 100 s over every distance, a point a degree.
+    std::vector<QPointF> verticale;
+    for (int degre = 0; degre <= 180; ++degre)
+        verticale.emplace_back(degre, 100);
+    d.branches = {{QStringLiteral("P"), {verticale}}};
+    auto pixelsDeCourbe = [](const QImage& image, int x) {
+        int n = 0;
+        for (int y = 30; y < 260; ++y) {
+            const QRgb c = image.pixel(x, y);
+            n += qBlue(c) - qRed(c) > 50;
+        }
+        return n;
+    };
+    const CadreCoupe c = calculeCadreCoupe(kTaille, d);
+    const int xCourbe = static_cast<int>(std::lround(xDuTemps(c, 100)));
+    QVERIFY(pixelsDeCourbe(dessineCoupe(kTaille, d), xCourbe) > 20);
+    d.disposition = Disposition::Lignes;
+    const QImage image = dessineCoupe(kTaille, d);
+    QCOMPARE(pixelsDeCourbe(image, xCourbe), 0);
+    // Each row keeps its P tick, in the phase's own colour, across its middle.
+    const CadreCoupe lignes = calculeCadreCoupe(kTaille, d);
+    const int xP = static_cast<int>(std::lround(xDuTemps(lignes, 300))) - 1;
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(image.pixel(xP, static_cast<int>(yDeTrace(lignes, d, i))), couleurPhaseSismo("P"));
+}
+
+void TestCoupe::etiquettesLisiblesAuGainFort()
+{
+    // At × 16 the square waves fill their rows and spill over their neighbours';
+    // the names, listed from the bottom row up, must still read.
+    Placement loin, milieu, pres;
+    loin.distance = 23.0;
+    milieu.distance = 22.0;
+    pres.distance = 21.8;
+    DonneesCoupe d;
+    d.traces = {prepareTrace(enregistrementCarre(1, "MBWA"), loin, 0, {}),
+                prepareTrace(enregistrementCarre(1, "PMG"), milieu, 0, {}),
+                prepareTrace(enregistrementCarre(1, "GUMO"), pres, 0, {})};
+    d.vue = {0, 600};
+    d.gain = 16;
+    d.disposition = Disposition::Lignes;
+    const QImage image = dessineCoupe(kTaille, d);
+    const CadreCoupe c = calculeCadreCoupe(kTaille, d);
+    for (int i = 0; i < 3; ++i) {
+        // The name stands at the row's left end, a few pixels above its line.
+        const int y0 = static_cast<int>(yDeTrace(c, d, i));
+        int encre = 0, halo = 0, trace = 0;
+        for (int y = y0 - 14; y < y0 - 2; ++y)
+            for (int x = c.zone.left() + 4; x < c.zone.left() + 40; ++x) {
+                const QRgb p = image.pixel(x, y);
+                encre += qBlue(p) > 90 && qRed(p) < 60;  // the labels' dark blue
+                halo += qGray(p) > 240;
+                trace += p == 0xFF202020u;
+            }
+        QVERIFY2(trace > 0, "the trace no longer reaches the label: the case shows nothing");
+        QVERIFY2(encre >= 5 && halo >= 20, qPrintable(QStringLiteral("%1 %2 %3").arg(i).arg(encre).arg(halo)));
+    }
 }
 
 QTEST_MAIN(TestCoupe)

@@ -68,8 +68,8 @@ int nombreDeTraces(const TFSismogrammes* s, const QString& station)
 void clicSur(TFSismogrammes* s, int trace)
 {
     const CadreCoupe c = s->cadre();
-    const TraceCoupe& t = s->donnees().traces[static_cast<std::size_t>(trace)];
-    const QPoint ou(static_cast<int>(std::lround(xDuTemps(c, 420))), static_cast<int>(std::lround(yDeTrace(c, t))));
+    const QPoint ou(static_cast<int>(std::lround(xDuTemps(c, 420))),
+                    static_cast<int>(std::lround(yDeTrace(c, s->donnees(), trace))));
     QTest::mouseClick(s->Trace, Qt::LeftButton, {}, ou);
 }
 
@@ -112,6 +112,7 @@ private slots:
     void dialogueEvenement();
     void gainEtEchelle();
     void filtreSansEffet();
+    void uneLigneParStation();
 
 private:
     QStringList erreurs;
@@ -512,6 +513,47 @@ void TstFSismogrammes::filtreSansEffet()
     QVERIFY2(etat.contains(QStringLiteral("sans effet")), qPrintable(etat));
     QVERIFY2(!etat.contains(QStringLiteral("Filtre 0")), qPrintable(etat));
     s->CBFiltre->setChecked(false);
+}
+
+// At their distance GUMO (21.85°) and PMG (21.91°) lie under one pixel; one
+// row each, a click picks the station under it.
+void TstFSismogrammes::uneLigneParStation()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    s->CBComposante->setCurrentIndex(0);
+    QVERIFY(s->OuvreExemple(0));
+    s->resize(1000, 700);
+    QCOMPARE(s->CBDisposition->currentText(), QStringLiteral("à leur distance"));
+    s->CBDisposition->setCurrentIndex(1);
+    QCOMPARE(s->CBDisposition->currentText(), QStringLiteral("une ligne par station"));
+    // Eight even rows from the nearest: GUMO, PMG, MBWA (22.51°), TATO (25.26°), CTAO (27.38°)...
+    const CadreCoupe c = s->cadre();
+    const double pas = c.zone.height() / 8.0;
+    auto milieuDeRangee = [&](int k) {
+        return QPoint(static_cast<int>(std::lround(xDuTemps(c, 420))),
+                      static_cast<int>(std::lround(c.zone.top() + (k + 0.5) * pas)));
+    };
+    const QStringList stations{QStringLiteral("GUMO"), QStringLiteral("PMG"), QStringLiteral("MBWA")};
+    for (int k = 0; k < 3; ++k) {
+        QTest::mouseClick(s->Trace, Qt::LeftButton, {}, milieuDeRangee(k));
+        QCOMPARE(s->donnees().pointes.size(), std::size_t(k + 1));
+        const int enr = s->enregistrementsTraces()[static_cast<std::size_t>(s->donnees().pointes.back().trace)];
+        QCOMPARE(s->enregistrements()[static_cast<std::size_t>(enr)].station, stations[k]);
+    }
+    // The layout moves rows, not picks.
+    s->CBDisposition->setCurrentIndex(0);
+    QCOMPARE(s->donnees().pointes.size(), std::size_t{3});
+    QCOMPARE(fenetres().FHodochrone->donnees().tempsMesures.size(), std::size_t{3});
+    s->CBDisposition->setCurrentIndex(1);
+    QCOMPARE(s->donnees().pointes.size(), std::size_t{3});
+
+    // With the three components, the middle of CTAO's row is its N trace.
+    s->CBComposante->setCurrentIndex(3);
+    QCOMPARE(s->donnees().disposition, Disposition::Lignes);
+    QTest::mouseClick(s->Trace, Qt::LeftButton, {}, milieuDeRangee(4));
+    QVERIFY2(s->LPointe->text().startsWith(QStringLiteral("CTAO BHN : P mesuré")), qPrintable(s->LPointe->text()));
+    s->CBComposante->setCurrentIndex(0);
+    s->CBDisposition->setCurrentIndex(0);
 }
 
 QTEST_MAIN(TstFSismogrammes)

@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace vellaro {
 
@@ -157,6 +158,23 @@ void calculeArrivees(DonneesCoupe& d, const ModeleExact& modele)
         d.branches.emplace_back(phase, branchesPhase(modele, profondeur, phase));
 }
 
+std::vector<int> rangeesCoupe(const std::vector<TraceCoupe>& traces)
+{
+    std::vector<int> rangee;
+    for (std::size_t i = 0; i < traces.size(); ++i) {
+        const TraceCoupe& t = traces[i];
+        bool suite = false;
+        if (i > 0) {
+            const TraceCoupe& avant = traces[i - 1];
+            suite = t.nbRangs > 1 && avant.nbRangs == t.nbRangs && avant.rang < t.rang
+                    && avant.distance == t.distance
+                    && avant.station.section(QLatin1Char(' '), 0, 0) == t.station.section(QLatin1Char(' '), 0, 0);
+        }
+        rangee.push_back(i == 0 ? 0 : rangee.back() + (suite ? 0 : 1));
+    }
+    return rangee;
+}
+
 CadreCoupe calculeCadreCoupe(QSize taille, const DonneesCoupe& d)
 {
     CadreCoupe c;
@@ -164,6 +182,7 @@ CadreCoupe calculeCadreCoupe(QSize taille, const DonneesCoupe& d)
                    std::max(1, taille.width() - kCoupeMargeGauche - kCoupeMargeDroite),
                    std::max(1, taille.height() - kCoupeMargeHaut - kCoupeMargeBas));
     c.vue = d.vue;
+    c.disposition = d.disposition;
     if (c.vue.tFin <= c.vue.tDebut)
         c.vue.tFin = c.vue.tDebut + 1;
     if (d.traces.empty()) {
@@ -180,7 +199,33 @@ CadreCoupe calculeCadreCoupe(QSize taille, const DonneesCoupe& d)
     const double marge = hi - lo < 1e-9 ? 5.0 : (hi - lo) / std::max<std::size_t>(2, d.traces.size());
     c.dMin = lo - marge;
     c.dMax = hi + marge;
-    c.demiHauteur = std::clamp(c.zone.height() / (2.0 * static_cast<double>(d.traces.size() + 1)), 8.0, 40.0);
+    if (d.disposition == Disposition::Distance) {
+        for (const TraceCoupe& t : d.traces)
+            c.centres.push_back(yDeDistance(c, t.distance));
+        c.demiHauteur = std::clamp(c.zone.height() / (2.0 * static_cast<double>(d.traces.size() + 1)), 8.0, 40.0);
+        return c;
+    }
+    const std::vector<int> rangee = rangeesCoupe(d.traces);
+    const auto nbRangees = static_cast<std::size_t>(rangee.back() + 1);
+    std::vector<double> distance(nbRangees);
+    int nbRangs = 1;
+    for (std::size_t i = d.traces.size(); i-- > 0;) {
+        distance[static_cast<std::size_t>(rangee[i])] = d.traces[i].distance;
+        nbRangs = std::max(nbRangs, d.traces[i].nbRangs);
+    }
+    // Equal distances keep the order of the records.
+    std::vector<std::size_t> ordre(nbRangees);
+    std::iota(ordre.begin(), ordre.end(), std::size_t{0});
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [&](std::size_t a, std::size_t b) { return distance[a] < distance[b]; });
+    std::vector<double> place(nbRangees);
+    for (std::size_t k = 0; k < nbRangees; ++k)
+        place[ordre[k]] = static_cast<double>(k);
+    const double pas = c.zone.height() / static_cast<double>(nbRangees);
+    for (int r : rangee)
+        c.centres.push_back(c.zone.top() + (place[static_cast<std::size_t>(r)] + 0.5) * pas);
+    // A little space between rows; a lone row no taller than at its distance.
+    c.demiHauteur = std::min(0.45 * pas, 40.0 * nbRangs);
     return c;
 }
 
@@ -204,10 +249,12 @@ double demiHauteurTrace(const CadreCoupe& c, const TraceCoupe& t)
     return c.demiHauteur / std::max(1, t.nbRangs);
 }
 
-double yDeTrace(const CadreCoupe& c, const TraceCoupe& t)
+double yDeTrace(const CadreCoupe& c, const DonneesCoupe& d, int trace)
 {
-    const double h = demiHauteurTrace(c, t);
-    return yDeDistance(c, t.distance) - c.demiHauteur + (2 * t.rang + 1) * h;
+    const auto i = static_cast<std::size_t>(trace);
+    const TraceCoupe& t = d.traces[i];
+    const double centre = i < c.centres.size() ? c.centres[i] : yDeDistance(c, t.distance);
+    return centre - c.demiHauteur + (2 * t.rang + 1) * demiHauteurTrace(c, t);
 }
 
 double echelleTrace(const DonneesCoupe& d, const TraceCoupe& t)
@@ -226,7 +273,7 @@ std::optional<int> traceSousY(const CadreCoupe& c, const DonneesCoupe& d, double
     double meilleur = 1e9;
     for (std::size_t i = 0; i < d.traces.size(); ++i) {
         const TraceCoupe& t = d.traces[i];
-        const double ecart = std::abs(yDeTrace(c, t) - y);
+        const double ecart = std::abs(yDeTrace(c, d, static_cast<int>(i)) - y);
         if (ecart <= demiHauteurTrace(c, t) + 4 && ecart <= meilleur) {
             meilleur = ecart;
             choisie = static_cast<int>(i);
@@ -281,7 +328,45 @@ std::vector<EtendueColonne> etenduesColonnes(const TraceCoupe& t, double tDebut,
 
 namespace {
 
-void dessineAxes(QPainter& p, const CadreCoupe& c, const QFont& font, const QLocale& locale)
+// The distance axis: a scale at true distance; at even rows, each row's own distance.
+void dessineDistances(QPainter& p, const CadreCoupe& c, const DonneesCoupe& d, const QFont& font,
+                      const QLocale& locale)
+{
+    const QRect& z = c.zone;
+    auto graduation = [&](double y, const QString& texte, double& dernier) {
+        const int yi = static_cast<int>(std::lround(y));
+        drawLine(p, z.left() - 5, yi, z.left(), yi, kNoir);
+        const QSize s = textSize(font, texte);
+        // Rows closer than a line of text keep their tick, not their number.
+        if (y - dernier < s.height())
+            return;
+        drawTextAA(p, z.left() - 8 - s.width(), yi - s.height() / 2, texte, font, kNoir);
+        dernier = y;
+    };
+    double dernier = -1e9;
+    if (c.disposition == Disposition::Lignes) {
+        std::vector<std::pair<double, double>> rangees;  // y, distance
+        for (std::size_t i = 0; i < d.traces.size() && i < c.centres.size(); ++i)
+            rangees.emplace_back(c.centres[i], d.traces[i].distance);
+        std::sort(rangees.begin(), rangees.end());
+        rangees.erase(std::unique(rangees.begin(), rangees.end(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+                      rangees.end());
+        for (const auto& [y, distance] : rangees)
+            graduation(y, nombre(distance, 1, locale), dernier);
+        return;
+    }
+    const double etendue = c.dMax - c.dMin;
+    double pasD = 1;
+    for (double candidat : {1.0, 2.0, 5.0, 10.0, 20.0, 30.0})
+        if (candidat * z.height() / etendue <= 40 || candidat == 1.0)
+            pasD = candidat;
+    for (double v = std::ceil(c.dMin / pasD) * pasD; v <= c.dMax; v += pasD)
+        graduation(yDeDistance(c, v), nombre(v, 0, locale), dernier);
+}
+
+void dessineAxes(QPainter& p, const CadreCoupe& c, const DonneesCoupe& d, const QFont& font,
+                 const QLocale& locale)
 {
     const QRect& z = c.zone;
     // Time ticks: a step of 1, 2, 5... seconds or minutes, about 100 pixels apart.
@@ -298,18 +383,7 @@ void dessineAxes(QPainter& p, const CadreCoupe& c, const QFont& font, const QLoc
         const QString texte = texteTempsAxe(t);
         drawTextAA(p, x - textSize(font, texte).width() / 2, z.bottom() + 7, texte, font, kNoir);
     }
-    const double etendue = c.dMax - c.dMin;
-    double pasD = 1;
-    for (double candidat : {1.0, 2.0, 5.0, 10.0, 20.0, 30.0})
-        if (candidat * z.height() / etendue <= 40 || candidat == 1.0)
-            pasD = candidat;
-    for (double d = std::ceil(c.dMin / pasD) * pasD; d <= c.dMax; d += pasD) {
-        const int y = static_cast<int>(std::lround(yDeDistance(c, d)));
-        drawLine(p, z.left() - 5, y, z.left(), y, kNoir);
-        const QString texte = nombre(d, 0, locale);
-        const QSize s = textSize(font, texte);
-        drawTextAA(p, z.left() - 8 - s.width(), y - s.height() / 2, texte, font, kNoir);
-    }
+    dessineDistances(p, c, d, font, locale);
     drawLine(p, z.left(), z.top(), z.left(), z.bottom() + 1, kNoir);
     drawLine(p, z.left(), z.bottom(), z.right() + 1, z.bottom(), kNoir);
     const QString titreX = QStringLiteral("Temps après l'origine (min:s)");
@@ -328,7 +402,7 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
     beginPainter(p, image);
     const QFont font = rasterFont(defaultFamily(), 8);
     const QFont gras = rasterFont(defaultFamily(), 10, true);
-    dessineAxes(p, c, font, locale);
+    dessineAxes(p, c, d, font, locale);
     drawTextAA(p, c.zone.left(), 6, d.titre, gras, kNoir);
     double pasMax = 0;
     for (const TraceCoupe& t : d.traces)
@@ -338,24 +412,27 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
 
     p.save();
     p.setClipRect(c.zone);
-    // The model's curves across the section, named at their right end.
-    for (const auto& [phase, branches] : d.branches) {
-        QColor couleur = QColor::fromRgba(couleurPhaseSismo(phase));
-        couleur.setAlpha(110);
-        p.setPen(QPen(couleur, 1, Qt::DashLine));
-        for (const auto& branche : branches) {
-            QPolygonF ligne;
-            for (const QPointF& pt : branche)
-                if (pt.x() >= c.dMin - 1 && pt.x() <= c.dMax + 1)
-                    ligne << QPointF(xDuTemps(c, pt.y()), yDeDistance(c, pt.x()));
-            if (ligne.size() >= 2)
-                p.drawPolyline(ligne);
+    // The model's curves across the section; between evenly spaced rows they
+    // would join times of unrelated distances.
+    if (c.disposition == Disposition::Distance) {
+        for (const auto& [phase, branches] : d.branches) {
+            QColor couleur = QColor::fromRgba(couleurPhaseSismo(phase));
+            couleur.setAlpha(110);
+            p.setPen(QPen(couleur, 1, Qt::DashLine));
+            for (const auto& branche : branches) {
+                QPolygonF ligne;
+                for (const QPointF& pt : branche)
+                    if (pt.x() >= c.dMin - 1 && pt.x() <= c.dMax + 1)
+                        ligne << QPointF(xDuTemps(c, pt.y()), yDeDistance(c, pt.x()));
+                if (ligne.size() >= 2)
+                    p.drawPolyline(ligne);
+            }
         }
     }
     const double spc = (c.vue.tFin - c.vue.tDebut) / c.zone.width();
     for (std::size_t i = 0; i < d.traces.size(); ++i) {
         const TraceCoupe& t = d.traces[i];
-        const double y0 = yDeTrace(c, t);
+        const double y0 = yDeTrace(c, d, static_cast<int>(i));
         const double h = demiHauteurTrace(c, t);
         const double echelle = echelleTrace(d, t) * h;
         // A strong gain may take a trace beyond its row, not over its neighbours'.
@@ -391,28 +468,35 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
                                                           : QStringLiteral(" (repère du fichier)"));
             drawTextAA(p, x + 3, static_cast<int>(y0 + h) - 10, etiquette, font, couleur);
         }
-        if (t.nbRangs > 1) {
-            drawTextAA(p, c.zone.left() + 4, static_cast<int>(y0) - 6, t.composante, font, kEtiquette);
-            if (t.rang == 0) {
-                const QString etiquette = QStringLiteral("%1  %2 °").arg(t.station.section(QLatin1Char(' '), 0, 0),
-                                                                         nombre(t.distance, 1, locale));
-                drawTextAA(p, c.zone.left() + 16, static_cast<int>(haut) - 12, etiquette, font, kEtiquette);
-            }
-        } else {
-            const QString etiquette = QStringLiteral("%1  %2 °").arg(t.station, nombre(t.distance, 1, locale));
-            drawTextAA(p, c.zone.left() + 4, static_cast<int>(y0) - 14, etiquette, font, kEtiquette);
-        }
     }
     for (const Pointe& pt : d.pointes) {
         if (pt.trace < 0 || pt.trace >= static_cast<int>(d.traces.size()))
             continue;
         const TraceCoupe& t = d.traces[static_cast<std::size_t>(pt.trace)];
-        const double y0 = yDeTrace(c, t);
+        const double y0 = yDeTrace(c, d, pt.trace);
         const double h = demiHauteurTrace(c, t);
         const int x = static_cast<int>(std::lround(xDuTemps(c, pt.temps)));
         p.fillRect(QRect(x - 1, static_cast<int>(y0 - h - 6), 3, static_cast<int>(2 * h + 12)),
                    QColor::fromRgba(kPointe));
         drawTextAA(p, x + 4, static_cast<int>(y0 + h) - 2, pt.phase, gras, kPointe);
+    }
+    // Last and haloed, so that no trace, however strong the gain, covers a name.
+    for (std::size_t i = 0; i < d.traces.size(); ++i) {
+        const TraceCoupe& t = d.traces[i];
+        const double y0 = yDeTrace(c, d, static_cast<int>(i));
+        if (t.nbRangs > 1) {
+            drawTextHalo(p, c.zone.left() + 4, static_cast<int>(y0) - 6, t.composante, font, kEtiquette, kFond);
+            if (t.rang == 0) {
+                // The top row's name would fall above the plot, out of the clip.
+                const int yNom = std::max(static_cast<int>(y0 - demiHauteurTrace(c, t)) - 12, c.zone.top());
+                const QString etiquette = QStringLiteral("%1  %2 °").arg(t.station.section(QLatin1Char(' '), 0, 0),
+                                                                         nombre(t.distance, 1, locale));
+                drawTextHalo(p, c.zone.left() + 16, yNom, etiquette, font, kEtiquette, kFond);
+            }
+        } else {
+            const QString etiquette = QStringLiteral("%1  %2 °").arg(t.station, nombre(t.distance, 1, locale));
+            drawTextHalo(p, c.zone.left() + 4, static_cast<int>(y0) - 14, etiquette, font, kEtiquette, kFond);
+        }
     }
     p.restore();
     p.end();

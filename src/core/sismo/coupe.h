@@ -1,7 +1,8 @@
 #pragma once
 
 // The record section: one row per station at its epicentral distance (y,
-// degrees, growing downwards) against the time after the origin (x), holding
+// degrees, growing downwards), or one under another in order of distance,
+// against the time after the origin (x), holding
 // one trace or its three components; each trace normalised to its own largest
 // motion or all to the largest of them, times a gain; the model's arrivals as
 // ticks and curves, and the picks. Drawn by min/max per pixel column.
@@ -76,6 +77,10 @@ struct Pointe {
     double temps = 0;  // s after the origin
 };
 
+// Stations a fraction of a degree apart overprint at their true distance:
+// evenly spaced rows keep each one readable and clickable.
+enum class Disposition { Distance, Lignes };
+
 constexpr double kGainMin = 1.0 / 16;
 constexpr double kGainMax = 1024;
 
@@ -86,6 +91,7 @@ struct DonneesCoupe {
     FiltreBande filtre;
     double gain = 1;            // multiplies every trace
     bool memeEchelle = false;   // one divisor for all: the largest motion shown
+    Disposition disposition = Disposition::Distance;
     std::vector<Pointe> pointes;
     // Travel-time branches of each phase at the section's depth, for the curves.
     std::vector<std::pair<QString, std::vector<std::vector<QPointF>>>> branches;
@@ -99,7 +105,11 @@ struct CadreCoupe {
     VueCoupe vue;
     double dMin = 0;   // distance at zone.top()
     double dMax = 1;   // at zone.bottom()
-    double demiHauteur = 20;  // pixels of a trace's largest motion
+    double demiHauteur = 20;  // pixels of a station row's half-height
+    Disposition disposition = Disposition::Distance;
+    // The middle of each trace's station row, in pixels: the drawing and the
+    // clicks both read it, so that they cannot disagree.
+    std::vector<double> centres;
 };
 constexpr int kCoupeMargeGauche = 64;
 constexpr int kCoupeMargeDroite = 16;
@@ -110,8 +120,11 @@ CadreCoupe calculeCadreCoupe(QSize taille, const DonneesCoupe& d);
 double xDuTemps(const CadreCoupe& c, double secondes);
 double tempsDuX(const CadreCoupe& c, double x);
 double yDeDistance(const CadreCoupe& c, double degres);
+// The station row of each trace, numbered in the order of the traces: the
+// components of one station that follow one another share a row.
+std::vector<int> rangeesCoupe(const std::vector<TraceCoupe>& traces);
 // The zero line of a trace and its half-height (a row's share), in pixels.
-double yDeTrace(const CadreCoupe& c, const TraceCoupe& t);
+double yDeTrace(const CadreCoupe& c, const DonneesCoupe& d, int trace);
 double demiHauteurTrace(const CadreCoupe& c, const TraceCoupe& t);
 // The drawn size of a trace's largest motion against its half-height.
 double echelleTrace(const DonneesCoupe& d, const TraceCoupe& t);

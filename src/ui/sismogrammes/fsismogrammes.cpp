@@ -124,6 +124,11 @@ TFSismogrammes::TFSismogrammes(QWidget* parent)
     CBEchelle->setObjectName(QStringLiteral("CBEchelle"));
     CBEchelle->addItems({QStringLiteral("chaque trace à son maximum"),
                          QStringLiteral("même échelle pour toutes")});
+    CBDisposition = new QComboBox(Client);
+    CBDisposition->setObjectName(QStringLiteral("CBDisposition"));
+    CBDisposition->addItems({QStringLiteral("à leur distance"), QStringLiteral("une ligne par station")});
+    auto* libelleDisposition = new QLabel(QStringLiteral("Disposition :"), Client);
+    libelleDisposition->setBuddy(CBDisposition);
     ligneAmplitude->addWidget(libelle);
     ligneAmplitude->addWidget(CBComposante);
     ligneAmplitude->addSpacing(20);
@@ -132,6 +137,9 @@ TFSismogrammes::TFSismogrammes(QWidget* parent)
     ligneAmplitude->addWidget(BGainPlus);
     ligneAmplitude->addSpacing(20);
     ligneAmplitude->addWidget(CBEchelle);
+    ligneAmplitude->addSpacing(20);
+    ligneAmplitude->addWidget(libelleDisposition);
+    ligneAmplitude->addWidget(CBDisposition);
     ligneAmplitude->addStretch(1);
     colonne->addLayout(ligneAmplitude);
     Trace = new ImageView(Client);
@@ -148,7 +156,7 @@ TFSismogrammes::TFSismogrammes(QWidget* parent)
         colonne->addWidget(l);
     setCentralWidget(Client);
     for (QWidget* w : std::initializer_list<QWidget*>{CBFiltre, FBas, FHaut, CBCausal, RBP, RBS, CBComposante,
-                                                      BGainMoins, BGainPlus, CBEchelle})
+                                                      BGainMoins, BGainPlus, CBEchelle, CBDisposition})
         w->setFocusPolicy(Qt::ClickFocus);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -201,6 +209,10 @@ TFSismogrammes::TFSismogrammes(QWidget* parent)
         Donnees.memeEchelle = i == 1;
         redessine();
     });
+    connect(CBDisposition, &QComboBox::currentIndexChanged, this, [this] {
+        Donnees.disposition = disposition();
+        redessine();
+    });
     connect(BGainMoins, &QPushButton::clicked, this, [this] { ChangeGain(-1); });
     connect(BGainPlus, &QPushButton::clicked, this, [this] { ChangeGain(1); });
     ChangeGain(0);
@@ -213,6 +225,11 @@ TFSismogrammes::TFSismogrammes(QWidget* parent)
         Evenement = analyseEvenement(e);
 
     resize(1000, 700);
+}
+
+Disposition TFSismogrammes::disposition() const
+{
+    return CBDisposition->currentIndex() == 1 ? Disposition::Lignes : Disposition::Distance;
 }
 
 CadreCoupe TFSismogrammes::cadre() const
@@ -369,6 +386,7 @@ void TFSismogrammes::reconstruit(bool garderVue)
     d.filtre = filtre;
     d.gain = gain();
     d.memeEchelle = CBEchelle->currentIndex() == 1;
+    d.disposition = disposition();
     d.titre = NomModele.isEmpty() ? QStringLiteral("Sismogrammes")
                                   : QStringLiteral("Sismogrammes ; modèle : ") + NomModele.toLower();
     std::vector<Placement> places;

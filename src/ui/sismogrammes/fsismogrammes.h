@@ -37,6 +37,7 @@ public:
     QPushButton* BGainPlus = nullptr;
     QLabel* LGain = nullptr;               // "× 4"
     QComboBox* CBEchelle = nullptr;        // each to its own largest motion, or one scale
+    QComboBox* CBDisposition = nullptr;    // rows at their distance, or one under another
     QRadioButton* RBP = nullptr;           // the phase a click picks
     QRadioButton* RBS = nullptr;
     vellaro::ImageView* Trace = nullptr;
@@ -121,6 +122,7 @@ private:
     void ajouteEnregistrements(std::vector<vellaro::Enregistrement> lus, Ouverture mode, QStringList& refus);
     QString texteEtat(const QStringList& sansDistance, const QMap<QString, QStringList>& sansComposante) const;
     void montre();
+    vellaro::Disposition disposition() const;
     void reconstruit(bool garderVue);
     void redessine();
     void majTextes(int trace, const QString& phase);
