@@ -113,9 +113,12 @@ private slots:
     void gainEtEchelle();
     void filtreSansEffet();
     void uneLigneParStation();
+    void pointesGardeesSansAccord();
 
 private:
     QStringList erreurs;
+    QStringList questions;
+    bool reponse = true;
     QString prochainNom;
     QTemporaryDir dossier;
     ModeleExact ak135;
@@ -127,6 +130,10 @@ void TstFSismogrammes::initTestCase()
     creerFenetres();
     setErreurHook([this](const QString& m) { erreurs << m; });
     setChoixSortieHook([this](const QStringList&) { return prochainNom; });
+    fenetres().FSismogrammes->ConfirmePerte = [this](const QString& q) {
+        questions << q;
+        return reponse;
+    };
     ModeleTerre terre;
     QVERIFY(litModeleTerre(QStringLiteral("modeles/ak135.tvel"), terre));
     ak135 = modeleDepuisTerre(terre);
@@ -554,6 +561,43 @@ void TstFSismogrammes::uneLigneParStation()
     QVERIFY2(s->LPointe->text().startsWith(QStringLiteral("CTAO BHN : P mesuré")), qPrintable(s->LPointe->text()));
     s->CBComposante->setCurrentIndex(0);
     s->CBDisposition->setCurrentIndex(0);
+}
+
+// Closing, a new section or another example must not silently lose picks
+// that were never exported.
+void TstFSismogrammes::pointesGardeesSansAccord()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    TForm1* f = fenetres().Form1;
+    QVERIFY(s->OuvreExemple(0));
+    s->resize(1000, 700);
+    clicSur(s, 0);
+    QCOMPARE(s->donnees().pointes.size(), std::size_t{1});
+    const QString premiere = s->donnees().traces.front().station;
+    reponse = false;
+    questions.clear();
+    s->MFermer->trigger();
+    QVERIFY(s->isVisible());
+    f->AfSismogrammes->trigger();
+    QVERIFY(s->isVisible());
+    QVERIFY(f->AfSismogrammes->isChecked());
+    s->MNouvelle->trigger();
+    QVERIFY(entreeExemple(kHonshu));
+    entreeExemple(kHonshu)->trigger();
+    QCOMPARE(questions.size(), 4);
+    QVERIFY(questions[0].contains(QStringLiteral("1 pointé")));
+    QCOMPARE(s->donnees().pointes.size(), std::size_t{1});
+    QCOMPARE(s->donnees().traces.front().station, premiere);  // still Halmahera's section
+    // Once exported, the picks are safe and the window closes without asking.
+    prochainNom = dossier.filePath("pointes.csv");
+    s->MExporter->trigger();
+    QVERIFY(QFile::exists(prochainNom));
+    questions.clear();
+    s->MFermer->trigger();
+    QVERIFY(questions.isEmpty());
+    QVERIFY(!s->isVisible());
+    QVERIFY(!f->AfSismogrammes->isChecked());
+    reponse = true;
 }
 
 QTEST_MAIN(TstFSismogrammes)

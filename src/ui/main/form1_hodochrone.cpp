@@ -77,7 +77,8 @@ void TForm1::AfSismogrammesClick()
     // As the hodochrone's item: a minimised window comes back rather than closing.
     TFSismogrammes* f = fenetres().FSismogrammes;
     if (f->isVisible() && !(f->windowState() & Qt::WindowMinimized)) {
-        f->close();
+        // The pupil may keep the window to export picks first.
+        AfSismogrammes->setChecked(!f->close());
         return;
     }
     MajHodochrone();

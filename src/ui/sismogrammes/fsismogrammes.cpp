@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -176,7 +177,10 @@ TFSismogrammes::TFSismogrammes(QWidget* parent)
     for (std::size_t i = 0; i < exemplesSismogrammes().size(); ++i)
         connect(MExemples->addAction(exemplesSismogrammes()[i].libelle), &QAction::triggered, this,
                 [this, i] { OuvreExemple(static_cast<int>(i)); });
-    MNouvelle = action("MNouvelle", QStringLiteral("Nouvelle coupe"), &TFSismogrammes::NouvelleCoupe);
+    MNouvelle = action("MNouvelle", QStringLiteral("Nouvelle coupe"), [this] {
+        if (AccepteDePerdreLesPointes())
+            NouvelleCoupe();
+    });
     Fichier->addSeparator();
     MStations = action("MStations", QStringLiteral("Fichier des stations…"), &TFSismogrammes::MStationsClick);
     MEvenement = action("MEvenement", QStringLiteral("Événement…"), &TFSismogrammes::MEvenementClick);
@@ -270,10 +274,13 @@ int TFSismogrammes::OuvreFichiers(const QStringList& noms, Ouverture mode)
                      + QStringLiteral("Fichiers écartés : %1.").arg(ecartes.join(QStringLiteral(", ")));
     }
     const int charges = static_cast<int>(gardes.size());
+    if (charges > 0 && mode == Ouverture::Remplace && !AccepteDePerdreLesPointes())
+        return 0;
     if (charges > 0) {
         if (mode == Ouverture::Remplace) {
             Enregistrements.clear();
             PointesEnr.clear();
+            PointesAExporter = false;
             LPointe->clear();
             LSMoinsP->clear();
         }
@@ -306,10 +313,25 @@ bool TFSismogrammes::OuvreExemple(int indice)
     return true;
 }
 
+bool TFSismogrammes::AccepteDePerdreLesPointes()
+{
+    if (PointesEnr.empty() || !PointesAExporter || programmeEnFermeture())
+        return true;
+    const QString question = QStringLiteral("La coupe contient %1 pointé(s) que vous n'avez pas exporté(s) "
+                                            "(Fichier > Exporter les pointés…). Ils seront perdus. Continuer ?")
+                                 .arg(PointesEnr.size());
+    if (ConfirmePerte)
+        return ConfirmePerte(question);
+    return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 void TFSismogrammes::NouvelleCoupe()
 {
     Enregistrements.clear();
     PointesEnr.clear();
+    PointesAExporter = false;
     LPointe->clear();
     LSMoinsP->clear();
     reconstruit(false);
@@ -507,6 +529,7 @@ void TFSismogrammes::Pointe(int x, int y)
     const int enr = EnregistrementDeTrace[static_cast<std::size_t>(*trace)];
     std::erase_if(PointesEnr, [&](const vellaro::Pointe& p) { return p.trace == enr && p.phase == phase; });
     PointesEnr.push_back({enr, phase, tempsDuX(c, x)});
+    PointesAExporter = true;
     redessine();
     majTextes(*trace, phase);
     envoieAHodochrone();
@@ -527,6 +550,7 @@ void TFSismogrammes::EffacePointe(int x, int y)
     if (proche == PointesEnr.end())
         return;
     PointesEnr.erase(proche);
+    PointesAExporter = true;
     redessine();
     LPointe->clear();
     majTextes(*trace, QString());
@@ -686,6 +710,10 @@ void TFSismogrammes::hideEvent(QHideEvent* event)
 
 void TFSismogrammes::closeEvent(QCloseEvent* event)
 {
+    if (!AccepteDePerdreLesPointes()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     // Reopened, the window starts a new section: the picks went with the old one.
     if (event->isAccepted())
@@ -783,7 +811,8 @@ void TFSismogrammes::MEvenementClick()
 
 void TFSismogrammes::MExporterClick()
 {
-    exporteTemps(this, csv(), QStringLiteral("Exporter les pointés"));
+    if (exporteTemps(this, csv(), QStringLiteral("Exporter les pointés")))
+        PointesAExporter = false;
 }
 
 void TFSismogrammes::MEnregistrerClick()

@@ -63,6 +63,8 @@ public:
     // Tests answer the open dialog here instead of a modal one.
     std::function<QStringList()> ChoixSismogrammes;
     std::function<QString()> ChoixStations;
+    // Tests answer the question before picks not yet exported are lost.
+    std::function<bool(const QString&)> ConfirmePerte;
 
     // --- Operations -----------------------------------------------------
     enum class Ouverture { Remplace, Ajoute };
@@ -75,6 +77,9 @@ public:
     bool OuvreExemple(int indice);
     // An empty section: no records, no picks.
     void NouvelleCoupe();
+    // True when the section holds no pick that is not exported, or the pupil
+    // agrees to lose them.
+    bool AccepteDePerdreLesPointes();
     bool ChargeStations(const QString& nom);
     void AppliqueEvenement(const std::optional<vellaro::Evenement>& evenement);
     void NouveauModele(const vellaro::ModeleExact& modele, const QString& nom);
@@ -138,6 +143,7 @@ private:
     std::vector<int> EnregistrementDeTrace;
     std::vector<std::optional<double>> DistanceEnr;  // by record, shown or not
     int PasGain = 0;
+    bool PointesAExporter = false;  // picks changed since the last export
     bool Placee = false;
     // Picks keyed by record, so that they survive a rebuild of the traces.
     std::vector<vellaro::Pointe> PointesEnr;
