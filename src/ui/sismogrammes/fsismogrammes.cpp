@@ -317,9 +317,13 @@ bool TFSismogrammes::AccepteDePerdreLesPointes()
 {
     if (PointesEnr.empty() || !PointesAExporter || programmeEnFermeture())
         return true;
-    const QString question = QStringLiteral("La coupe contient %1 pointé(s) que vous n'avez pas exporté(s) "
-                                            "(Fichier > Exporter les pointés…). Ils seront perdus. Continuer ?")
-                                 .arg(PointesEnr.size());
+    const QString question =
+        PointesEnr.size() == 1
+            ? QStringLiteral("La coupe contient 1 pointé que vous n'avez pas exporté (Fichier > Exporter les "
+                             "pointés…). Il sera perdu. Continuer ?")
+            : QStringLiteral("La coupe contient %1 pointés que vous n'avez pas exportés (Fichier > Exporter les "
+                             "pointés…). Ils seront perdus. Continuer ?")
+                  .arg(PointesEnr.size());
     if (ConfirmePerte)
         return ConfirmePerte(question);
     return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
