@@ -53,6 +53,7 @@ private slots:
     void miniSeedLacuneEtFlux();
     void miniSeedCorrompu();
     void sacEcritParUnAutre();
+    void sacJourAberrant();
     void stations();
     void evenement();
     void origine_data();
@@ -504,6 +505,19 @@ void TestLectureSismo::origine()
     QVERIFY(lu);
     // A plain QCOMPARE of doubles near 1.3e9 s would let a millisecond pass.
     QVERIFY2(std::abs(*lu - attendu) < 1e-5, qPrintable(QString::number(*lu, 'f', 6)));
+}
+
+// A day of the year no calendar has leaves the times relative to the file's
+// own zero, as an unset date does (found by fuzzing: INT_MIN - 1 overflowed).
+void TestLectureSismo::sacJourAberrant()
+{
+    for (int jour : {std::numeric_limits<int>::min(), 0, 367}) {
+        EnteteSac h = enteteComplete();
+        h.entiers[kNzjday] = jour;
+        Enregistrement e;
+        QVERIFY(litSacOctets(sac(std::vector<float>(10, 1.0f), 0.5f, h, false), QStringLiteral("j.sac"), e));
+        QCOMPARE(e.debut(), -10.0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLectureSismo)

@@ -66,7 +66,8 @@ ResultatFichier refus(const QString& nom, const QString& raison)
 double tempsReference(const LecteurEntete& e)
 {
     const int annee = e.entier(kNzyear), jour = e.entier(kNzjday);
-    if (annee == -12345 || jour == -12345)
+    // A day outside the year is as good as unset (and jour - 1 must not overflow).
+    if (annee == -12345 || jour < 1 || jour > 366)
         return 0;
     const QDate date = QDate(annee, 1, 1).addDays(jour - 1);
     if (!date.isValid())
