@@ -31,8 +31,8 @@ void animationPrincipale(int NbTrace, int vitesse, const char* suffixe = "")
 {
     const std::string nom = "main, " + std::to_string(NbTrace) + " rays, speed "
                             + std::to_string(vitesse) + suffixe;
-    fenetres().Form1->Modele = 0;
     fenetres().Form1->ScrollBar1->setValue((NbTrace - 1) / 2);
+    fenetres().Form1->PrepareTrace(fenetres().Form1->V[1], fenetres().Form1->OndesS.VS[1], 0, NbTrace);
     fenetres().Form1->VitTrace->setValue(vitesse);
     fenetres().Form1->VitTraceChange();
     chronometre(nom.c_str(), [] { fenetres().Form1->RaisClick(); });

@@ -12,6 +12,7 @@
 #include "ui/moho/fmoho.h"
 #include "ui/output/fgestimp.h"
 #include "core/raster/draw.h"
+#include "core/lecon/lecon.h"
 #include "core/model/modeles.h"
 
 #include <QAction>
@@ -33,6 +34,8 @@ namespace {
 // The models of the running program; the main window holds it by reference,
 // so it goes after the windows.
 std::unique_ptr<MagasinModeles> modelesDuProgramme;
+// The lesson's state, shared by the windows; like the store, it outlives them.
+std::unique_ptr<Lecon> leconDuProgramme;
 
 // Qt 6 moved the file dialogs' type names to a context that its French
 // catalogue does not translate yet, so "Folder" showed in English.
@@ -90,14 +93,15 @@ void creerFenetres()
         return;
     annonceFermeture(false);
     modelesDuProgramme = std::make_unique<MagasinModeles>();
-    fenetres().Form1 = new TForm1(*modelesDuProgramme);
+    leconDuProgramme = std::make_unique<Lecon>();
+    fenetres().Form1 = new TForm1(*modelesDuProgramme, *leconDuProgramme);
     fenetres().Principale = fenetres().Form1;
     fenetres().FMoho = new TFMoho;
     fenetres().Info_b = new TInfo_b;
     fenetres().FormDetSurf = new TFormDetSurf;
     fenetres().APropos = new TAPropos;
-    fenetres().FHodochrone = new TFHodochrone;
-    fenetres().FSismogrammes = new TFSismogrammes;
+    fenetres().FHodochrone = new TFHodochrone(*leconDuProgramme);
+    fenetres().FSismogrammes = new TFSismogrammes(*leconDuProgramme);
     // The other windows stay above the main window, which is maximised.
     for (QWidget* fenetre : std::initializer_list<QWidget*>{fenetres().FMoho, fenetres().Info_b,
                                                             fenetres().FormDetSurf,
@@ -106,8 +110,6 @@ void creerFenetres()
         rattacheA(fenetre, fenetres().Form1);
     QObject::connect(fenetres().FHodochrone, &TFHodochrone::visibiliteChangee,
                      fenetres().Form1->AfHodochrone, &QAction::setChecked);
-    QObject::connect(fenetres().Form1, &TForm1::traceTermine, fenetres().FHodochrone,
-                     &TFHodochrone::TraceTermine);
     QObject::connect(fenetres().FSismogrammes, &TFSismogrammes::visibiliteChangee,
                      fenetres().Form1->AfSismogrammes, &QAction::setChecked);
 }
@@ -132,6 +134,7 @@ void detruireFenetres()
     fenetres().Form1 = nullptr;
     fenetres().Principale = nullptr;
     modelesDuProgramme.reset();
+    leconDuProgramme.reset();
 }
 
 } // namespace vellaro

@@ -42,10 +42,7 @@ int usage()
 
 QImage rendPrincipale(const cli::ModeleChoisi& choix, bool graphe)
 {
-    fenetres().Form1->V[1] = choix.entre;
-    fenetres().Form1->fixeTableS1(choix.entreS);
-    fenetres().Form1->Modele = choix.Modele;
-    fenetres().Form1->Trace.NbTrace = choix.rays;
+    fenetres().Form1->PrepareTrace(choix.entre, choix.entreS, choix.Modele, choix.rays);
     fenetres().Form1->VitTrace->setValue(fenetres().Form1->VitTrace->maximum());
     if (graphe)
         fenetres().Form1->legraphe->trigger();
@@ -120,12 +117,11 @@ QImage rendMoho(const moho::EntreesMoho& e)
 
 QImage rendLvz(const int reglages[4])
 {
-    fenetres().FormDetSurf->show();
+    fenetres().FormDetSurf->Ouvre();
     fenetres().FormDetSurf->deltaV->setValue(reglages[0]);
     fenetres().FormDetSurf->Prof->setValue(reglages[1]);
     fenetres().FormDetSurf->Proffoyer->setValue(reglages[2]);
     fenetres().FormDetSurf->NombreTraces->setValue(reglages[3]);
-    fenetres().FormDetSurf->PretATracer = true;
     fenetres().FormDetSurf->BTracerClick();
     return fenetres().FormDetSurf->BitmapCopie();
 }

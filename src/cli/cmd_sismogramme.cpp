@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/entrees.h"
 #include "core/output/fichierimage.h"
+#include "core/lecon/assemblage.h"
 #include "core/sismo/coupe.h"
 
 #include <QApplication>
@@ -167,22 +168,25 @@ int commandeRenderSismogrammes(int argc, char* argv[])
     std::vector<std::vector<Enregistrement>> parFichier;
     if (const int code = litFichiers(ligne->fichiers, parFichier); code != cli::kOk)
         return code;
+    // The window's section: the same lesson state, the same assembly, so that
+    // records without an origin share one zero in both.
+    Lecon lecon;
+    lecon.fixeStations(c.stations);
+    lecon.fixeEvenement(c.evenement);
+    std::vector<Enregistrement> enrs;
+    for (std::vector<Enregistrement>& lus : parFichier)
+        for (Enregistrement& e : lus)
+            enrs.push_back(std::move(e));
+    lecon.remplaceEnregistrements(std::move(enrs));
     DonneesCoupe d;
-    for (const std::vector<Enregistrement>& lus : parFichier) {
-        const double origine = lus.front().debut();
-        for (const Enregistrement& e : lus) {
-            const Placement p = placeEnregistrement(e, c.stations, c.evenement);
-            if (p.distance)
-                d.traces.push_back(prepareTrace(e, p, origine, {}));
-        }
-    }
+    d.traces = assembleCoupe(lecon, kLesTroisComposantes, {}).traces;
     if (d.traces.empty()) {
         message(QStringLiteral("Aucun enregistrement n'a de distance épicentrale ; donnez --stations et --event."));
         return cli::kRefuse;
     }
     const QString nomModele = QString::fromLocal8Bit(ligne->options.get("--model").value_or("reference").c_str());
     d.titre = QStringLiteral("Sismogrammes ; modèle : ") + nomModele;
-    calculeArrivees(d, c.modele);
+    appliqueArrivees(d, calculeArriveesCoupe(cleArrivees(d.traces), c.modele));
     d.vue = vueEntiere(d.traces);
     const QImage image = dessineCoupe(QSize(990, 620), d);
     if (const ResultatFichier r = ecritImage(QString::fromLocal8Bit(sortie->c_str()), image); !r) {

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "ui/widgets/errorbox.h"
 #include "ui/main/form1.h"
+#include "core/lecon/lecon.h"
 #include "ui/widgets/fenetres.h"
 #include "core/model/donnees.h"
 #include "core/model/fichiers.h"
@@ -194,13 +195,14 @@ void TstOndesSFenetre::faisceauSSurLeFaisceauP()
     QVERIFY(!procheDe(f()->globe->bitmap().pixel(ombre), kCouleurOndeS));
     const int rougesP = compte(f()->globe->bitmap(), 0xFFFF0000);
 
-    QSignalSpy fin(f(), &TForm1::traceTermine);
+    QSignalSpy fin(&f()->lecon(), &Lecon::traceChange);
     f()->RaisS->trigger();
     QVERIFY(f()->Trace.PretATracer);
     QCOMPARE(fin.count(), 1);
     QCOMPARE(fin[0][0].value<Onde>(), Onde::S);
-    QCOMPARE(fin[0][2].toInt(), 41);
-    const auto tempsS = fin[0][1].value<std::vector<std::int32_t>>();
+    QVERIFY(f()->lecon().trace(Onde::S));
+    QCOMPARE(f()->lecon().trace(Onde::S)->nbRais, 41);
+    const auto tempsS = f()->lecon().trace(Onde::S)->tempsParc;
     QCOMPARE(int(tempsS.size()), 181);
     QVERIFY(f()->OndesS.FlgRTr);
     // S rays die at the liquid core: nothing arrives beyond about 100 degrees.

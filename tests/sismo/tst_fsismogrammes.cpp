@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "core/lecon/lecon.h"
 #include "core/model/donnees.h"
 #include "core/model/modeleterre.h"
 #include "core/sismo/exemples.h"
@@ -41,6 +42,12 @@ QAction* entreeExemple(const QString& libelle)
         if (a->text() == libelle)
             return a;
     return nullptr;
+}
+
+// The main window's model in use becomes `modele`, as after a tracing.
+void modeleEnUsage(const ModeleExact& modele, const QString& nom)
+{
+    fenetres().Form1->lecon().fixeModele({modele, nom, {}, {}});
 }
 
 const QString kHalmahera = QStringLiteral("Halmahera (Indonésie), 5 mai 2003");
@@ -184,7 +191,8 @@ void TstFSismogrammes::ouvertureEtRefus()
     QCOMPARE(s->OuvreFichiers({dossier.filePath("B.sac")}, TFSismogrammes::Ouverture::Ajoute), 1);
     QCOMPARE(s->donnees().traces.size(), std::size_t{2});
     // The usual model of the main window has no S: the model in use now is ak135.
-    s->NouveauModele(ak135, QStringLiteral("ak135"));
+    modeleEnUsage(ak135, QStringLiteral("ak135"));
+    s->attendArrivees();
     const auto p = tempsModele(s->donnees().traces[0], QStringLiteral("P"));
     QVERIFY(p && *p > 340 && *p < 380);  // P at 30°: a little over 6 min
     QVERIFY(tempsModele(s->donnees().traces[0], QStringLiteral("S")));
@@ -203,7 +211,8 @@ void TstFSismogrammes::stationsEtEvenement()
     QCOMPARE(s->donnees().traces[2].distance, 45.0);
     QVERIFY(s->LEtat->text().isEmpty());
     // Both are remembered for the next window.
-    TFSismogrammes autre;
+    Lecon autreLecon;
+    TFSismogrammes autre(autreLecon);
     QCOMPARE(autre.OuvreFichiers({dossier.filePath("C.mseed")}), 1);
     QCOMPARE(autre.donnees().traces.size(), std::size_t{1});
     QCOMPARE(autre.donnees().traces[0].distance, 45.0);
@@ -216,6 +225,7 @@ void TstFSismogrammes::pointesEtHodochrone()
     s->show();
     QVERIFY(QTest::qWaitForWindowExposed(s));
     s->ToutVoir();
+    s->attendArrivees();
     const CadreCoupe c = s->cadre();
     const int y = static_cast<int>(std::lround(yDeDistance(c, 30)));
     const int xP = static_cast<int>(std::lround(xDuTemps(c, 300)));
@@ -245,7 +255,7 @@ void TstFSismogrammes::pointesEtHodochrone()
 
     // A change of model in the main window keeps the picks.
     fenetres().Form1->AfHodochrone->trigger();
-    s->NouveauModele(ak135, QStringLiteral("ak135"));
+    modeleEnUsage(ak135, QStringLiteral("ak135"));
     QCOMPARE(s->donnees().pointes.size(), std::size_t{2});
 
     prochainNom = dossier.filePath("pointes.csv");
@@ -322,6 +332,8 @@ void TstFSismogrammes::exempleEtCoupeUnique()
     erreurs.clear();
     halmahera->trigger();
     QVERIFY(s->isVisible());
+    // The files are read in the background.
+    s->attendChargement();
     QVERIFY(erreurs.isEmpty());
     // 8 stations, 7 with three components: 22 records, one earthquake, one row each.
     QCOMPARE(s->enregistrements().size(), std::size_t{22});
@@ -347,6 +359,7 @@ void TstFSismogrammes::exempleEtCoupeUnique()
 
     // Opened, it replaces the section, picks and measured times with it.
     entreeExemple(kHonshu)->trigger();
+    s->attendChargement();
     QCOMPARE(s->enregistrements().size(), std::size_t{15});
     for (const Enregistrement& e : s->enregistrements())
         QCOMPARE(e.reseau, QStringLiteral("CI"));
@@ -584,6 +597,7 @@ void TstFSismogrammes::pointesGardeesSansAccord()
     s->MNouvelle->trigger();
     QVERIFY(entreeExemple(kHonshu));
     entreeExemple(kHonshu)->trigger();
+    s->attendChargement();
     QCOMPARE(questions.size(), 4);
     QVERIFY(questions[0].contains(QStringLiteral("1 pointé")));
     QCOMPARE(s->donnees().pointes.size(), std::size_t{1});

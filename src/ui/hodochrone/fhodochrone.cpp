@@ -1,5 +1,7 @@
 #include "ui/hodochrone/fhodochrone.h"
 
+#include "core/lecon/lecon.h"
+
 #include "ui/widgets/controles.h"
 #include "ui/widgets/errorbox.h"
 #include "ui/widgets/raccourcis.h"
@@ -71,7 +73,7 @@ CourbesModele filtre(const CourbesModele& c, const std::vector<Famille>& famille
 
 } // namespace
 
-TFHodochrone::TFHodochrone(QWidget* parent)
+TFHodochrone::TFHodochrone(Lecon& lecon, QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FHodochrone"));
@@ -151,6 +153,23 @@ TFHodochrone::TFHodochrone(QWidget* parent)
         if (Calcul.future().isValid() && Calcul.future().resultCount() > 0)
             recoitCourbes(Calcul.result());
     });
+
+    connect(&lecon, &Lecon::modeleChange, this, [this, &lecon] {
+        if (lecon.modele())
+            NouveauModele(lecon.modele()->exact, lecon.modele()->nom);
+    });
+    connect(&lecon, &Lecon::traceChange, this, [this, &lecon](Onde onde) {
+        if (const auto& t = lecon.trace(onde))
+            TraceTermine(onde, t->tempsParc, t->nbRais);
+    });
+    // The measured times move with the picks and with whatever places them.
+    const auto mesures = [this, &lecon] { NouveauxTempsMesures(lecon.tempsMesures()); };
+    connect(&lecon, &Lecon::pointesChangees, this, mesures);
+    connect(&lecon, &Lecon::enregistrementsChanges, this, mesures);
+    connect(&lecon, &Lecon::stationsChangees, this, mesures);
+    connect(&lecon, &Lecon::evenementChange, this, mesures);
+    if (lecon.modele())
+        NouveauModele(lecon.modele()->exact, lecon.modele()->nom);
 
     resize(700, 500);
 }

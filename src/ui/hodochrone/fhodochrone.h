@@ -16,6 +16,10 @@
 #include <optional>
 #include <vector>
 
+namespace vellaro {
+class Lecon;
+}
+
 class QAction;
 class QCheckBox;
 class QLineEdit;
@@ -32,7 +36,9 @@ struct ResultatCourbes {
 class TFHodochrone : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFHodochrone(QWidget* parent = nullptr);
+    // Observes the lesson: its model, tracings and picks reach the window by
+    // its signals.
+    explicit TFHodochrone(vellaro::Lecon& lecon, QWidget* parent = nullptr);
     ~TFHodochrone() override;
 
     // --- Controls -------------------------------------------------------

@@ -1,6 +1,7 @@
 // Creation of the main window and the handlers that only open other windows.
 
 #include "ui/main/form1.h"
+#include "core/lecon/lecon.h"
 
 #include "ui/widgets/raccourcis.h"
 #include "ui/widgets/fenetres.h"
@@ -22,8 +23,8 @@
 
 using namespace vellaro;
 
-TForm1::TForm1(MagasinModeles& modeles, QWidget* parent)
-    : QMainWindow(parent), Magasin(modeles)
+TForm1::TForm1(MagasinModeles& modeles, Lecon& lecon, QWidget* parent)
+    : QMainWindow(parent), Magasin(modeles), LeconEnCours(lecon)
 {
     setWindowTitle(QStringLiteral("Vellaro"));
     creeControles();

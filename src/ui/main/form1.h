@@ -30,6 +30,7 @@ class QScrollBar;
 class QSpinBox;
 
 namespace vellaro {
+class Lecon;
 class FaisceauRais;
 class Panel;
 class TraceurLignes;
@@ -39,9 +40,10 @@ struct ModeleExact;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // The store lives with the application shell and outlives the window.
-    explicit TForm1(vellaro::MagasinModeles& modeles, QWidget* parent = nullptr);
+    // The store and the lesson live with the application shell and outlive the window.
+    TForm1(vellaro::MagasinModeles& modeles, vellaro::Lecon& lecon, QWidget* parent = nullptr);
     const vellaro::MagasinModeles& modeles() const { return Magasin; }
+    vellaro::Lecon& lecon() const { return LeconEnCours; }
     ~TForm1() override;
 
     // --- Controls -------------------------------------------------------
@@ -188,6 +190,10 @@ public:
     const vellaro::TableV* tableSCourante() const;
     // Row 1 has just been rewritten: `table` is its S table, if its model has one.
     void fixeTableS1(const std::optional<vellaro::TableV>& table);
+    // What the command line sets before a tracing: the entered row and its S
+    // table, the row in use and the number of rays, any count the fan takes.
+    void PrepareTrace(const vellaro::TableV& entre, const std::optional<vellaro::TableV>& entreS, int modele,
+                      int nbRais);
     // Runs a fan to its end on the globe, paced as the pupil watches it,
     // reading its velocity table from `table` at every step. False when the
     // pupil stopped it or the window is closing.
@@ -235,12 +241,6 @@ public:
     // screen. `cadre` is the window manager's frame around the widget.
     static QRect geometrieNormale(const QRect& ecran, const QMargins& cadre);
 
-signals:
-    // Emitted at the end of every tracing, P or S, finished or stopped: the
-    // travel time by whole degree (0..180, -1 where no ray arrives) and the
-    // fan's number of rays.
-    void traceTermine(vellaro::Onde onde, std::vector<std::int32_t> tempsParc, int nbRais);
-
 protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
@@ -249,6 +249,7 @@ protected:
 
 private:
     vellaro::MagasinModeles& Magasin;
+    vellaro::Lecon& LeconEnCours;
 
     void FormCreate();
     void ChargeModeleUsuel();
@@ -260,11 +261,10 @@ private:
     void TraceFondGraphe();
     // Loads a model file into row 1 as "Charger" does and traces it.
     void ChargeModeleDepuis(const QString& nom);
-    // Tells the hodochrone window the model in use; the tracings reach it
-    // through traceTermine.
-    void MajHodochrone();
-    vellaro::ModeleExact modeleHodochrone() const;
-    QString nomModeleHodochrone() const;
+    // Hands the model in use to the lesson, which tells whoever observes it.
+    void publieModele();
+    vellaro::ModeleExact modeleEnUsage() const;
+    QString nomModeleEnUsage() const;
 
     void FormMouseMove();
     void QuitterClick();

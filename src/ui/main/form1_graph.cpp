@@ -7,7 +7,6 @@
 #include "core/raster/rounding.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 
 using namespace vellaro;
@@ -37,7 +36,7 @@ void TForm1::RetraceModele()
     }
     graphe->repaintNow();
     MarqueModele();
-    MajHodochrone();
+    publieModele();
 }
 
 void TForm1::MarqueModele()
@@ -136,7 +135,6 @@ void TForm1::ModusuClick()
 {
     Modele = 0;
     RetraceModele();
-    QCoreApplication::processEvents();
     TraceRais();
 }
 
@@ -144,6 +142,5 @@ void TForm1::ModUtiClick()
 {
     Modele = 1;
     RetraceModele();
-    QCoreApplication::processEvents();
     TraceRais();
 }

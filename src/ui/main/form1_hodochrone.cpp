@@ -1,7 +1,9 @@
-// The main window's side of the hodochrone: its menu item, the model in use
-// that it hands over, and the travel-time export.
+// The main window's side of the lesson's other windows: the model in use that
+// it hands to the lesson, the hodochrone's and the records' menu items, and the
+// travel-time export.
 
 #include "ui/main/form1.h"
+#include "core/lecon/lecon.h"
 #include "ui/widgets/fenetres.h"
 #include "ui/widgets/window.h"
 #include "core/globe/courbeexacte.h"
@@ -16,7 +18,7 @@
 
 using namespace vellaro;
 
-ModeleExact TForm1::modeleHodochrone() const
+ModeleExact TForm1::modeleEnUsage() const
 {
     ModeleExact modele = modeleExactCourant();
     // A row of the table carries P only; its S table, sampled at the same
@@ -27,7 +29,7 @@ ModeleExact TForm1::modeleHodochrone() const
     return modele;
 }
 
-QString TForm1::nomModeleHodochrone() const
+QString TForm1::nomModeleEnUsage() const
 {
     if (Modele == 0)
         return QStringLiteral("modèle usuel");
@@ -40,13 +42,11 @@ QString TForm1::nomModeleHodochrone() const
     return NomModeleEntre;
 }
 
-void TForm1::MajHodochrone()
+void TForm1::publieModele()
 {
-    // The records' predicted arrivals follow the model in use.
-    if (fenetres().FSismogrammes)
-        fenetres().FSismogrammes->NouveauModele(modeleHodochrone(), nomModeleHodochrone());
-    if (fenetres().FHodochrone)
-        fenetres().FHodochrone->NouveauModele(modeleHodochrone(), nomModeleHodochrone());
+    const TableV* s = tableSCourante();
+    LeconEnCours.fixeModele({modeleEnUsage(), nomModeleEnUsage(), V[static_cast<std::size_t>(Modele)],
+                             s ? std::optional<TableV>(*s) : std::nullopt});
 }
 
 void TForm1::AfHodochroneClick()
@@ -58,7 +58,7 @@ void TForm1::AfHodochroneClick()
         fenetre->close();
         return;
     }
-    MajHodochrone();
+    publieModele();
     fenetre->placeLaPremiereFois(frameGeometry());
     metDevant(fenetre);
     // The click has unticked the item; a window that was only minimised sends
@@ -68,7 +68,7 @@ void TForm1::AfHodochroneClick()
 
 void TForm1::ExporterTempsClick()
 {
-    MajHodochrone();
+    publieModele();
     exporteTemps(this, fenetres().FHodochrone->csv());
 }
 
@@ -81,19 +81,19 @@ void TForm1::AfSismogrammesClick()
         AfSismogrammes->setChecked(!f->close());
         return;
     }
-    MajHodochrone();
+    publieModele();
     metDevant(f);
     AfSismogrammes->setChecked(true);
 }
 
 void TForm1::OuvrirSismogrammesClick()
 {
-    MajHodochrone();
+    publieModele();
     fenetres().FSismogrammes->MOuvrirClick();
 }
 
 void TForm1::OuvrirExempleClick(int indice)
 {
-    MajHodochrone();
-    fenetres().FSismogrammes->OuvreExemple(indice);
+    publieModele();
+    fenetres().FSismogrammes->ChargeExemple(indice);
 }

@@ -9,7 +9,6 @@
 #include "core/model/modeleterre.h"
 #include "core/model/ondess.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -59,7 +58,6 @@ void TForm1::ChargeModeleDepuis(const QString& nom)
         LigneModeleTerre = V[1];
     }
     RetraceModele();
-    QCoreApplication::processEvents();
     TraceRais();
 }
 

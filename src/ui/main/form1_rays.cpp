@@ -2,6 +2,7 @@
 
 #include "ui/widgets/errorbox.h"
 #include "ui/main/form1.h"
+#include "core/lecon/lecon.h"
 #include "core/globe/faisceaurais.h"
 #include "core/globe/section.h"
 #include "ui/widgets/cadence.h"
@@ -104,17 +105,17 @@ void TForm1::TraceRais(Onde onde)
                                kCouleurOndeS);
         globe->update();
         pret();
-        MajHodochrone();
-        emit traceTermine(Onde::S, OndesS.TempsParc, Trace.NbTrace);
+        publieModele();
+        LeconEnCours.fixeTrace(Onde::S, OndesS.TempsParc, Trace.NbTrace);
         return;
     }
     OndesS.ImageP = globe->bitmap().copy();
     OndesS.LigneImageP = V[static_cast<std::size_t>(Modele)];
     OndesS.NbTraceImageP = Trace.NbTrace;
     ClasseRais(faisceau.Angle, temps);
-    MajHodochrone();
+    publieModele();
     pret();
-    emit traceTermine(Onde::P, Trace.TempsParc, Trace.NbTrace);
+    LeconEnCours.fixeTrace(Onde::P, Trace.TempsParc, Trace.NbTrace);
 }
 
 bool TForm1::DerouleFaisceau(FaisceauRais& faisceau, const std::function<const TableV&()>& table,
@@ -152,6 +153,15 @@ void TForm1::MArreterClick()
 {
     if (!Trace.PretATracer)
         Trace.ArretDemande = true;
+}
+
+void TForm1::PrepareTrace(const TableV& entre, const std::optional<TableV>& entreS, int modele, int nbRais)
+{
+    V[1] = entre;
+    fixeTableS1(entreS);
+    Modele = modele;
+    Trace.NbTrace = nbRais;
+    publieModele();
 }
 
 void TForm1::ScrollBar1Change()

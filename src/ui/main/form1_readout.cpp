@@ -54,7 +54,7 @@ void TForm1::globeMouseMove(Qt::MouseButtons buttons, int X, int Y)
             static MemoireTempsExacts exacts;
             LTemps->setText(texteTempsGlobe(l.Num,
                                             Trace.FlgRTr ? std::optional(Trace.TempsParc[n]) : std::nullopt,
-                                            OndesS.TempsParc[n], &exacts.pour(modeleHodochrone())));
+                                            OndesS.TempsParc[n], &exacts.pour(modeleEnUsage())));
             // The three times need more room than the box was designed for.
             LTemps->resize(std::max(208, LTemps->fontMetrics().horizontalAdvance(LTemps->text()) + 12),
                            LTemps->height());

@@ -1,6 +1,5 @@
 #include "ui/sismogrammes/fsismogrammes.h"
 
-#include "ui/hodochrone/fhodochrone.h"
 #include "ui/info/info_b.h"
 #include "ui/output/dialoguesortie.h"
 #include "ui/output/sortie.h"
@@ -11,6 +10,7 @@
 #include "ui/widgets/raccourcis.h"
 #include "ui/widgets/window.h"
 #include "core/model/celer.h"
+#include "core/raster/etatvectoriel.h"
 #include "core/sismo/exemples.h"
 #include "core/sismo/seisme.h"
 #include "core/texte/formatnombre.h"
@@ -30,11 +30,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
+#include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +49,13 @@ const QString kCleStations = QStringLiteral("sismogrammes/stations");
 const QString kCleEvenement = QStringLiteral("sismogrammes/evenement");
 constexpr int kPasGainMin = -4;   // × 1/16
 constexpr int kPasGainMax = 10;   // × 1024
-constexpr int kLesTrois = 3;      // the component box's last entry
+
+QString titreCoupe(const Lecon& lecon)
+{
+    if (!lecon.modele() || lecon.modele()->nom.isEmpty())
+        return QStringLiteral("Sismogrammes");
+    return QStringLiteral("Sismogrammes ; modèle : ") + lecon.modele()->nom.toLower();
+}
 
 QSettings reglages()
 {
@@ -73,8 +82,8 @@ QDoubleSpinBox* boiteFrequence(QWidget* parent, double valeur)
 
 } // namespace
 
-TFSismogrammes::TFSismogrammes(QWidget* parent)
-    : QMainWindow(parent)
+TFSismogrammes::TFSismogrammes(Lecon& lecon, QWidget* parent)
+    : QMainWindow(parent), LeconEnCours(lecon)
 {
     setObjectName(QStringLiteral("FSismogrammes"));
     setWindowTitle(QStringLiteral("Sismogrammes"));
@@ -155,6 +164,18 @@ TFSismogrammes::TFSismogrammes(QWidget* parent)
     LEtat->setWordWrap(true);
     for (QLabel* l : {LPointe, LSMoinsP, LEtat})
         colonne->addWidget(l);
+    auto* ligneLecture = new QHBoxLayout;
+    Progression = new QProgressBar(Client);
+    Progression->setObjectName(QStringLiteral("Progression"));
+    Progression->setFormat(QStringLiteral("Lecture des fichiers : %v sur %m"));
+    BAnnuler = new QPushButton(QStringLiteral("Annuler"), Client);
+    BAnnuler->setObjectName(QStringLiteral("BAnnuler"));
+    ligneLecture->addWidget(Progression, 1);
+    ligneLecture->addWidget(BAnnuler);
+    colonne->addLayout(ligneLecture);
+    Progression->hide();
+    BAnnuler->hide();
+    connect(BAnnuler, &QPushButton::clicked, this, &TFSismogrammes::AnnuleChargement);
     setCentralWidget(Client);
     for (QWidget* w : std::initializer_list<QWidget*>{CBFiltre, FBas, FHaut, CBCausal, RBP, RBS, CBComposante,
                                                       BGainMoins, BGainPlus, CBEchelle, CBDisposition})
@@ -176,7 +197,7 @@ TFSismogrammes::TFSismogrammes(QWidget* parent)
     MExemples->setObjectName(QStringLiteral("MExemples"));
     for (std::size_t i = 0; i < exemplesSismogrammes().size(); ++i)
         connect(MExemples->addAction(exemplesSismogrammes()[i].libelle), &QAction::triggered, this,
-                [this, i] { OuvreExemple(static_cast<int>(i)); });
+                [this, i] { ChargeExemple(static_cast<int>(i)); });
     MNouvelle = action("MNouvelle", QStringLiteral("Nouvelle coupe"), [this] {
         if (AccepteDePerdreLesPointes())
             NouvelleCoupe();
@@ -210,25 +231,56 @@ TFSismogrammes::TFSismogrammes(QWidget* parent)
     connect(CBCausal, &QCheckBox::toggled, this, [this] { if (CBFiltre->isChecked()) reconstruit(true); });
     connect(CBComposante, &QComboBox::currentIndexChanged, this, [this] { reconstruit(true); });
     connect(CBEchelle, &QComboBox::currentIndexChanged, this, [this](int i) {
-        Donnees.memeEchelle = i == 1;
+        Coupe.memeEchelle = i == 1;
         redessine();
     });
     connect(CBDisposition, &QComboBox::currentIndexChanged, this, [this] {
-        Donnees.disposition = disposition();
+        Coupe.disposition = disposition();
         redessine();
     });
     connect(BGainMoins, &QPushButton::clicked, this, [this] { ChangeGain(-1); });
     connect(BGainPlus, &QPushButton::clicked, this, [this] { ChangeGain(1); });
     ChangeGain(0);
 
+    // The lesson tells what changed; the window rebuilds only what depends on it.
+    connect(&lecon, &Lecon::enregistrementsChanges, this, [this] { reconstruit(false); });
+    connect(&lecon, &Lecon::stationsChangees, this, [this] { reconstruit(true); });
+    connect(&lecon, &Lecon::evenementChange, this, [this] { reconstruit(false); });
+    connect(&lecon, &Lecon::modeleChange, this, [this] {
+        Coupe.titre = titreCoupe(LeconEnCours);
+        invalideArrivees();
+        redessine();
+    });
+    connect(&lecon, &Lecon::pointesChangees, this, [this] { redessine(); });
+    connect(&CalculArrivees, &QFutureWatcher<ResultatArrivees>::finished, this, [this] {
+        if (CalculArrivees.future().isValid() && CalculArrivees.future().resultCount() > 0)
+            recoitArrivees(CalculArrivees.result());
+    });
+    connect(&Chargement, &QFutureWatcher<LectureSismogrammes>::progressValueChanged, Progression,
+            &QProgressBar::setValue);
+    connect(&Chargement, &QFutureWatcher<LectureSismogrammes>::finished, this, &TFSismogrammes::finChargement);
+
     // The last station file and event, as the teacher left them.
     QSettings r = reglages();
-    if (const QString nom = r.value(kCleStations).toString(); !nom.isEmpty())
-        litStations(nom, Stations);  // a file gone since is simply not used
-    if (const QString e = r.value(kCleEvenement).toString(); !e.isEmpty())
-        Evenement = analyseEvenement(e);
+    if (const QString nom = r.value(kCleStations).toString(); !nom.isEmpty() && lecon.stations().empty()) {
+        std::vector<Station> stations;
+        if (litStations(nom, stations))  // a file gone since is simply not used
+            lecon.fixeStations(std::move(stations));
+    }
+    if (const QString e = r.value(kCleEvenement).toString(); !e.isEmpty() && !lecon.evenement())
+        lecon.fixeEvenement(analyseEvenement(e));
+    Coupe.titre = titreCoupe(lecon);
 
     resize(1000, 700);
+}
+
+TFSismogrammes::~TFSismogrammes()
+{
+    // The tasks hold only their own copies; waiting keeps them from outliving
+    // the application that owns the thread pool.
+    Chargement.cancel();
+    Chargement.waitForFinished();
+    CalculArrivees.waitForFinished();
 }
 
 Disposition TFSismogrammes::disposition() const
@@ -238,29 +290,94 @@ Disposition TFSismogrammes::disposition() const
 
 CadreCoupe TFSismogrammes::cadre() const
 {
-    return calculeCadreCoupe(Trace->size(), Donnees);
+    return calculeCadreCoupe(Trace->size(), Coupe);
+}
+
+void TFSismogrammes::ChargeFichiers(const QStringList& noms, Ouverture mode)
+{
+    // One reading at a time: a new one replaces a reading not yet done.
+    if (chargementEnCours()) {
+        AnnuleChargement();
+        Chargement.waitForFinished();
+        ChargementATraiter = false;
+    }
+    ModeChargement = mode;
+    ChargementATraiter = true;
+    DernierChargement = 0;
+    Progression->setRange(0, static_cast<int>(noms.size()));
+    Progression->setValue(0);
+    Progression->show();
+    BAnnuler->show();
+    Chargement.setFuture(QtConcurrent::run(
+        [](QPromise<LectureSismogrammes>& promesse, const QStringList& fichiers) {
+            LectureSismogrammes lecture;
+            promesse.setProgressRange(0, static_cast<int>(fichiers.size()));
+            for (int i = 0; i < fichiers.size(); ++i) {
+                if (promesse.isCanceled())
+                    return;
+                std::vector<Enregistrement> fichier;
+                const ResultatFichier r = litSismogramme(fichiers[i], fichier);
+                if (!r)
+                    lecture.refus << r.message;
+                for (Enregistrement& e : fichier)
+                    lecture.lus.push_back(std::move(e));
+                promesse.setProgressValue(i + 1);
+            }
+            promesse.addResult(std::move(lecture));
+        },
+        noms));
 }
 
 int TFSismogrammes::OuvreFichiers(const QStringList& noms, Ouverture mode)
 {
-    std::vector<Enregistrement> lus;
-    QStringList refus;
-    for (const QString& nom : noms) {
-        std::vector<Enregistrement> fichier;
-        const ResultatFichier r = litSismogramme(nom, fichier);
-        if (!r) {
-            refus << r.message;
-            continue;
-        }
-        for (Enregistrement& e : fichier)
-            lus.push_back(std::move(e));
+    ChargeFichiers(noms, mode);
+    return attendChargement();
+}
+
+bool TFSismogrammes::chargementEnCours() const
+{
+    return ChargementATraiter;
+}
+
+void TFSismogrammes::AnnuleChargement()
+{
+    Chargement.cancel();
+}
+
+int TFSismogrammes::attendChargement()
+{
+    if (ChargementATraiter) {
+        Chargement.waitForFinished();
+        finChargement();
     }
+    return DernierChargement;
+}
+
+void TFSismogrammes::finChargement()
+{
+    if (!ChargementATraiter)
+        return;
+    ChargementATraiter = false;
+    Progression->hide();
+    BAnnuler->hide();
+    const QFuture<LectureSismogrammes> f = Chargement.future();
+    if (f.isCanceled() || f.resultCount() == 0) {
+        DernierChargement = 0;
+        LEtat->setText(QStringLiteral("Lecture annulée : la coupe n'a pas changé."));
+        return;
+    }
+    integreLecture(f.result(), ModeChargement);
+}
+
+void TFSismogrammes::integreLecture(LectureSismogrammes lecture, Ouverture mode)
+{
+    QStringList& refus = lecture.refus;
     // One section holds one earthquake: the section's, or in a new one the first record's.
-    SeismeDesEnregistrements seisme = mode == Ouverture::Ajoute ? seismeDe(Enregistrements)
+    SeismeDesEnregistrements seisme = mode == Ouverture::Ajoute ? seismeDe(LeconEnCours.enregistrements())
                                                                  : SeismeDesEnregistrements{};
     std::vector<Enregistrement> gardes;
     QStringList ecartes;
-    for (Enregistrement& e : lus) {
+    for (Enregistrement& e : lecture.lus) {
         if (!memeSeisme(seisme, e)) {
             ecartes << QFileInfo(e.fichier).fileName();
             continue;
@@ -273,27 +390,22 @@ int TFSismogrammes::OuvreFichiers(const QStringList& noms, Ouverture mode)
         refus << texteAutreSeisme(seisme) + QLatin1Char('\n')
                      + QStringLiteral("Fichiers écartés : %1.").arg(ecartes.join(QStringLiteral(", ")));
     }
-    const int charges = static_cast<int>(gardes.size());
-    if (charges > 0 && mode == Ouverture::Remplace && !AccepteDePerdreLesPointes())
-        return 0;
-    if (charges > 0) {
-        if (mode == Ouverture::Remplace) {
-            Enregistrements.clear();
-            PointesEnr.clear();
-            PointesAExporter = false;
-            LPointe->clear();
-            LSMoinsP->clear();
-        }
-        for (Enregistrement& e : gardes)
-            Enregistrements.push_back(std::move(e));
-        reconstruit(false);
+    DernierChargement = static_cast<int>(gardes.size());
+    if (DernierChargement > 0 && mode == Ouverture::Remplace && !AccepteDePerdreLesPointes())
+        DernierChargement = 0;
+    else if (DernierChargement > 0 && mode == Ouverture::Remplace) {
+        LPointe->clear();
+        LSMoinsP->clear();
+        DerniereTrace = -1;
+        LeconEnCours.remplaceEnregistrements(std::move(gardes));
+    } else if (DernierChargement > 0) {
+        LeconEnCours.ajouteEnregistrements(std::move(gardes));
     }
     if (!refus.isEmpty())
         afficheErreur(this, refus.join(QLatin1Char('\n')));
-    return charges;
 }
 
-bool TFSismogrammes::OuvreExemple(int indice)
+bool TFSismogrammes::ChargeExemple(int indice)
 {
     const auto& exemples = exemplesSismogrammes();
     if (indice < 0 || indice >= static_cast<int>(exemples.size()))
@@ -307,23 +419,28 @@ bool TFSismogrammes::OuvreExemple(int indice)
                                 .arg(exemple.libelle, exemple.dossier));
         return false;
     }
-    if (OuvreFichiers(noms) == 0)
-        return false;
     montre();
+    ChargeFichiers(noms);
     return true;
+}
+
+bool TFSismogrammes::OuvreExemple(int indice)
+{
+    return ChargeExemple(indice) && attendChargement() > 0;
 }
 
 bool TFSismogrammes::AccepteDePerdreLesPointes()
 {
-    if (PointesEnr.empty() || !PointesAExporter || programmeEnFermeture())
+    const std::size_t nombre = LeconEnCours.pointes().size();
+    if (nombre == 0 || !LeconEnCours.pointesAExporter() || programmeEnFermeture())
         return true;
     const QString question =
-        PointesEnr.size() == 1
+        nombre == 1
             ? QStringLiteral("La coupe contient 1 pointé que vous n'avez pas exporté (Fichier > Exporter les "
                              "pointés…). Il sera perdu. Continuer ?")
             : QStringLiteral("La coupe contient %1 pointés que vous n'avez pas exportés (Fichier > Exporter les "
                              "pointés…). Ils seront perdus. Continuer ?")
-                  .arg(PointesEnr.size());
+                  .arg(nombre);
     if (ConfirmePerte)
         return ConfirmePerte(question);
     return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
@@ -333,17 +450,20 @@ bool TFSismogrammes::AccepteDePerdreLesPointes()
 
 void TFSismogrammes::NouvelleCoupe()
 {
-    Enregistrements.clear();
-    PointesEnr.clear();
-    PointesAExporter = false;
     LPointe->clear();
     LSMoinsP->clear();
-    reconstruit(false);
+    DerniereTrace = -1;
+    LeconEnCours.videCoupe();
+}
+
+const std::vector<Enregistrement>& TFSismogrammes::enregistrements() const
+{
+    return LeconEnCours.enregistrements();
 }
 
 std::vector<RangeeStation> TFSismogrammes::rangees() const
 {
-    return rangeesStations(Enregistrements);
+    return rangeesStations(LeconEnCours.enregistrements());
 }
 
 double TFSismogrammes::gain() const
@@ -358,7 +478,7 @@ void TFSismogrammes::ChangeGain(int pas)
                                 : QStringLiteral("× 1/%1").arg(1 << -PasGain));
     BGainMoins->setEnabled(PasGain > kPasGainMin);
     BGainPlus->setEnabled(PasGain < kPasGainMax);
-    Donnees.gain = gain();
+    Coupe.gain = gain();
     redessine();
 }
 
@@ -369,35 +489,26 @@ void TFSismogrammes::montre()
 
 bool TFSismogrammes::ChargeStations(const QString& nom)
 {
-    const ResultatFichier r = litStations(nom, Stations);
+    std::vector<Station> stations;
+    const ResultatFichier r = litStations(nom, stations);
     if (!r) {
         afficheErreur(this, r.message);
         return false;
     }
     retiens(kCleStations, nom);
-    reconstruit(true);
+    LeconEnCours.fixeStations(std::move(stations));
     return true;
 }
 
 void TFSismogrammes::AppliqueEvenement(const std::optional<vellaro::Evenement>& evenement)
 {
-    Evenement = evenement;
     retiens(kCleEvenement, evenement ? texteEvenement(*evenement) : QString());
-    reconstruit(false);
-}
-
-void TFSismogrammes::NouveauModele(const ModeleExact& modele, const QString& nom)
-{
-    Modele = modele;
-    NomModele = nom;
-    ModeleConnu = true;
-    reconstruit(true);
+    LeconEnCours.fixeEvenement(evenement);
 }
 
 void TFSismogrammes::reconstruit(bool garderVue)
 {
-    // Records without an origin of their own share the earliest start.
-    const double origineParDefaut = seismeDe(Enregistrements).debut.value_or(0);
+    entreeCalcul();
     FiltreBande filtre;
     filtre.actif = CBFiltre->isChecked();
     filtre.fBas = FBas->value();
@@ -408,72 +519,99 @@ void TFSismogrammes::reconstruit(bool garderVue)
         CBFiltre->setChecked(false);
         return;
     }
+    CoupeAssemblee a = assembleCoupe(LeconEnCours, CBComposante->currentIndex(), filtre);
     DonneesCoupe d;
     d.filtre = filtre;
     d.gain = gain();
     d.memeEchelle = CBEchelle->currentIndex() == 1;
     d.disposition = disposition();
-    d.titre = NomModele.isEmpty() ? QStringLiteral("Sismogrammes")
-                                  : QStringLiteral("Sismogrammes ; modèle : ") + NomModele.toLower();
-    std::vector<Placement> places;
-    DistanceEnr.clear();
-    for (const Enregistrement& e : Enregistrements) {
-        places.push_back(placeEnregistrement(e, Stations, Evenement));
-        DistanceEnr.push_back(places.back().distance);
+    d.titre = titreCoupe(LeconEnCours);
+    d.traces = std::move(a.traces);
+    d.vue = garderVue && !Coupe.traces.empty() ? Coupe.vue : vueEntiere(d.traces);
+    Coupe = std::move(d);
+    EnregistrementDeTrace = std::move(a.enregistrementDeTrace);
+    SansDistance = a.sansDistance;
+    SansComposante = a.sansComposante;
+    if (DerniereTrace >= static_cast<int>(Coupe.traces.size()))
+        DerniereTrace = -1;
+    // A new filter or component keeps the traces' places: the arrivals at
+    // hand still hold.
+    const CleArrivees cle = cleArrivees(Coupe.traces);
+    if (Arrivees && Arrivees->generation == Generation && Arrivees->cle == cle) {
+        appliqueArrivees(Coupe, Arrivees->arrivees);
+        ArriveesAJour = true;
+    } else if (!(GenerationLancee == Generation && CalculArrivees.isRunning() && CleLancee == cle)) {
+        invalideArrivees();
     }
-    const int choix = CBComposante->currentIndex();
-    const bool lesTrois = choix == kLesTrois;
-    EnregistrementDeTrace.clear();
-    QStringList sansDistance;
-    QMap<QString, QStringList> sansComposante;  // missing components -> stations
-    for (const RangeeStation& r : rangeesStations(Enregistrements)) {
-        QStringList manque;
-        for (int k = lesTrois ? 0 : choix; k <= (lesTrois ? 2 : choix); ++k) {
-            const int i = r.enregistrements[k];
-            if (i < 0) {
-                manque << QString::fromLatin1(kNomsComposantes[k]);
-                continue;
-            }
-            const Enregistrement& e = Enregistrements[static_cast<std::size_t>(i)];
-            const Placement& place = places[static_cast<std::size_t>(i)];
-            if (!place.distance) {
-                if (!sansDistance.contains(e.station))
-                    sansDistance << e.station;
-                continue;
-            }
-            TraceCoupe t = prepareTrace(e, place, origineParDefaut, filtre);
-            if (lesTrois) {
-                t.composante = QString::fromLatin1(kNomsComposantes[k]);
-                t.rang = k;
-                t.nbRangs = 3;
-            }
-            d.traces.push_back(std::move(t));
-            EnregistrementDeTrace.push_back(i);
-        }
-        if (!manque.isEmpty())
-            sansComposante[manque.join(QStringLiteral(" ni "))] << r.station;
-    }
-    if (ModeleConnu)
-        calculeArrivees(d, Modele);
-    d.vue = garderVue && !Donnees.traces.empty() ? Donnees.vue : vueEntiere(d.traces);
-    Donnees = std::move(d);
-    LEtat->setText(texteEtat(sansDistance, sansComposante));
-    envoieAHodochrone();
+    LEtat->setText(texteEtat(SansDistance, SansComposante));
     redessine();
+}
+
+void TFSismogrammes::invalideArrivees()
+{
+    ++Generation;
+    ArriveesAJour = false;
+    // What the section shows would be another model's: nothing until the new ones.
+    for (TraceCoupe& t : Coupe.traces)
+        t.predites.clear();
+    Coupe.branches.clear();
+    if (isVisible())
+        lanceArrivees();
+}
+
+void TFSismogrammes::lanceArrivees()
+{
+    if (Coupe.traces.empty() || !LeconEnCours.modele()) {
+        ArriveesAJour = Coupe.traces.empty();
+        return;
+    }
+    GenerationLancee = Generation;
+    CleLancee = cleArrivees(Coupe.traces);
+    CalculArrivees.setFuture(QtConcurrent::run(
+        [generation = Generation, cle = CleLancee, modele = LeconEnCours.modele()->exact] {
+            entreeCalcul();
+            return ResultatArrivees{generation, cle, calculeArriveesCoupe(cle, modele)};
+        }));
+}
+
+bool TFSismogrammes::recoitArrivees(const ResultatArrivees& resultat)
+{
+    if (resultat.generation != Generation || (ArriveesAJour && Arrivees && Arrivees->generation == Generation))
+        return false;
+    Arrivees = resultat;
+    if (cleArrivees(Coupe.traces) != resultat.cle)
+        return false;
+    appliqueArrivees(Coupe, resultat.arrivees);
+    ArriveesAJour = true;
+    redessine();
+    if (DerniereTrace >= 0)
+        majTextes(DerniereTrace, DernierePhase);
+    return true;
+}
+
+void TFSismogrammes::attendArrivees()
+{
+    if (ArriveesAJour || Coupe.traces.empty() || !LeconEnCours.modele())
+        return;
+    if (!(GenerationLancee == Generation && CleLancee == cleArrivees(Coupe.traces)
+          && CalculArrivees.future().isValid()))
+        lanceArrivees();
+    CalculArrivees.waitForFinished();
+    recoitArrivees(CalculArrivees.result());
 }
 
 QString TFSismogrammes::texteEtat(const QStringList& sansDistance,
                                   const QMap<QString, QStringList>& sansComposante) const
 {
     QStringList phrases;
-    if (Donnees.filtre.actif) {
+    if (Coupe.filtre.actif) {
         double pasMax = 0;
-        for (const TraceCoupe& t : Donnees.traces)
+        for (const TraceCoupe& t : Coupe.traces)
             pasMax = std::max(pasMax, t.pas);
         // The warning says what the sampling cannot carry; without one, the caption.
-        QString filtre = avertissementFiltre(Donnees.filtre, pasMax);
+        QString filtre = avertissementFiltre(Coupe.filtre, pasMax);
         if (filtre.isEmpty())
-            filtre = texteFiltre(Donnees.filtre, pasMax);
+            filtre = texteFiltre(Coupe.filtre, pasMax);
         if (!filtre.endsWith(QLatin1Char('.')))
             filtre += QLatin1Char('.');
         phrases << filtre;
@@ -489,32 +627,43 @@ QString TFSismogrammes::texteEtat(const QStringList& sansDistance,
     return phrases.join(QLatin1Char(' '));
 }
 
+void TFSismogrammes::majPointesDessinees()
+{
+    Coupe.pointes.clear();
+    for (const PointeEleve& p : LeconEnCours.pointes()) {
+        const auto i = LeconEnCours.indiceDe(p.enregistrement);
+        const auto it = i ? std::find(EnregistrementDeTrace.begin(), EnregistrementDeTrace.end(), *i)
+                          : EnregistrementDeTrace.end();
+        if (it == EnregistrementDeTrace.end())
+            continue;
+        const auto trace = static_cast<std::size_t>(it - EnregistrementDeTrace.begin());
+        Coupe.pointes.push_back({static_cast<int>(trace), p.phase, p.instant - Coupe.traces[trace].origine});
+    }
+}
+
 void TFSismogrammes::redessine()
 {
-    Donnees.pointes.clear();
-    for (const vellaro::Pointe& p : PointesEnr) {
-        const auto it = std::find(EnregistrementDeTrace.begin(), EnregistrementDeTrace.end(), p.trace);
-        if (it != EnregistrementDeTrace.end())
-            Donnees.pointes.push_back({static_cast<int>(it - EnregistrementDeTrace.begin()), p.phase, p.temps});
-    }
-    Trace->setBitmap(dessineCoupe(Trace->size(), Donnees));
+    entreeCalcul();
+    majPointesDessinees();
+    Trace->setBitmap(dessineCoupe(Trace->size(), Coupe));
     Trace->update();
 }
 
 QImage TFSismogrammes::BitmapCopie()
 {
+    attendArrivees();
     redessine();
     return Trace->bitmap();
 }
 
 QByteArray TFSismogrammes::csv() const
 {
-    return csvPointes(Donnees);
+    return csvPointes(Coupe);
 }
 
 void TFSismogrammes::ToutVoir()
 {
-    Donnees.vue = vueEntiere(Donnees.traces);
+    Coupe.vue = vueEntiere(Coupe.traces);
     redessine();
 }
 
@@ -523,61 +672,54 @@ void TFSismogrammes::ChoisitPhase(const QString& phase)
     (phase == QLatin1String("S") ? RBS : RBP)->setChecked(true);
 }
 
-void TFSismogrammes::Pointe(int x, int y)
+void TFSismogrammes::PointeEn(int x, int y)
 {
     const CadreCoupe c = cadre();
-    const auto trace = traceSousY(c, Donnees, y);
+    const auto trace = traceSousY(c, Coupe, y);
     if (!trace || x < c.zone.left() || x > c.zone.right())
         return;
     const QString phase = RBS->isChecked() ? QStringLiteral("S") : QStringLiteral("P");
-    const int enr = EnregistrementDeTrace[static_cast<std::size_t>(*trace)];
-    std::erase_if(PointesEnr, [&](const vellaro::Pointe& p) { return p.trace == enr && p.phase == phase; });
-    PointesEnr.push_back({enr, phase, tempsDuX(c, x)});
-    PointesAExporter = true;
-    redessine();
+    const auto t = static_cast<std::size_t>(*trace);
+    DerniereTrace = *trace;
+    DernierePhase = phase;
+    LeconEnCours.pointe(LeconEnCours.identite(EnregistrementDeTrace[t]), phase,
+                        Coupe.traces[t].origine + tempsDuX(c, x));
     majTextes(*trace, phase);
-    envoieAHodochrone();
 }
 
 void TFSismogrammes::EffacePointe(int x, int y)
 {
     const CadreCoupe c = cadre();
-    const auto trace = traceSousY(c, Donnees, y);
+    const auto trace = traceSousY(c, Coupe, y);
     if (!trace)
         return;
-    const int enr = EnregistrementDeTrace[static_cast<std::size_t>(*trace)];
-    const double t = tempsDuX(c, x);
-    auto proche = PointesEnr.end();
-    for (auto it = PointesEnr.begin(); it != PointesEnr.end(); ++it)
-        if (it->trace == enr && (proche == PointesEnr.end() || std::abs(it->temps - t) < std::abs(proche->temps - t)))
-            proche = it;
-    if (proche == PointesEnr.end())
+    const auto t = static_cast<std::size_t>(*trace);
+    if (!LeconEnCours.effacePointeProche(LeconEnCours.identite(EnregistrementDeTrace[t]),
+                                         Coupe.traces[t].origine + tempsDuX(c, x)))
         return;
-    PointesEnr.erase(proche);
-    PointesAExporter = true;
-    redessine();
     LPointe->clear();
+    DerniereTrace = *trace;
+    DernierePhase.clear();
     majTextes(*trace, QString());
-    envoieAHodochrone();
 }
 
 void TFSismogrammes::majTextes(int trace, const QString& phase)
 {
-    const TraceCoupe& t = Donnees.traces[static_cast<std::size_t>(trace)];
-    const int enr = EnregistrementDeTrace[static_cast<std::size_t>(trace)];
+    const TraceCoupe& t = Coupe.traces[static_cast<std::size_t>(trace)];
+    const std::size_t enr = EnregistrementDeTrace[static_cast<std::size_t>(trace)];
     // P is often read on Z and S on a horizontal: S - P takes the station's
     // picks, those of the record itself first.
-    std::vector<int> station{enr};
+    std::vector<int> station{LeconEnCours.identite(enr)};
     for (const RangeeStation& r : rangees())
-        if (std::find(std::begin(r.enregistrements), std::end(r.enregistrements), enr) != std::end(r.enregistrements))
+        if (std::find(std::begin(r.enregistrements), std::end(r.enregistrements), static_cast<int>(enr))
+            != std::end(r.enregistrements))
             for (int i : r.enregistrements)
-                if (i >= 0 && i != enr)
-                    station.push_back(i);
+                if (i >= 0 && static_cast<std::size_t>(i) != enr)
+                    station.push_back(LeconEnCours.identite(static_cast<std::size_t>(i)));
     auto temps = [&](const QString& p) -> std::optional<double> {
-        for (int i : station)
-            for (const vellaro::Pointe& pt : PointesEnr)
-                if (pt.trace == i && pt.phase == p)
-                    return pt.temps;
+        for (int id : station)
+            if (const auto instant = LeconEnCours.instantPointe(id, p))
+                return *instant - t.origine;
         return std::nullopt;
     };
     const auto tp = temps(QStringLiteral("P"));
@@ -592,9 +734,10 @@ void TFSismogrammes::majTextes(int trace, const QString& phase)
     const double delai = *ts - *tp;
     QString texte = QStringLiteral("%1 : S − P mesuré %2").arg(t.station.section(QLatin1Char(' '), 0, 0),
                                                               texteDuree(delai));
-    if (!modeleAOndesS(Modele))
+    const std::optional<ModeleEnUsage>& modele = LeconEnCours.modele();
+    if (!modele || !modeleAOndesS(modele->exact))
         texte += QStringLiteral(" ; le modèle n'a pas de célérités S : pas de distance");
-    else if (const auto d = distanceParSMoinsP(Modele, t.profondeur, delai))
+    else if (const auto d = distanceParSMoinsP(modele->exact, t.profondeur, delai))
         texte += QStringLiteral(" ; le modèle donne ce retard à %1 ° (%2 km) ; %3 %4 °")
                      .arg(formatDecimales(*d, 1), QString::number(std::lround(*d * M_PI / 180 * kRT)),
                           t.distanceDuFichier ? QStringLiteral("distance du fichier")
@@ -603,20 +746,6 @@ void TFSismogrammes::majTextes(int trace, const QString& phase)
     else
         texte += QStringLiteral(" ; aucune distance du modèle ne donne ce retard");
     LSMoinsP->setText(texte);
-}
-
-void TFSismogrammes::envoieAHodochrone()
-{
-    if (!fenetres().FHodochrone)
-        return;
-    // Every pick of the section, on a trace shown or not: it belongs to its record.
-    std::vector<TempsMesure> mesures;
-    for (const vellaro::Pointe& p : PointesEnr) {
-        const auto i = static_cast<std::size_t>(p.trace);
-        if (i < DistanceEnr.size() && DistanceEnr[i])
-            mesures.push_back({*DistanceEnr[i], p.temps, p.phase});
-    }
-    fenetres().FHodochrone->NouveauxTempsMesures(mesures);
 }
 
 bool TFSismogrammes::eventFilter(QObject* watched, QEvent* event)
@@ -632,7 +761,7 @@ bool TFSismogrammes::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         const double centre = tempsDuX(cadre(), w->position().x());
-        Donnees.vue = zoomeVue(Donnees.vue, centre, w->angleDelta().y() > 0 ? 0.8 : 1.25);
+        Coupe.vue = zoomeVue(Coupe.vue, centre, w->angleDelta().y() > 0 ? 0.8 : 1.25);
         redessine();
         return true;
     }
@@ -645,7 +774,7 @@ bool TFSismogrammes::eventFilter(QObject* watched, QEvent* event)
         }
         if (m->button() == Qt::LeftButton) {
             Glisse = m->position().toPoint();
-            GlisseDebut = Donnees.vue.tDebut;
+            GlisseDebut = Coupe.vue.tDebut;
         }
         return true;
     }
@@ -655,9 +784,9 @@ bool TFSismogrammes::eventFilter(QObject* watched, QEvent* event)
             && std::abs(m->position().x() - Glisse->x()) > 3) {
             const CadreCoupe c = cadre();
             const double parPixel = (c.vue.tFin - c.vue.tDebut) / c.zone.width();
-            const double largeur = Donnees.vue.tFin - Donnees.vue.tDebut;
-            Donnees.vue.tDebut = GlisseDebut - (m->position().x() - Glisse->x()) * parPixel;
-            Donnees.vue.tFin = Donnees.vue.tDebut + largeur;
+            const double largeur = Coupe.vue.tFin - Coupe.vue.tDebut;
+            Coupe.vue.tDebut = GlisseDebut - (m->position().x() - Glisse->x()) * parPixel;
+            Coupe.vue.tFin = Coupe.vue.tDebut + largeur;
             Glisse->setY(-1000000);  // a drag, not a click
             redessine();
         }
@@ -669,7 +798,7 @@ bool TFSismogrammes::eventFilter(QObject* watched, QEvent* event)
             const bool clic = Glisse->y() != -1000000;
             Glisse.reset();
             if (clic)
-                Pointe(m->position().toPoint().x(), m->position().toPoint().y());
+                PointeEn(m->position().toPoint().x(), m->position().toPoint().y());
         }
         return true;
     }
@@ -702,6 +831,9 @@ void TFSismogrammes::showEvent(QShowEvent* event)
         Placee = true;
     }
     QMainWindow::showEvent(event);
+    // Hidden, the window computed nothing: the arrivals of today's model now.
+    if (!ArriveesAJour && !(GenerationLancee == Generation && CalculArrivees.isRunning()))
+        lanceArrivees();
     redessine();
     emit visibiliteChangee(true);
 }
@@ -781,7 +913,8 @@ void TFSismogrammes::MEvenementClick()
         return b;
     };
     // The event set, else the one the records carry: never the epoch's zero.
-    const std::optional<vellaro::Evenement> propose = evenementPropose(Evenement, Enregistrements);
+    const std::optional<vellaro::Evenement> propose =
+        evenementPropose(LeconEnCours.evenement(), LeconEnCours.enregistrements());
     const vellaro::Evenement e = propose.value_or(vellaro::Evenement{});
     auto* lat = reel("ELatitude", -90, 90, e.latitude, QStringLiteral(" °"));
     auto* lon = reel("ELongitude", -180, 360, e.longitude, QStringLiteral(" °"));
@@ -816,7 +949,7 @@ void TFSismogrammes::MEvenementClick()
 void TFSismogrammes::MExporterClick()
 {
     if (exporteTemps(this, csv(), QStringLiteral("Exporter les pointés")))
-        PointesAExporter = false;
+        LeconEnCours.marquePointesExportees();
 }
 
 void TFSismogrammes::MEnregistrerClick()

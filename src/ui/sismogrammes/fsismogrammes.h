@@ -4,9 +4,10 @@
 // section, the model's arrivals drawn on them, and the pupil's picks, which
 // belong to the section and go with it.
 
-#include "core/sismo/coupe.h"
+#include "core/lecon/assemblage.h"
 #include "ui/widgets/imageview.h"
 
+#include <QFutureWatcher>
 #include <QMainWindow>
 #include <QMap>
 #include <functional>
@@ -20,11 +21,29 @@ class QPushButton;
 class QLabel;
 class QRadioButton;
 class QMenu;
+class QProgressBar;
+
+// What one background computation of the arrivals hands back; `generation`
+// says which request it answers.
+struct ResultatArrivees {
+    int generation = 0;
+    vellaro::CleArrivees cle;
+    vellaro::ArriveesCoupe arrivees;
+};
+
+// What one background read of record files hands back.
+struct LectureSismogrammes {
+    std::vector<vellaro::Enregistrement> lus;
+    QStringList refus;
+};
 
 class TFSismogrammes : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFSismogrammes(QWidget* parent = nullptr);
+    // The records, the stations, the event and the picks belong to the
+    // lesson; the window shows them and changes them through it.
+    explicit TFSismogrammes(vellaro::Lecon& lecon, QWidget* parent = nullptr);
+    ~TFSismogrammes() override;
 
     // --- Controls -------------------------------------------------------
     QWidget* Client = nullptr;
@@ -44,6 +63,8 @@ public:
     QLabel* LPointe = nullptr;             // the last pick, against the model
     QLabel* LSMoinsP = nullptr;            // S - P and the model's distance
     QLabel* LEtat = nullptr;               // records without distance...
+    QProgressBar* Progression = nullptr;   // files being read
+    QPushButton* BAnnuler = nullptr;       // stops the reading
 
     QMenu* Fichier = nullptr;
     QAction* MOuvrir = nullptr;
@@ -68,12 +89,21 @@ public:
 
     // --- Operations -----------------------------------------------------
     enum class Ouverture { Remplace, Ajoute };
-    // Loads the files into a new section, or adds them to this one. Each file
+    // Reads the files in the background, with a progress bar and "Annuler",
+    // then puts them in a new section or adds them to this one. Each file
     // refused says why, and so do records of another earthquake than the
-    // section's; when nothing is read the section stays. Returns the number of
-    // records loaded.
+    // section's; when nothing is read the section stays.
+    void ChargeFichiers(const QStringList& noms, Ouverture mode = Ouverture::Remplace);
+    // The same, waiting for the end of the reading: the number of records loaded.
     int OuvreFichiers(const QStringList& noms, Ouverture mode = Ouverture::Remplace);
-    // Opens the shipped example `indice` (exemplesSismogrammes) and shows the window.
+    bool chargementEnCours() const;
+    void AnnuleChargement();
+    // Waits for the reading under way, if any; the number of records it loaded.
+    int attendChargement();
+    // Shows the window and loads the shipped example `indice`
+    // (exemplesSismogrammes) in the background; false when it is missing.
+    bool ChargeExemple(int indice);
+    // The same, waiting for the end of the reading.
     bool OuvreExemple(int indice);
     // An empty section: no records, no picks.
     void NouvelleCoupe();
@@ -82,9 +112,8 @@ public:
     bool AccepteDePerdreLesPointes();
     bool ChargeStations(const QString& nom);
     void AppliqueEvenement(const std::optional<vellaro::Evenement>& evenement);
-    void NouveauModele(const vellaro::ModeleExact& modele, const QString& nom);
     // The pick of the current phase on the trace under row y, at column x.
-    void Pointe(int x, int y);
+    void PointeEn(int x, int y);
     void EffacePointe(int x, int y);
     void ChoisitPhase(const QString& phase);
     void ToutVoir();
@@ -93,10 +122,15 @@ public:
     double gain() const;
 
     // Records behind each trace drawn, and the station rows of the section.
-    const std::vector<int>& enregistrementsTraces() const { return EnregistrementDeTrace; }
-    const std::vector<vellaro::Enregistrement>& enregistrements() const { return Enregistrements; }
+    const std::vector<std::size_t>& enregistrementsTraces() const { return EnregistrementDeTrace; }
+    const std::vector<vellaro::Enregistrement>& enregistrements() const;
     std::vector<vellaro::RangeeStation> rangees() const;
-    const vellaro::DonneesCoupe& donnees() const { return Donnees; }
+    const vellaro::DonneesCoupe& donnees() const { return Coupe; }
+    // The model's arrivals are computed in the background, only while the
+    // window shows; true when the section holds those of the model in use.
+    bool arriveesAJour() const { return ArriveesAJour; }
+    // Waits for them (copies, prints, tests).
+    void attendArrivees();
     vellaro::CadreCoupe cadre() const;
     QImage BitmapCopie();
     QByteArray csv() const;
@@ -131,22 +165,38 @@ private:
     void reconstruit(bool garderVue);
     void redessine();
     void majTextes(int trace, const QString& phase);
-    void envoieAHodochrone();
+    void majPointesDessinees();
+    void integreLecture(LectureSismogrammes lecture, Ouverture mode);
+    void finChargement();
+    // The arrivals no longer match the model or the traces: ask again.
+    void invalideArrivees();
+    void lanceArrivees();
+    bool recoitArrivees(const ResultatArrivees& resultat);
 
-    std::vector<vellaro::Enregistrement> Enregistrements;
-    std::vector<vellaro::Station> Stations;
-    std::optional<vellaro::Evenement> Evenement;
-    vellaro::ModeleExact Modele;
-    bool ModeleConnu = false;
-    QString NomModele;
-    vellaro::DonneesCoupe Donnees;
-    std::vector<int> EnregistrementDeTrace;
-    std::vector<std::optional<double>> DistanceEnr;  // by record, shown or not
+    vellaro::Lecon& LeconEnCours;
+    vellaro::DonneesCoupe Coupe;
+    QStringList SansDistance;
+    QMap<QString, QStringList> SansComposante;
+    std::vector<std::size_t> EnregistrementDeTrace;
     int PasGain = 0;
-    bool PointesAExporter = false;  // picks changed since the last export
     bool Placee = false;
-    // Picks keyed by record, so that they survive a rebuild of the traces.
-    std::vector<vellaro::Pointe> PointesEnr;
     std::optional<QPoint> Glisse;
     double GlisseDebut = 0;
+    // The last pick's trace and phase, whose read-out follows the arrivals.
+    int DerniereTrace = -1;
+    QString DernierePhase;
+
+    // Each change of model or of the traces' places is a new generation; a
+    // result of an older one is dropped.
+    QFutureWatcher<ResultatArrivees> CalculArrivees;
+    int Generation = 0;
+    int GenerationLancee = -1;
+    vellaro::CleArrivees CleLancee;
+    bool ArriveesAJour = false;
+    std::optional<ResultatArrivees> Arrivees;  // the last received
+
+    QFutureWatcher<LectureSismogrammes> Chargement;
+    Ouverture ModeChargement = Ouverture::Remplace;
+    bool ChargementATraiter = false;
+    int DernierChargement = 0;  // records the last reading loaded
 };

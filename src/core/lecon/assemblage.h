@@ -1,0 +1,38 @@
+#pragma once
+
+// The traces of the record section from the lesson's records: one rule for
+// the window and for `vellaro-cli render sismogrammes`.
+
+#include "core/lecon/lecon.h"
+#include "core/sismo/coupe.h"
+
+#include <QMap>
+#include <QStringList>
+
+namespace vellaro {
+
+// The component box's entries: Z, N, E, then the three together.
+constexpr int kLesTroisComposantes = 3;
+
+struct CoupeAssemblee {
+    std::vector<TraceCoupe> traces;
+    std::vector<std::size_t> enregistrementDeTrace;  // index of each trace's record
+    QStringList sansDistance;                        // stations that cannot be placed
+    QMap<QString, QStringList> sansComposante;       // missing components -> stations
+};
+
+CoupeAssemblee assembleCoupe(const Lecon& lecon, int composante, const FiltreBande& filtre);
+
+// The arrivals of the model at every trace's distance and depth, and the
+// branches for the curves: what the background computation hands back.
+struct ArriveesCoupe {
+    std::vector<std::vector<ArriveePhase>> predites;  // by trace
+    std::vector<std::pair<QString, std::vector<std::vector<QPointF>>>> branches;
+};
+// Where a section's arrivals are to be computed: each trace's distance and depth.
+using CleArrivees = std::vector<std::pair<double, double>>;
+CleArrivees cleArrivees(const std::vector<TraceCoupe>& traces);
+ArriveesCoupe calculeArriveesCoupe(const CleArrivees& cle, const ModeleExact& modele);
+void appliqueArrivees(DonneesCoupe& d, const ArriveesCoupe& a);
+
+} // namespace vellaro

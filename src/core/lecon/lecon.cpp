@@ -1,0 +1,148 @@
+#include "core/lecon/lecon.h"
+
+#include "core/sismo/seisme.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellaro {
+
+Lecon::Lecon(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void Lecon::fixeModele(const ModeleEnUsage& modele)
+{
+    if (Modele && Modele->exact == modele.exact && Modele->nom == modele.nom && Modele->table == modele.table
+        && Modele->tableS == modele.tableS)
+        return;
+    Modele = modele;
+    emit modeleChange();
+}
+
+const std::optional<TraceFaisceau>& Lecon::trace(Onde onde) const
+{
+    return onde == Onde::S ? TraceS : TraceP;
+}
+
+void Lecon::fixeTrace(Onde onde, std::vector<std::int32_t> tempsParc, int nbRais)
+{
+    (onde == Onde::S ? TraceS : TraceP) =
+        TraceFaisceau{std::move(tempsParc), nbRais, Modele ? Modele->exact : ModeleExact{}};
+    emit traceChange(onde);
+}
+
+std::optional<std::size_t> Lecon::indiceDe(int identite) const
+{
+    const auto it = std::find(Identites.begin(), Identites.end(), identite);
+    if (it == Identites.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(it - Identites.begin());
+}
+
+void Lecon::videPointes()
+{
+    const bool avait = !Pointes.empty();
+    Pointes.clear();
+    PointesAExporter = false;
+    if (avait)
+        emit pointesChangees();
+}
+
+void Lecon::remplaceEnregistrements(std::vector<Enregistrement> enrs)
+{
+    Enregistrements.clear();
+    Identites.clear();
+    ajouteEnregistrements(std::move(enrs));
+    videPointes();
+}
+
+void Lecon::ajouteEnregistrements(std::vector<Enregistrement> enrs)
+{
+    for (Enregistrement& e : enrs) {
+        Enregistrements.push_back(std::move(e));
+        Identites.push_back(ProchaineIdentite++);
+    }
+    emit enregistrementsChanges();
+}
+
+void Lecon::videCoupe()
+{
+    remplaceEnregistrements({});
+}
+
+void Lecon::fixeStations(std::vector<Station> stations)
+{
+    Stations = std::move(stations);
+    emit stationsChangees();
+}
+
+void Lecon::fixeEvenement(const std::optional<Evenement>& evenement)
+{
+    EvenementConnu = evenement;
+    emit evenementChange();
+}
+
+Placement Lecon::placement(std::size_t indice) const
+{
+    return placeEnregistrement(Enregistrements[indice], Stations, EvenementConnu);
+}
+
+double Lecon::origineParDefaut() const
+{
+    return seismeDe(Enregistrements).debut.value_or(0);
+}
+
+double Lecon::origineDe(std::size_t indice) const
+{
+    return placement(indice).origine.value_or(origineParDefaut());
+}
+
+void Lecon::pointe(int enregistrement, const QString& phase, double instant)
+{
+    std::erase_if(Pointes, [&](const PointeEleve& p) { return p.enregistrement == enregistrement && p.phase == phase; });
+    Pointes.push_back({enregistrement, phase, instant});
+    PointesAExporter = true;
+    emit pointesChangees();
+}
+
+bool Lecon::effacePointeProche(int enregistrement, double instant)
+{
+    auto proche = Pointes.end();
+    for (auto it = Pointes.begin(); it != Pointes.end(); ++it)
+        if (it->enregistrement == enregistrement
+            && (proche == Pointes.end() || std::abs(it->instant - instant) < std::abs(proche->instant - instant)))
+            proche = it;
+    if (proche == Pointes.end())
+        return false;
+    Pointes.erase(proche);
+    PointesAExporter = true;
+    emit pointesChangees();
+    return true;
+}
+
+std::optional<double> Lecon::instantPointe(int enregistrement, const QString& phase) const
+{
+    for (const PointeEleve& p : Pointes)
+        if (p.enregistrement == enregistrement && p.phase == phase)
+            return p.instant;
+    return std::nullopt;
+}
+
+std::vector<TempsMesure> Lecon::tempsMesures() const
+{
+    std::vector<TempsMesure> mesures;
+    const double parDefaut = origineParDefaut();
+    for (const PointeEleve& p : Pointes) {
+        const auto i = indiceDe(p.enregistrement);
+        if (!i)
+            continue;
+        const Placement place = placement(*i);
+        if (place.distance)
+            mesures.push_back({*place.distance, p.instant - place.origine.value_or(parDefaut), p.phase});
+    }
+    return mesures;
+}
+
+} // namespace vellaro
