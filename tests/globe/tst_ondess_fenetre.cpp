@@ -142,6 +142,7 @@ void TstOndesSFenetre::menuSelonLeModele_data()
     QTest::newRow("texte à S illisible") << "illisible.txt" << false;
     QTest::newRow("table .sgv") << "table.sgv" << false;
     QTest::newRow("cliqué sur le graphe") << "clic" << false;
+    QTest::newRow("chargé pendant la saisie puis cliqué") << "saisie" << false;
     QTest::newRow("ak135") << "ak135" << true;
 }
 
@@ -164,6 +165,14 @@ void TstOndesSFenetre::menuSelonLeModele()
         charge(dossier.filePath("avecS.txt"));
         QVERIFY(f()->RaisS->isEnabled());
         f()->DefModClick();
+        f()->grapheMouseDown(Qt::LeftButton, 60, 40);
+        f()->BOKModClick();
+    } else if (modele == "saisie") {
+        // The pupil is entering a model, loads a file with S, then clicks:
+        // the S table described the file, not the clicked row.
+        ecrit("avecS.txt", "0 6.0 3.5\n100 8.0 4.5\n6370 10.0 5.0\n");
+        f()->DefModClick();
+        charge(dossier.filePath("avecS.txt"));
         f()->grapheMouseDown(Qt::LeftButton, 60, 40);
         f()->BOKModClick();
     } else if (modele == "table.sgv") {

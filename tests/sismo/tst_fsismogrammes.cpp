@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -100,6 +101,33 @@ QByteArray sacA(double distance, const char* station)
     return fabrique::sac(calme(), 0.05f, h, false);
 }
 
+// A record that neither its file nor the station file can place.
+QByteArray sacSansDistance(const char* station)
+{
+    fabrique::EnteteSac h;
+    h.entiers = {{fabrique::kNzyear, 2024}, {fabrique::kNzjday, 61}, {fabrique::kNzhour, 12},
+                 {fabrique::kNzmin, 0}, {fabrique::kNzsec, 0}, {fabrique::kNzmsec, 0}};
+    h.reels = {{fabrique::kB, 0.0f}, {fabrique::kO, 0.0f}};
+    h.textes = {{fabrique::kKstnm, station}, {fabrique::kKcmpnm, "BHZ"}};
+    return fabrique::sac(calme(), 0.05f, h, false);
+}
+
+// A sphere of one velocity, P and S: its rays are straight chords.
+ModeleExact boule(double vp)
+{
+    ModeleExact m;
+    m.points = {{0, vp, vp / 1.8}, {6370, vp, vp / 1.8}};
+    return m;
+}
+
+// P from a focus 10 km deep to a station 30° away in that sphere: the chord
+// between radii 6360 and 6370 km, run at vp.
+double pDansLaBoule(double vp)
+{
+    const double r1 = 6360, r2 = 6370, angle = 30 * M_PI / 180;
+    return std::sqrt(r1 * r1 + r2 * r2 - 2 * r1 * r2 * std::cos(angle)) / vp;
+}
+
 } // namespace
 
 class TstFSismogrammes : public QObject {
@@ -121,6 +149,9 @@ private slots:
     void filtreSansEffet();
     void uneLigneParStation();
     void pointesGardeesSansAccord();
+    void pointeSurLaTraceCliquee();
+    void arriveesEnArrierePlan();
+    void lectureAnnulee();
 
 private:
     QStringList erreurs;
@@ -612,6 +643,93 @@ void TstFSismogrammes::pointesGardeesSansAccord()
     QVERIFY(!s->isVisible());
     QVERIFY(!f->AfSismogrammes->isChecked());
     reponse = true;
+}
+
+// A record that cannot be placed, read first, must not move the picks: a
+// click picks the trace under the pointer, and a second P replaces the first.
+void TstFSismogrammes::pointeSurLaTraceCliquee()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    reponse = true;
+    s->CBComposante->setCurrentIndex(0);
+    s->RBP->setChecked(true);
+    QVERIFY(fabrique::ecrit(dossier.filePath("Z.sac"), sacSansDistance("ZZZ")));
+    QCOMPARE(s->OuvreFichiers({dossier.filePath("Z.sac"), dossier.filePath("A.sac"), dossier.filePath("B.sac")}), 3);
+    s->resize(1000, 700);
+    s->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    QCOMPARE(s->donnees().traces.size(), std::size_t{2});
+    const auto b = traceDe(s, QStringLiteral("BBB BHZ"));
+    QVERIFY(b);
+    const CadreCoupe c = s->cadre();
+    const int y = static_cast<int>(std::lround(yDeTrace(c, s->donnees(), *b)));
+    for (double t : {300.0, 320.0})
+        QTest::mouseClick(s->Trace, Qt::LeftButton, {}, QPoint(static_cast<int>(std::lround(xDuTemps(c, t))), y));
+    QCOMPARE(s->donnees().pointes.size(), std::size_t{1});
+    QCOMPARE(s->donnees().pointes[0].trace, *b);
+    const double parPixel = (c.vue.tFin - c.vue.tDebut) / c.zone.width();
+    QVERIFY(std::abs(s->donnees().pointes[0].temps - 320) <= parPixel);
+    const Lecon& lecon = fenetres().Form1->lecon();
+    QCOMPARE(lecon.pointes().size(), std::size_t{1});
+    QCOMPARE(lecon.enregistrements()[*lecon.indiceDe(lecon.pointes()[0].enregistrement)].station,
+             QStringLiteral("BBB"));
+    QVERIFY(s->LPointe->text().startsWith(QStringLiteral("BBB BHZ : P mesuré 5 min 20 s")));
+}
+
+// The arrivals are computed off the GUI thread, only while the window shows,
+// and a result of a model already replaced is dropped.
+void TstFSismogrammes::arriveesEnArrierePlan()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    reponse = true;
+    QCOMPARE(s->OuvreFichiers({dossier.filePath("A.sac")}), 1);
+    s->hide();
+    modeleEnUsage(boule(10), QStringLiteral("boule à 10 km/s"));
+    QVERIFY(!s->arriveesAJour());
+    QTest::qWait(300);
+    QVERIFY(!s->arriveesAJour());  // hidden: nothing computed
+    s->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    QTRY_VERIFY(s->arriveesAJour());
+    auto p = tempsModele(s->donnees().traces[0], QStringLiteral("P"));
+    QVERIFY(p && std::abs(*p - pDansLaBoule(10)) < 0.05);
+
+    // Two models in a row, the first still computing: the section shows the second's.
+    modeleEnUsage(ak135, QStringLiteral("ak135"));
+    modeleEnUsage(boule(8), QStringLiteral("boule à 8 km/s"));
+    QVERIFY(!s->arriveesAJour());
+    QVERIFY(!tempsModele(s->donnees().traces[0], QStringLiteral("P")));  // no stale ticks meanwhile
+    QTRY_VERIFY(s->arriveesAJour());
+    QTest::qWait(200);  // whatever the first computation hands back later
+    p = tempsModele(s->donnees().traces[0], QStringLiteral("P"));
+    QVERIFY2(p && std::abs(*p - pDansLaBoule(8)) < 0.05, qPrintable(QString::number(p.value_or(-1))));
+    QVERIFY(s->donnees().titre.contains(QStringLiteral("boule à 8 km/s")));
+    modeleEnUsage(ak135, QStringLiteral("ak135"));
+}
+
+// Reading shows its progress and can be stopped; a stopped reading leaves
+// the section as it was.
+void TstFSismogrammes::lectureAnnulee()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    s->show();
+    const std::size_t avant = s->enregistrements().size();
+    QStringList beaucoup;
+    for (int i = 0; i < 3000; ++i)
+        beaucoup << dossier.filePath("A.sac");
+    erreurs.clear();
+    s->ChargeFichiers(beaucoup, TFSismogrammes::Ouverture::Ajoute);
+    QVERIFY(s->chargementEnCours());
+    QVERIFY(s->Progression->isVisible());
+    QCOMPARE(s->Progression->maximum(), 3000);
+    QTest::mouseClick(s->BAnnuler, Qt::LeftButton);
+    QCOMPARE(s->attendChargement(), 0);
+    QVERIFY(!s->chargementEnCours());
+    QCOMPARE(s->enregistrements().size(), avant);
+    QVERIFY(!s->Progression->isVisible());
+    QVERIFY(!s->BAnnuler->isVisible());
+    QVERIFY(s->LEtat->text().contains(QStringLiteral("Lecture annulée")));
+    QVERIFY(erreurs.isEmpty());
 }
 
 QTEST_MAIN(TstFSismogrammes)
