@@ -12,6 +12,7 @@
 #include "core/model/modeleterre.h"
 #include "core/globe/courbeexacte.h"
 #include "ui/output/dialoguesortie.h"
+#include "ui/output/itemscommuns.h"
 #include "ui/output/sortie.h"
 
 #include <QAction>
@@ -127,20 +128,15 @@ TFHodochrone::TFHodochrone(Lecon& lecon, QWidget* parent)
         return vellaro::ajouteItem(bar, this, name, caption, handler);
     };
     // The same keys as the other drawing windows.
-    MFermer = item("MFermer", QStringLiteral("&Fermer"), &TFHodochrone::MFermerClick);
-    MFermer->setShortcut(Qt::CTRL | Qt::Key_W);
-    MCopier = item("MCopier", QStringLiteral("&Copier"), [this] { MCopierClick(MCopier); });
-    MCopier->setData(0);
-    MCopier->setShortcut(Qt::CTRL | Qt::Key_C);
-    MImprimer = item("MImprimer", QStringLiteral("&Imprimer"), [this] { MCopierClick(MImprimer); });
-    MImprimer->setData(1);
-    MImprimer->setShortcut(Qt::CTRL | Qt::Key_P);
+    const auto image = [this] { return BitmapCopie(); };
+    MFermer = itemFermer(bar, this, "MFermer", QStringLiteral("&Fermer"));
+    MCopier = itemImage(bar, this, "MCopier", QStringLiteral("&Copier"), false, image);
+    MImprimer = itemImage(bar, this, "MImprimer", QStringLiteral("&Imprimer"), true, image);
     MEnregistrer = item("MEnregistrer", QStringLiteral("&Enregistrer l'image…"),
                         &TFHodochrone::MEnregistrerClick);
     MExporter = item("MExporter", QStringLiteral("E&xporter les temps…"),
                      &TFHodochrone::MExporterClick);
-    MInfo = item("MInfo", QStringLiteral("I&nformation"), &TFHodochrone::MInfoClick);
-    MInfo->setShortcut(Qt::Key_F1);
+    MInfo = itemInformation(bar, this, "MInfo", QStringLiteral("I&nformation"), 4);
     vellaro::donnePrioriteAuxRaccourcis();
 
     connect(CBReference, &QCheckBox::toggled, this, &TFHodochrone::CBReferenceClick);
@@ -389,16 +385,6 @@ QByteArray TFHodochrone::csv()
     return csvTemps(d, NomModele, d.tempsTrace.empty() ? 0 : NbRais, Profondeur->value());
 }
 
-void TFHodochrone::MFermerClick()
-{
-    close();
-}
-
-void TFHodochrone::MCopierClick(QAction* Sender)
-{
-    copieOuImprime(BitmapCopie(), Sender->data().toInt());
-}
-
 void TFHodochrone::MEnregistrerClick()
 {
     enregistreImage(this, BitmapCopie());
@@ -409,13 +395,6 @@ void TFHodochrone::MExporterClick()
     exporteTemps(this, csv());
 }
 
-void TFHodochrone::MInfoClick()
-{
-    if (fenetres().Info_b && fenetres().Info_b->Affiche(4)) {
-        fenetres().Info_b->show();
-        fenetres().Info_b->raise();
-    }
-}
 
 void TFHodochrone::CBReferenceClick()
 {

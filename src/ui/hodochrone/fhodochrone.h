@@ -91,11 +91,8 @@ public:
     int generationCourante() const { return Generation; }
 
     // --- Handlers -------------------------------------------------------
-    void MFermerClick();
-    void MCopierClick(QAction* Sender);
     void MEnregistrerClick();
     void MExporterClick();
-    void MInfoClick();
     void CBReferenceClick();
     void FamillesClick();
     void ProfondeurChange();

@@ -193,26 +193,8 @@ void TFormDetSurf::SurfGlobeMouseLeave()
     EtiquetteMobile->hide();
 }
 
-void TFormDetSurf::MFermerClick()
-{
-    // Only hides the window; a running trace goes on on the hidden view.
-    close();
-}
-
 QImage TFormDetSurf::BitmapCopie()
 {
     return vellaro::instantaneZoneClient(this, Client, 1200, 410);
 }
 
-void TFormDetSurf::MCopierClick(QAction* Sender)
-{
-    vellaro::copieOuImprime(BitmapCopie(), Sender->data().toInt());
-}
-
-void TFormDetSurf::MInfoClick()
-{
-    if (fenetres().Info_b->Affiche(3)) {
-        fenetres().Info_b->show();
-        fenetres().Info_b->raise();
-    }
-}

@@ -91,11 +91,8 @@ public:
     void NombreTracesChange();
     void SurfGlobeMouseMove(Qt::MouseButtons buttons, int X, int Y);
     void SurfGlobeMouseLeave();
-    void MFermerClick();
-    void MCopierClick(QAction* Sender);
     // The client area below the menu, 1190 x 386 as designed.
     QImage BitmapCopie();
-    void MInfoClick();
     // Escape: the running trace stops where it is, its picture kept.
     void ArreteTrace();
 

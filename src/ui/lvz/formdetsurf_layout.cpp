@@ -7,6 +7,7 @@
 #include "ui/widgets/panel.h"
 #include "ui/widgets/window.h"
 #include "ui/output/dialoguesortie.h"
+#include "ui/output/itemscommuns.h"
 #include "core/lvz/reglageslvz.h"
 
 #include <QLabel>
@@ -138,17 +139,12 @@ void TFormDetSurf::creeMenu()
     auto item = [this, bar](const char* name, const QString& caption, auto handler) {
         return vellaro::ajouteItem(bar, this, name, caption, handler);
     };
-    MFermer = item("MFermer", QStringLiteral("&Fermer"), &TFormDetSurf::MFermerClick);
-    MFermer->setShortcut(Qt::CTRL | Qt::Key_W);
-    MCopier = item("MCopier", QStringLiteral("&Copier"), [this] { MCopierClick(MCopier); });
-    MCopier->setData(0);
-    MCopier->setShortcut(Qt::CTRL | Qt::Key_C);
-    MImprimer = item("MImprimer", QStringLiteral("&Imprimer"),
-                     [this] { MCopierClick(MImprimer); });
-    MImprimer->setData(1);
-    MImprimer->setShortcut(Qt::CTRL | Qt::Key_P);
+    const auto image = [this] { return BitmapCopie(); };
+    // Closing only hides the window; a running trace goes on on the hidden view.
+    MFermer = vellaro::itemFermer(bar, this, "MFermer", QStringLiteral("&Fermer"));
+    MCopier = vellaro::itemImage(bar, this, "MCopier", QStringLiteral("&Copier"), false, image);
+    MImprimer = vellaro::itemImage(bar, this, "MImprimer", QStringLiteral("&Imprimer"), true, image);
     MEnregistrer = item("MEnregistrer", QStringLiteral("&Enregistrer l'image…"),
                         [this] { vellaro::enregistreImage(this, BitmapCopie()); });
-    MInfo = item("MInfo", QStringLiteral("I&nformation"), &TFormDetSurf::MInfoClick);
-    MInfo->setShortcut(Qt::Key_F1);
+    MInfo = vellaro::itemInformation(bar, this, "MInfo", QStringLiteral("I&nformation"), 3);
 }

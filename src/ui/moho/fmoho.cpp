@@ -15,6 +15,7 @@
 #include "core/raster/draw.h"
 #include "core/raster/peintresegments.h"
 #include "ui/output/instantane_fenetre.h"
+#include "ui/output/itemscommuns.h"
 #include "ui/output/sortie.h"
 
 #include <QCheckBox>
@@ -236,28 +237,16 @@ void TFMoho::VitTraceChange()
     NbCycles = vellaro::valeurEntiere(VitTrace, 1);
 }
 
-void TFMoho::FermerClick()
-{
-    close();
-}
-
 QImage TFMoho::BitmapCopie()
 {
     return vellaro::instantaneZoneClient(this, Client, 1013, 488);
 }
 
-void TFMoho::CopierClick(QAction* Sender)
-{
-    vellaro::copieOuImprime(BitmapCopie(), Sender->data().toInt());
-}
-
 void TFMoho::MInfoClick()
 {
-    TInfo_b* info = vellaro::fenetres().Info_b;
-    vellaro::centreCadreSurEcran(info, this);
-    if (!info->Affiche(2))
-        return;
-    vellaro::metDevant(info);
+    // Centred on the screen of this window, which covers the main window.
+    vellaro::centreCadreSurEcran(vellaro::fenetres().Info_b, this);
+    vellaro::montreInformation(2);
 }
 
 void TFMoho::placeLaPremiereFois(const QWidget* principale)

@@ -97,8 +97,6 @@ public:
     void TAClick();
     void StopClick();
     void VitTraceChange();
-    void FermerClick();
-    void CopierClick(QAction* Sender);
     // The client area below the menu, scale bars included, 1003 x 464 as designed.
     QImage BitmapCopie();
     void MInfoClick();

@@ -11,6 +11,7 @@
 #include "core/moho/calculmoho.h"
 #include "core/raster/draw.h"
 #include "ui/output/dialoguesortie.h"
+#include "ui/output/itemscommuns.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -226,20 +227,13 @@ void TFMoho::creeControles()
 void TFMoho::creeMenu()
 {
     QMenuBar* menu = menuBar();
-    Fermer = menu->addAction(QStringLiteral("&Fermer"));
-    Fermer->setShortcut(Qt::CTRL | Qt::Key_W);
-    Copier = menu->addAction(QStringLiteral("&Copier"));
-    Copier->setData(0);
-    Copier->setShortcut(Qt::CTRL | Qt::Key_C);
-    Imprimer = menu->addAction(QStringLiteral("&Imprimer"));
-    Imprimer->setData(1);
-    Imprimer->setShortcut(Qt::CTRL | Qt::Key_P);
+    const auto image = [this] { return BitmapCopie(); };
+    Fermer = vellaro::itemFermer(menu, this, "Fermer", QStringLiteral("&Fermer"));
+    Copier = vellaro::itemImage(menu, this, "Copier", QStringLiteral("&Copier"), false, image);
+    Imprimer = vellaro::itemImage(menu, this, "Imprimer", QStringLiteral("&Imprimer"), true, image);
     Enregistrer = menu->addAction(QStringLiteral("&Enregistrer l'image…"));
     MInfo = menu->addAction(QStringLiteral("I&nformation"));
     MInfo->setShortcut(Qt::Key_F1);
-    connect(Fermer, &QAction::triggered, this, &TFMoho::FermerClick);
-    connect(Copier, &QAction::triggered, this, [this] { CopierClick(Copier); });
-    connect(Imprimer, &QAction::triggered, this, [this] { CopierClick(Imprimer); });
     connect(Enregistrer, &QAction::triggered, this,
             [this] { vellaro::enregistreImage(this, BitmapCopie()); });
     connect(MInfo, &QAction::triggered, this, &TFMoho::MInfoClick);

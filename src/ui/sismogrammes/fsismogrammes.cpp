@@ -2,6 +2,7 @@
 
 #include "ui/info/info_b.h"
 #include "ui/output/dialoguesortie.h"
+#include "ui/output/itemscommuns.h"
 #include "ui/output/sortie.h"
 #include "ui/widgets/controles.h"
 #include "ui/widgets/dossiers.h"
@@ -210,19 +211,12 @@ TFSismogrammes::TFSismogrammes(Lecon& lecon, QWidget* parent)
     MEnregistrer = action("MEnregistrer", QStringLiteral("Enregistrer l'image…"),
                           &TFSismogrammes::MEnregistrerClick);
     Fichier->addSeparator();
-    MFermer = action("MFermer", QStringLiteral("Fermer"), &QWidget::close);
-    // The same keys as the other drawing windows.
-    MFermer->setShortcut(Qt::CTRL | Qt::Key_W);
-    MCopier = ajouteItem(bar, this, "MCopier", QStringLiteral("Copier"), [this] { MCopierClick(MCopier); });
-    MCopier->setData(0);
-    MCopier->setShortcut(Qt::CTRL | Qt::Key_C);
-    MImprimer = ajouteItem(bar, this, "MImprimer", QStringLiteral("Imprimer"),
-                           [this] { MCopierClick(MImprimer); });
-    MImprimer->setData(1);
-    MImprimer->setShortcut(Qt::CTRL | Qt::Key_P);
+    const auto image = [this] { return BitmapCopie(); };
+    MFermer = itemFermer(Fichier, this, "MFermer", QStringLiteral("Fermer"));
+    MCopier = itemImage(bar, this, "MCopier", QStringLiteral("Copier"), false, image);
+    MImprimer = itemImage(bar, this, "MImprimer", QStringLiteral("Imprimer"), true, image);
     MToutVoir = ajouteItem(bar, this, "MToutVoir", QStringLiteral("Tout voir"), &TFSismogrammes::ToutVoir);
-    MInfo = ajouteItem(bar, this, "MInfo", QStringLiteral("Information"), &TFSismogrammes::MInfoClick);
-    MInfo->setShortcut(Qt::Key_F1);
+    MInfo = itemInformation(bar, this, "MInfo", QStringLiteral("Information"), 6);
     donnePrioriteAuxRaccourcis();
 
     connect(CBFiltre, &QCheckBox::toggled, this, [this] { reconstruit(true); });
@@ -957,15 +951,3 @@ void TFSismogrammes::MEnregistrerClick()
     enregistreImage(this, BitmapCopie());
 }
 
-void TFSismogrammes::MCopierClick(QAction* Sender)
-{
-    copieOuImprime(BitmapCopie(), Sender->data().toInt());
-}
-
-void TFSismogrammes::MInfoClick()
-{
-    if (fenetres().Info_b && fenetres().Info_b->Affiche(6)) {
-        fenetres().Info_b->show();
-        fenetres().Info_b->raise();
-    }
-}

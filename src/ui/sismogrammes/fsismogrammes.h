@@ -142,8 +142,6 @@ public:
     void MEvenementClick();
     void MExporterClick();
     void MEnregistrerClick();
-    void MCopierClick(QAction* Sender);
-    void MInfoClick();
 
 signals:
     void visibiliteChangee(bool visible);
