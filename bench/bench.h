@@ -31,3 +31,5 @@ void benchFaisceauLvz();
 void benchAnimations();
 // Load and draw times of a whole event of real-size records.
 void benchSismogrammes();
+// The model's arrivals on a window of 30 records: the GUI thread's share and the background's.
+void benchArriveesSismogrammes();

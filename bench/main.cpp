@@ -20,5 +20,6 @@ int main(int argc, char* argv[])
     benchAnimations();
     benchCourbeExacte();
     benchSismogrammes();
+    benchArriveesSismogrammes();
     return 0;
 }

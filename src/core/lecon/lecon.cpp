@@ -14,10 +14,10 @@ Lecon::Lecon(QObject* parent)
 
 void Lecon::fixeModele(const ModeleEnUsage& modele)
 {
-    if (Modele && Modele->exact == modele.exact && Modele->nom == modele.nom && Modele->table == modele.table
-        && Modele->tableS == modele.tableS)
+    if (ModeleCourant && ModeleCourant->exact == modele.exact && ModeleCourant->nom == modele.nom && ModeleCourant->table == modele.table
+        && ModeleCourant->tableS == modele.tableS)
         return;
-    Modele = modele;
+    ModeleCourant = modele;
     emit modeleChange();
 }
 
@@ -29,7 +29,7 @@ const std::optional<TraceFaisceau>& Lecon::trace(Onde onde) const
 void Lecon::fixeTrace(Onde onde, std::vector<std::int32_t> tempsParc, int nbRais)
 {
     (onde == Onde::S ? TraceS : TraceP) =
-        TraceFaisceau{std::move(tempsParc), nbRais, Modele ? Modele->exact : ModeleExact{}};
+        TraceFaisceau{std::move(tempsParc), nbRais, ModeleCourant ? ModeleCourant->exact : ModeleExact{}};
     emit traceChange(onde);
 }
 
@@ -43,16 +43,16 @@ std::optional<std::size_t> Lecon::indiceDe(int identite) const
 
 void Lecon::videPointes()
 {
-    const bool avait = !Pointes.empty();
-    Pointes.clear();
-    PointesAExporter = false;
+    const bool avait = !ListePointes.empty();
+    ListePointes.clear();
+    NonExportees = false;
     if (avait)
         emit pointesChangees();
 }
 
 void Lecon::remplaceEnregistrements(std::vector<Enregistrement> enrs)
 {
-    Enregistrements.clear();
+    ListeEnregistrements.clear();
     Identites.clear();
     ajouteEnregistrements(std::move(enrs));
     videPointes();
@@ -61,7 +61,7 @@ void Lecon::remplaceEnregistrements(std::vector<Enregistrement> enrs)
 void Lecon::ajouteEnregistrements(std::vector<Enregistrement> enrs)
 {
     for (Enregistrement& e : enrs) {
-        Enregistrements.push_back(std::move(e));
+        ListeEnregistrements.push_back(std::move(e));
         Identites.push_back(ProchaineIdentite++);
     }
     emit enregistrementsChanges();
@@ -74,7 +74,7 @@ void Lecon::videCoupe()
 
 void Lecon::fixeStations(std::vector<Station> stations)
 {
-    Stations = std::move(stations);
+    ListeStations = std::move(stations);
     emit stationsChangees();
 }
 
@@ -86,12 +86,12 @@ void Lecon::fixeEvenement(const std::optional<Evenement>& evenement)
 
 Placement Lecon::placement(std::size_t indice) const
 {
-    return placeEnregistrement(Enregistrements[indice], Stations, EvenementConnu);
+    return placeEnregistrement(ListeEnregistrements[indice], ListeStations, EvenementConnu);
 }
 
 double Lecon::origineParDefaut() const
 {
-    return seismeDe(Enregistrements).debut.value_or(0);
+    return seismeDe(ListeEnregistrements).debut.value_or(0);
 }
 
 double Lecon::origineDe(std::size_t indice) const
@@ -101,30 +101,30 @@ double Lecon::origineDe(std::size_t indice) const
 
 void Lecon::pointe(int enregistrement, const QString& phase, double instant)
 {
-    std::erase_if(Pointes, [&](const PointeEleve& p) { return p.enregistrement == enregistrement && p.phase == phase; });
-    Pointes.push_back({enregistrement, phase, instant});
-    PointesAExporter = true;
+    std::erase_if(ListePointes, [&](const PointeEleve& p) { return p.enregistrement == enregistrement && p.phase == phase; });
+    ListePointes.push_back({enregistrement, phase, instant});
+    NonExportees = true;
     emit pointesChangees();
 }
 
 bool Lecon::effacePointeProche(int enregistrement, double instant)
 {
-    auto proche = Pointes.end();
-    for (auto it = Pointes.begin(); it != Pointes.end(); ++it)
+    auto proche = ListePointes.end();
+    for (auto it = ListePointes.begin(); it != ListePointes.end(); ++it)
         if (it->enregistrement == enregistrement
-            && (proche == Pointes.end() || std::abs(it->instant - instant) < std::abs(proche->instant - instant)))
+            && (proche == ListePointes.end() || std::abs(it->instant - instant) < std::abs(proche->instant - instant)))
             proche = it;
-    if (proche == Pointes.end())
+    if (proche == ListePointes.end())
         return false;
-    Pointes.erase(proche);
-    PointesAExporter = true;
+    ListePointes.erase(proche);
+    NonExportees = true;
     emit pointesChangees();
     return true;
 }
 
 std::optional<double> Lecon::instantPointe(int enregistrement, const QString& phase) const
 {
-    for (const PointeEleve& p : Pointes)
+    for (const PointeEleve& p : ListePointes)
         if (p.enregistrement == enregistrement && p.phase == phase)
             return p.instant;
     return std::nullopt;
@@ -134,7 +134,7 @@ std::vector<TempsMesure> Lecon::tempsMesures() const
 {
     std::vector<TempsMesure> mesures;
     const double parDefaut = origineParDefaut();
-    for (const PointeEleve& p : Pointes) {
+    for (const PointeEleve& p : ListePointes) {
         const auto i = indiceDe(p.enregistrement);
         if (!i)
             continue;

@@ -52,7 +52,7 @@ public:
     explicit Lecon(QObject* parent = nullptr);
 
     // --- Model in use -----------------------------------------------------
-    const std::optional<ModeleEnUsage>& modele() const { return Modele; }
+    const std::optional<ModeleEnUsage>& modele() const { return ModeleCourant; }
     // Signals only when the points or the name change.
     void fixeModele(const ModeleEnUsage& modele);
 
@@ -61,7 +61,7 @@ public:
     void fixeTrace(Onde onde, std::vector<std::int32_t> tempsParc, int nbRais);
 
     // --- Records, stations, event -------------------------------------------
-    const std::vector<Enregistrement>& enregistrements() const { return Enregistrements; }
+    const std::vector<Enregistrement>& enregistrements() const { return ListeEnregistrements; }
     int identite(std::size_t indice) const { return Identites[indice]; }
     std::optional<std::size_t> indiceDe(int identite) const;
     // A new section: the records replace the old ones and the picks go with them.
@@ -69,7 +69,7 @@ public:
     void ajouteEnregistrements(std::vector<Enregistrement> enrs);
     void videCoupe();
 
-    const std::vector<Station>& stations() const { return Stations; }
+    const std::vector<Station>& stations() const { return ListeStations; }
     void fixeStations(std::vector<Station> stations);
     const std::optional<Evenement>& evenement() const { return EvenementConnu; }
     void fixeEvenement(const std::optional<Evenement>& evenement);
@@ -81,15 +81,15 @@ public:
     double origineParDefaut() const;
 
     // --- Picks --------------------------------------------------------------
-    const std::vector<PointeEleve>& pointes() const { return Pointes; }
+    const std::vector<PointeEleve>& pointes() const { return ListePointes; }
     // A second pick of the same phase on a record replaces the first.
     void pointe(int enregistrement, const QString& phase, double instant);
     // Removes the pick of `enregistrement` nearest to `instant`; false if it has none.
     bool effacePointeProche(int enregistrement, double instant);
     std::optional<double> instantPointe(int enregistrement, const QString& phase) const;
     // Picks changed since the last export.
-    bool pointesAExporter() const { return PointesAExporter; }
-    void marquePointesExportees() { PointesAExporter = false; }
+    bool pointesAExporter() const { return NonExportees; }
+    void marquePointesExportees() { NonExportees = false; }
     // The picks of placed records, as distance and time after the origin.
     std::vector<TempsMesure> tempsMesures() const;
 
@@ -102,15 +102,15 @@ signals:
     void pointesChangees();
 
 private:
-    std::optional<ModeleEnUsage> Modele;
+    std::optional<ModeleEnUsage> ModeleCourant;
     std::optional<TraceFaisceau> TraceP, TraceS;
-    std::vector<Enregistrement> Enregistrements;
+    std::vector<Enregistrement> ListeEnregistrements;
     std::vector<int> Identites;
     int ProchaineIdentite = 1;
-    std::vector<Station> Stations;
+    std::vector<Station> ListeStations;
     std::optional<Evenement> EvenementConnu;
-    std::vector<PointeEleve> Pointes;
-    bool PointesAExporter = false;
+    std::vector<PointeEleve> ListePointes;
+    bool NonExportees = false;
 
     void videPointes();
 };

@@ -533,7 +533,7 @@ void TFSismogrammes::reconstruit(bool garderVue)
     const CleArrivees cle = cleArrivees(Coupe.traces);
     if (Arrivees && Arrivees->generation == Generation && Arrivees->cle == cle) {
         appliqueArrivees(Coupe, Arrivees->arrivees);
-        ArriveesAJour = true;
+        ArriveesPretes = true;
     } else if (!(GenerationLancee == Generation && CalculArrivees.isRunning() && CleLancee == cle)) {
         invalideArrivees();
     }
@@ -544,7 +544,7 @@ void TFSismogrammes::reconstruit(bool garderVue)
 void TFSismogrammes::invalideArrivees()
 {
     ++Generation;
-    ArriveesAJour = false;
+    ArriveesPretes = false;
     // What the section shows would be another model's: nothing until the new ones.
     for (TraceCoupe& t : Coupe.traces)
         t.predites.clear();
@@ -556,7 +556,7 @@ void TFSismogrammes::invalideArrivees()
 void TFSismogrammes::lanceArrivees()
 {
     if (Coupe.traces.empty() || !LeconEnCours.modele()) {
-        ArriveesAJour = Coupe.traces.empty();
+        ArriveesPretes = Coupe.traces.empty();
         return;
     }
     GenerationLancee = Generation;
@@ -570,13 +570,13 @@ void TFSismogrammes::lanceArrivees()
 
 bool TFSismogrammes::recoitArrivees(const ResultatArrivees& resultat)
 {
-    if (resultat.generation != Generation || (ArriveesAJour && Arrivees && Arrivees->generation == Generation))
+    if (resultat.generation != Generation || (ArriveesPretes && Arrivees && Arrivees->generation == Generation))
         return false;
     Arrivees = resultat;
     if (cleArrivees(Coupe.traces) != resultat.cle)
         return false;
     appliqueArrivees(Coupe, resultat.arrivees);
-    ArriveesAJour = true;
+    ArriveesPretes = true;
     redessine();
     if (DerniereTrace >= 0)
         majTextes(DerniereTrace, DernierePhase);
@@ -585,7 +585,7 @@ bool TFSismogrammes::recoitArrivees(const ResultatArrivees& resultat)
 
 void TFSismogrammes::attendArrivees()
 {
-    if (ArriveesAJour || Coupe.traces.empty() || !LeconEnCours.modele())
+    if (ArriveesPretes || Coupe.traces.empty() || !LeconEnCours.modele())
         return;
     if (!(GenerationLancee == Generation && CleLancee == cleArrivees(Coupe.traces)
           && CalculArrivees.future().isValid()))
@@ -826,7 +826,7 @@ void TFSismogrammes::showEvent(QShowEvent* event)
     }
     QMainWindow::showEvent(event);
     // Hidden, the window computed nothing: the arrivals of today's model now.
-    if (!ArriveesAJour && !(GenerationLancee == Generation && CalculArrivees.isRunning()))
+    if (!ArriveesPretes && !(GenerationLancee == Generation && CalculArrivees.isRunning()))
         lanceArrivees();
     redessine();
     emit visibiliteChangee(true);

@@ -128,7 +128,7 @@ public:
     const vellaro::DonneesCoupe& donnees() const { return Coupe; }
     // The model's arrivals are computed in the background, only while the
     // window shows; true when the section holds those of the model in use.
-    bool arriveesAJour() const { return ArriveesAJour; }
+    bool arriveesAJour() const { return ArriveesPretes; }
     // Waits for them (copies, prints, tests).
     void attendArrivees();
     vellaro::CadreCoupe cadre() const;
@@ -190,7 +190,7 @@ private:
     int Generation = 0;
     int GenerationLancee = -1;
     vellaro::CleArrivees CleLancee;
-    bool ArriveesAJour = false;
+    bool ArriveesPretes = false;
     std::optional<ResultatArrivees> Arrivees;  // the last received
 
     QFutureWatcher<LectureSismogrammes> Chargement;
