@@ -11,6 +11,7 @@
 #include "ui/sismogrammes/fsismogrammes.h"
 #include "ui/widgets/fenetres.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
