@@ -141,6 +141,10 @@ int commandeHodochrone(int argc, char* argv[])
     ModeleExact modele;
     if (const int code = cli::litModeleExact(*options, modele); code != cli::kOk)
         return code;
+    if (const QString refus = refusPhases(modele, profondeur); !refus.isEmpty()) {
+        std::fprintf(stderr, "%s\n", refus.toLocal8Bit().constData());
+        return cli::kRefuse;
+    }
 
     if (!phases.isEmpty()) {
         if (distances.empty())

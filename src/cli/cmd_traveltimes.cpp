@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/entrees.h"
 #include "core/globe/faisceaurais.h"
+#include "core/globe/phases.h"
 #include "core/globe/reglagesglobe.h"
 #include "core/model/fichiers.h"
 #include "core/model/modeles.h"
@@ -55,6 +56,18 @@ int cli::litModeleEtRais(const cli::Options& options, ModeleChoisi& choix)
         if (!r) {
             std::fprintf(stderr, "%s\n", r.message.toLocal8Bit().constData());
             return cli::kRefuse;
+        }
+        // An Earth model cut short is no Earth, though its sampling would
+        // stretch its last velocity down to the centre.
+        if (estModeleTerre(nom)) {
+            ModeleTerre terre;
+            if (litModeleTerre(nom, terre)) {
+                const QString refus = refusPhases(modeleDepuisTerre(terre), 0);
+                if (!refus.isEmpty()) {
+                    std::fprintf(stderr, "%s\n", refus.toLocal8Bit().constData());
+                    return cli::kRefuse;
+                }
+            }
         }
         // A table file stores P only; a point list may carry S.
         choix.entreS = estModeleTexte(nom) || estModeleTerre(nom)

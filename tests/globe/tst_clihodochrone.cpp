@@ -13,7 +13,7 @@ private slots:
     void refus();
     void phases_data();
     void phases();
-
+    void modeleArreteAvantLeCentre();
 };
 
 void TstCliHodochrone::courbes()
@@ -211,6 +211,29 @@ void TstCliHodochrone::phases()
     QVERIFY(std::isfinite(t) && t > 0);
     if (temps > 0)
         QVERIFY2(std::abs(t - temps) < 0.1, qPrintable(trouvees.front()));
+}
+
+void TstCliHodochrone::modeleArreteAvantLeCentre()
+{
+    // An Earth model whose last depth is 100 km would be a 100 km planet.
+    QTemporaryDir dir;
+    const QString fichier = dir.filePath("court.tvel");
+    QFile f(fichier);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray contenu("t\nt\n0 6 3.5\n100 8 4.5\n");
+    QCOMPARE(f.write(contenu), contenu.size());
+    QVERIFY(f.flush());
+    f.close();
+    for (const QStringList& args :
+         {QStringList{"hodochrone", "--model", fichier, "--depth", "700"},
+          QStringList{"hodochrone", "--model", fichier},
+          QStringList{"traveltimes", "--model", fichier}}) {
+        const SortieCli s = lanceCli(args);
+        QCOMPARE(s.code, 1);
+        QVERIFY(s.lignes.isEmpty());
+        QVERIFY2(s.erreur.contains(QStringLiteral("Le modèle s'arrête à 100 km de profondeur")),
+                 qPrintable(s.erreur));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCliHodochrone)

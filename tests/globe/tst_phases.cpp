@@ -1,6 +1,8 @@
 #include "core/globe/phases.h"
 #include "core/model/modeleterre.h"
 
+#include <QLocale>
+
 #include <QTest>
 
 #include <cmath>
@@ -22,6 +24,24 @@ ModeleExact planeteUniforme()
     return ModeleExact{{{0, kVP, kVS}, {2900, kVP, kVS}, {2900, 8, 0}, {kR, 8, 0}}, kR};
 }
 
+// The uniform planet under a 3 km sea (P 1.5 km/s, no S).
+constexpr double kMer = 3;
+ModeleExact planeteSousLaMer()
+{
+    return ModeleExact{{{0, 1.5, 0}, {kMer, 1.5, 0}, {kMer, kVP, kVS}, {2900, kVP, kVS},
+                        {2900, 8, 0}, {kR, 8, 0}},
+                       kR};
+}
+
+// The uniform planet with a liquid shell from 200 to 300 km, of the same P
+// velocity: P does not see it, S cannot cross it.
+ModeleExact planeteCoucheLiquide()
+{
+    return ModeleExact{{{0, kVP, kVS}, {200, kVP, kVS}, {200, kVP, 0}, {300, kVP, 0},
+                        {300, kVP, kVS}, {2900, kVP, kVS}, {2900, 8, 0}, {kR, 8, 0}},
+                       kR};
+}
+
 // Straight leg between radii r1 and r2 an angle `a` apart: its length, by the
 // law of cosines, and its distance to the centre.
 double longueur(double r1, double r2, double a)
@@ -35,9 +55,9 @@ double distanceAuCentre(double r1, double r2, double a)
 
 // The reflection point on the core by Fermat's principle: the least time over
 // the point's angle from the focus (golden-section search).
-double angleReflexion(double rs, double D)
+double angleReflexion(double rs, double D, double rStation = kR)
 {
-    auto t = [&](double th) { return longueur(rs, kRc, th) + longueur(kR, kRc, D - th); };
+    auto t = [&](double th) { return longueur(rs, kRc, th) + longueur(rStation, kRc, D - th); };
     double a = 0, b = D;
     const double g = (std::sqrt(5.0) - 1) / 2;
     for (int i = 0; i < 200; ++i) {
@@ -299,6 +319,13 @@ private slots:
     void modelesHostiles_data();
     void modelesHostiles();
     void limitesNoyauEntreeInvalide();
+    void ondesSEtCouchesLiquides_data();
+    void ondesSEtCouchesLiquides();
+    void sDirecteJusquAuNoyau();
+    void modelesRefuses_data();
+    void modelesRefuses();
+    void ondeDirecte_data();
+    void ondeDirecte();
 };
 
 void TstPhases::formesFermees_data()
@@ -606,6 +633,173 @@ void TstPhases::ak135CommeUnCalculIndependant()
                  qPrintable(QStringLiteral("%1°: %2 s, check %3 s").arg(d).arg(a.front().temps, 0, 'f', 3)
                                 .arg(attendu, 0, 'f', 3)));
     }
+}
+
+void TstPhases::ondesSEtCouchesLiquides_data()
+{
+    QTest::addColumn<ModeleExact>("modele");
+    QTest::addColumn<double>("profondeur");
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<double>("temps"); // -1: no arrival
+
+    // Under the sea S waves start and end on the sea floor, a chord apart.
+    const ModeleExact mer = planeteSousLaMer();
+    const double fond = kR - kMer, rs = kR - 10;
+    QTest::newRow("mer : S 30° d'un foyer à 10 km")
+        << mer << 10.0 << 30.0 << "S" << longueur(rs, fond, 30 * kDeg) / kVS;
+    QTest::newRow("mer : s 2° d'un foyer à 10 km")
+        << mer << 10.0 << 2.0 << "s" << longueur(rs, fond, 2 * kDeg) / kVS;
+    const double th = angleReflexion(rs, 40 * kDeg, fond);
+    QTest::newRow("mer : ScS 40° d'un foyer à 10 km")
+        << mer << 10.0 << 40.0 << "ScS"
+        << (longueur(rs, kRc, th) + longueur(fond, kRc, 40 * kDeg - th)) / kVS;
+    QTest::newRow("mer : S 30° d'un foyer à 400 km")
+        << mer << 400.0 << 30.0 << "S" << longueur(kR - 400, fond, 30 * kDeg) / kVS;
+    QTest::newRow("mer : foyer dans l'eau") << mer << 1.0 << 30.0 << "S" << -1.0;
+
+    // The chord from the surface grazes the shell at 2 acos(6171 / 6371) = 28.9 degrees.
+    const ModeleExact liquide = planeteCoucheLiquide();
+    QTest::newRow("couche liquide : S 10°") << liquide << 0.0 << 10.0 << "S"
+                                            << longueur(kR, kR, 10 * kDeg) / kVS;
+    for (const double d : {10.0, 40.0, 60.0, 120.0})
+        for (const char* phase : {"SKS", "ScS"})
+            QTest::addRow("couche liquide : %s %g°", phase, d) << liquide << 0.0 << d << phase << -1.0;
+    QTest::newRow("couche liquide : pas de S au-delà") << liquide << 0.0 << 40.0 << "S" << -1.0;
+    QTest::newRow("couche liquide : foyer dessous") << liquide << 400.0 << 20.0 << "S" << -1.0;
+    QTest::newRow("couche liquide : P la traverse")
+        << liquide << 0.0 << 40.0 << "P" << longueur(kR, kR, 40 * kDeg) / kVP;
+}
+
+void TstPhases::ondesSEtCouchesLiquides()
+{
+    QFETCH(ModeleExact, modele);
+    QFETCH(double, profondeur);
+    QFETCH(double, distance);
+    QFETCH(QString, phase);
+    QFETCH(double, temps);
+    const auto liste = arrivees(modele, profondeur, distance, phase);
+    if (temps < 0) {
+        QVERIFY2(liste.empty(), qPrintable(liste.empty() ? QString() : liste.front().phase));
+        return;
+    }
+    QCOMPARE(liste.size(), std::size_t(1));
+    QCOMPARE(liste.front().phase, phase);
+    QVERIFY2(std::abs(liste.front().temps - temps) < 0.01,
+             qPrintable(QStringLiteral("%1 s, attendu %2 s").arg(liste.front().temps).arg(temps)));
+}
+
+void TstPhases::sDirecteJusquAuNoyau()
+{
+    // Direct S of a surface focus in ak135 is one branch out to the ray that
+    // grazes the core: ScS rays, reflected there, must not extend it.
+    ModeleTerre terre;
+    QVERIFY(litModeleTerre(kAk135, terre));
+    const ModeleExact ak135 = modeleDepuisTerre(terre);
+    std::vector<double> d;
+    for (int k = 1; k <= 200; ++k)
+        d.push_back(k * 0.5);
+    const auto listes = arriveesPhases(ak135, 0, d, {QStringLiteral("S")});
+    for (std::size_t k = 0; k < d.size(); ++k) {
+        QVERIFY2(listes[k].size() == 1 && listes[k].front().phase == QLatin1String("S"),
+                 qPrintable(QString::number(d[k])));
+        if (k == 0)
+            continue;
+        // The first arrival is the lower envelope of the branches: its slope
+        // p = dT/dD never grows, and each step's time lies between the
+        // slopes at its ends.
+        const ArriveePhase& a = listes[k - 1].front();
+        const ArriveePhase& b = listes[k].front();
+        QVERIFY2(b.p <= a.p * (1 + 1e-6), qPrintable(QString::number(d[k])));
+        const double pas = b.temps - a.temps;
+        QVERIFY2(pas >= b.p * 0.5 * kDeg - 0.02 && pas <= a.p * 0.5 * kDeg + 0.02,
+                 qPrintable(QStringLiteral("%1°: %2 s").arg(d[k]).arg(pas)));
+    }
+    QVERIFY(arrivees(ak135, 0, 101, QStringLiteral("S")).empty());
+    const double s90 = Coquilles(ak135, true, 0, false).premiereArrivee(90);
+    QVERIFY2(std::abs(arrivees(ak135, 0, 90, QStringLiteral("S")).front().temps - s90) <= 0.1,
+             qPrintable(QString::number(s90)));
+
+    // Every point of the drawn S branches beyond the upper mantle's
+    // triplications is that first arrival, and the branches end at the
+    // epicentre and at the grazing ray, near 100 degrees.
+    for (const auto& branche : branchesPhase(ak135, 0, QStringLiteral("S"))) {
+        for (const QPointF& bout : {branche.front(), branche.back()})
+            QVERIFY2(bout.x() < 0.01 || bout.x() > 99.5, qPrintable(QString::number(bout.x())));
+        for (const QPointF& pt : branche) {
+            if (pt.x() < 35)
+                continue;
+            const double premiere = arrivees(ak135, 0, pt.x(), QStringLiteral("S")).front().temps;
+            QVERIFY2(std::abs(pt.y() - premiere) < 0.05,
+                     qPrintable(QStringLiteral("%1°: %2 s, S %3 s").arg(pt.x()).arg(pt.y()).arg(premiere)));
+        }
+    }
+}
+
+void TstPhases::modelesRefuses_data()
+{
+    QTest::addColumn<ModeleExact>("modele");
+    QTest::addColumn<double>("profondeur");
+    QTest::addColumn<QString>("refus"); // empty: accepted
+    const ModeleExact court{{{0, 6, 3.5}, {100, 8, 4.5}}, 100};
+    QTest::newRow("arrêté à 100 km") << court << 0.0 << "Le modèle s'arrête à 100 km de profondeur";
+    QTest::newRow("arrêté à 100 km, foyer à 700 km")
+        << court << 700.0 << "Le modèle s'arrête à 100 km de profondeur";
+    QTest::newRow("points arrêtés à 3000 km")
+        << ModeleExact{{{0, 6, 3.5}, {3000, 8, 4.5}}, kR} << 0.0
+        << QStringLiteral("Le modèle s'arrête à %1 km").arg(QLocale(QLocale::French).toString(3000));
+    QTest::newRow("foyer à 701 km") << planeteUniforme() << 701.0 << "La profondeur du foyer";
+    QTest::newRow("foyer NaN") << planeteUniforme() << double(NAN) << "La profondeur du foyer";
+    QTest::newRow("célérité nulle")
+        << ModeleExact{{{0, 6, 3.5}, {100, 0, 3.5}, {kR, 8, 4}}, kR} << 0.0 << "inutilisable";
+    QTest::newRow("planète uniforme, foyer à 700 km") << planeteUniforme() << 700.0 << "";
+    QTest::newRow("table du programme") << modeleExactReference() << 0.0 << "";
+}
+
+void TstPhases::modelesRefuses()
+{
+    QFETCH(ModeleExact, modele);
+    QFETCH(double, profondeur);
+    QFETCH(QString, refus);
+    const QString raison = refusPhases(modele, profondeur);
+    QVERIFY2(refus.isEmpty() ? raison.isEmpty() : raison.contains(refus), qPrintable(raison));
+    QVERIFY(raison.isEmpty() || raison.endsWith(u'.'));
+    // A refused model gives nothing at all, an accepted one gives P.
+    const auto liste = arriveesPhases(modele, profondeur, 30, phasesConnues());
+    QCOMPARE(liste.empty(), !refus.isEmpty());
+    QCOMPARE(branchesPhase(modele, profondeur, QStringLiteral("P")).empty(), !refus.isEmpty());
+    if (profondeur == 0)
+        QCOMPARE(calculeCourbeExacte(modele)[30].temps < 0, !refus.isEmpty());
+}
+
+void TstPhases::ondeDirecte_data()
+{
+    QTest::addColumn<QString>("branche");
+    QTest::addColumn<QString>("demandee");
+    QTest::addColumn<bool>("repond");
+    QTest::newRow("p pour P") << "p" << "P" << true;
+    QTest::newRow("P pour P") << "P" << "P" << true;
+    QTest::newRow("s pour S") << "s" << "S" << true;
+    QTest::newRow("P pour p") << "P" << "p" << false;
+    QTest::newRow("S pour P") << "S" << "P" << false;
+    QTest::newRow("PcP pour P") << "PcP" << "P" << false;
+    QTest::newRow("ScS pour S") << "ScS" << "S" << false;
+    QTest::newRow("PKIKP pour PKIKP") << "PKIKP" << "PKIKP" << true;
+    QTest::newRow("pkikp pour PKIKP") << "pkikp" << "PKIKP" << false;
+}
+
+void TstPhases::ondeDirecte()
+{
+    QFETCH(QString, branche);
+    QFETCH(QString, demandee);
+    QFETCH(bool, repond);
+    QCOMPARE(repondA(branche, demandee), repond);
+    // The earliest direct arrival of a list: p before P, never PcP.
+    const std::vector<ArriveePhase> liste{{"PcP", 10, 90, 0}, {"P", 10, 120, 0}, {"p", 10, 100, 0},
+                                          {"S", 10, 200, 0}};
+    QCOMPARE(premiereOndeDirecte(liste, Onde::P)->phase, QStringLiteral("p"));
+    QCOMPARE(premiereOndeDirecte(liste, Onde::S)->phase, QStringLiteral("S"));
+    QVERIFY(!premiereOndeDirecte({liste.front()}, Onde::P));
 }
 
 QTEST_APPLESS_MAIN(TstPhases)

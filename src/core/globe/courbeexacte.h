@@ -1,8 +1,7 @@
 #pragma once
 
-// Exact first-arrival travel times of P waves in a spherically symmetric
-// Earth, by ray theory: the ray parameter p = r sin(i) / v is constant along
-// a ray, and distance and time are integrals over radius.
+// The point models of the exact travel times (core/globe/phases.h computes
+// them) and the first P arrivals of a surface focus at whole degrees.
 
 #include "core/model/celer.h"
 #include "core/model/modeleterre.h"
@@ -42,7 +41,8 @@ struct ArriveeExacte {
 // One arrival per whole degree of epicentral distance, 0 to 180.
 using CourbeExacte = std::array<ArriveeExacte, 181>;
 
-// Surface focus, surface receiver, earliest of P, PKP and PKIKP.
+// Surface focus, surface receiver, earliest of P, PKP and PKIKP; no arrival
+// where refusPhases refuses the model.
 CourbeExacte calculeCourbeExacte(const ModeleExact& modele);
 
 // A sampled table (251 samples from the surface to the centre) joined by
@@ -75,19 +75,6 @@ struct LimitesNoyau {
     double noyauInterne = -1;
 };
 LimitesNoyau calculeLimitesNoyau(const ModeleExact& modele);
-
-// One ray of parameter p = r sin(i) / v (s/rad) from a surface focus back to
-// the surface. `distance` is the angle travelled (radians, not folded onto
-// 0..pi), `profondeur` the depth of the turning point. `valide` is false when
-// p exceeds the surface's r / v or the model cannot be used.
-struct RaiExact {
-    bool valide = false;
-    double distance = 0;
-    double temps = 0;
-    double profondeur = 0;
-    TypePhase phase = TypePhase::Aucune;
-};
-RaiExact traceRaiExact(const ModeleExact& modele, double p);
 
 // True when the model has a point, non-decreasing depths and velocities the
 // engines accept (celeriteValide; S may also be absent, -1); the exact

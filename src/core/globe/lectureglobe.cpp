@@ -49,16 +49,12 @@ TempsExactsGlobe calculeTempsExactsGlobe(const ModeleExact& modele)
     for (std::size_t d = 0; d < distances.size(); ++d)
         distances[d] = static_cast<double>(d);
     const auto arrivees = arriveesPhases(modele, 0, distances, {QStringLiteral("P"), QStringLiteral("S")});
-    for (std::size_t d = 0; d < arrivees.size() && d < t.P.size(); ++d)
-        for (const ArriveePhase& a : arrivees[d]) {
-            // Asking "P" gives p or P, and "S" gives s or S, whichever comes first.
-            const bool ondeS = a.phase.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
-            const bool ondeP = a.phase.compare(QStringLiteral("P"), Qt::CaseInsensitive) == 0;
-            if (ondeS)
-                t.S[d] = a.temps;
-            else if (ondeP)
-                t.P[d] = a.temps;
-        }
+    for (std::size_t d = 0; d < arrivees.size() && d < t.P.size(); ++d) {
+        if (const ArriveePhase* p = premiereOndeDirecte(arrivees[d], Onde::P))
+            t.P[d] = p->temps;
+        if (const ArriveePhase* s = premiereOndeDirecte(arrivees[d], Onde::S))
+            t.S[d] = s->temps;
+    }
     return t;
 }
 

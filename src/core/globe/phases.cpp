@@ -2,6 +2,8 @@
 
 #include "core/raster/etatvectoriel.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -46,6 +48,8 @@ struct Couche {
     double lg = 1;                  // ln(rHaut / rBas) / ln(etaHaut / etaBas)
     double e = 0;                   // (etaHaut - etaBas) / ln(etaHaut / etaBas)
     bool centre = false;
+    // A liquid shell that S waves meet outside the core: they end at its top.
+    bool bloque = false;
     int region = 0; // 0 above the core, 1 outer core, 2 inner core
 };
 
@@ -156,6 +160,8 @@ Rai trace(const Profil& profil, double p)
     };
     for (int k = profil.foyer; k < static_cast<int>(cs.size()); ++k) {
         const Couche& c = cs[static_cast<std::size_t>(k)];
+        if (c.bloque)
+            return rai; // neither turned nor reflected at a named boundary: no phase
         if (k == profil.noyau)
             note(kReflechi, 0);
         if (k == profil.noyauInterne)
@@ -425,11 +431,6 @@ int indiceSource(const QString& nom)
     return -1;
 }
 
-bool profondeurFoyerValide(double profondeurKm)
-{
-    return std::isfinite(profondeurKm) && profondeurKm >= 0 && profondeurKm <= kProfondeurFoyerMax;
-}
-
 // Both waves' layers for a focus depth; the S profile is empty when the
 // model has no S velocities or the focus cannot send S waves.
 struct Profils {
@@ -448,19 +449,79 @@ int coucheInterne(const Profil& profil)
     return -1;
 }
 
+// The S profile of a focus from the P layers and their end points. Liquid
+// shells (S vanishing at either end of a layer) play three parts: one from the
+// surface is a sea, whose floor is where S waves start and end; the deepest
+// one, deeper than a quarter of the radius as the P core must be, is the outer
+// core, which S crosses as P (the K leg of SKS); any other stops S. Empty when
+// the focus cannot send S waves that way.
+Profil profilS(const Profil& P, const std::vector<std::pair<PointTerre, PointTerre>>& bords,
+               double rayon)
+{
+    const int n = static_cast<int>(bords.size());
+    auto liquide = [&](int k) {
+        const auto& [h, b] = bords[static_cast<std::size_t>(k)];
+        return h.celeriteS <= 0 || b.celeriteS <= 0;
+    };
+    int fond = 0; // the first layer below the sea
+    while (fond < n && liquide(fond))
+        ++fond;
+    int noyau = -1;
+    for (int k = n - 1; k >= fond; --k) {
+        if (!liquide(k))
+            continue;
+        int haut = k;
+        while (haut > fond && liquide(haut - 1))
+            --haut;
+        if (rayon - bords[static_cast<std::size_t>(haut)].first.profondeur <= 0.75 * rayon)
+            noyau = haut;
+        break;
+    }
+    const int fin = noyau >= 0 ? noyau : n;
+    // A focus in the sea, in or below a liquid shell sends no S.
+    if (P.foyer < fond || P.foyer >= fin)
+        return {};
+    for (int k = fond; k <= P.foyer; ++k)
+        if (liquide(k))
+            return {};
+    Profil S;
+    S.reflexionNonTournante = true;
+    for (int k = fond; k < n; ++k) {
+        const auto& [h, b] = bords[static_cast<std::size_t>(k)];
+        const double rHaut = rayon - h.profondeur, rBas = rayon - b.profondeur;
+        const int region = P.couches[static_cast<std::size_t>(k)].region;
+        if (k >= fin) {
+            S.couches.push_back(couche(rHaut, rBas, h.celeriteP, b.celeriteP, region == 2 ? 2 : 1));
+        } else if (liquide(k)) {
+            Couche c;
+            c.rHaut = rHaut;
+            c.bloque = true;
+            S.couches.push_back(c);
+        } else {
+            // Without a liquid core S stays S throughout; only ScS, at the P
+            // core, has a name.
+            const bool sousNoyauP = noyau < 0 && P.noyau >= 0 && k >= P.noyau;
+            S.couches.push_back(couche(rHaut, rBas, h.celeriteS, b.celeriteS, sousNoyauP ? 3 : 0));
+        }
+    }
+    S.foyer = P.foyer - fond;
+    S.noyau = (noyau >= 0 ? noyau : P.noyau) - fond;
+    if (S.noyau <= S.foyer)
+        S.noyau = -1;
+    S.noyauInterne = coucheInterne(S);
+    return S;
+}
+
 Profils construitProfils(const ModeleExact& modele, double profondeurKm, bool avecS)
 {
     Profils resultat;
-    if (!modeleExactUtilisable(modele) || !profondeurFoyerValide(profondeurKm)
-        || profondeurKm >= modele.rayon)
+    if (!refusPhases(modele, profondeurKm).isEmpty())
         return resultat;
     const LimitesNoyau noyau = calculeLimitesNoyau(modele);
     std::vector<PointTerre> pts;
     for (const PointTerre& p : modele.points)
         pts.push_back({std::min(p.profondeur, modele.rayon), p.celeriteP, p.celeriteS});
-    if (pts.back().profondeur < modele.rayon)
-        pts.push_back({modele.rayon, pts.back().celeriteP, pts.back().celeriteS});
-    // Above the first point the velocity is the first point's, as below the last.
+    // Above the first point the velocity is the first point's.
     if (pts.front().profondeur > 0)
         pts.insert(pts.begin(), {0, pts.front().celeriteP, pts.front().celeriteS});
     // The focus becomes a layer boundary, at the velocities found there.
@@ -484,11 +545,8 @@ Profils construitProfils(const ModeleExact& modele, double profondeurKm, bool av
             return 1;
         return 0;
     };
-    const bool ondesS = avecS && modeleAOndesS(modele);
     Profil& P = resultat.onde[0];
-    Profil S;
-    S.reflexionNonTournante = true;
-    int liquide = -1;
+    std::vector<std::pair<PointTerre, PointTerre>> bords;
     for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
         const PointTerre& h = pts[k];
         const PointTerre& b = pts[k + 1];
@@ -500,45 +558,22 @@ Profils construitProfils(const ModeleExact& modele, double profondeurKm, bool av
         const int region = regionA(h.profondeur);
         if (region > 0 && P.noyau < 0)
             P.noyau = indice;
-        const double rHaut = modele.rayon - h.profondeur;
-        const double rBas = modele.rayon - b.profondeur;
-        P.couches.push_back(couche(rHaut, rBas, h.celeriteP, b.celeriteP, region));
-        if (!ondesS)
-            continue;
-        // A layer that reaches S velocity 0 is liquid: S turns back at its top
-        // and goes on below as P (the K leg of SKS).
-        if (liquide < 0 && (h.celeriteS <= 0 || b.celeriteS <= 0))
-            liquide = indice;
-        if (liquide < 0)
-            S.couches.push_back(couche(rHaut, rBas, h.celeriteS, b.celeriteS, 0));
-        else
-            S.couches.push_back(couche(rHaut, rBas, h.celeriteP, b.celeriteP,
-                                       region == 2 ? 2 : 1));
+        P.couches.push_back(couche(modele.rayon - h.profondeur, modele.rayon - b.profondeur,
+                                   h.celeriteP, b.celeriteP, region));
+        bords.push_back({h, b});
     }
     if (P.foyer < 0) {
         resultat.onde[0] = Profil{};
         return resultat;
     }
+    if (avecS && modeleAOndesS(modele))
+        resultat.onde[1] = profilS(P, bords, modele.rayon);
     if (P.noyau <= P.foyer)
         P.noyau = -1;
     P.noyauInterne = coucheInterne(P);
-    if (!ondesS)
-        return resultat;
-    S.foyer = P.foyer;
-    S.noyau = liquide >= 0 ? liquide : P.noyau;
-    if (liquide < 0) {
-        // No liquid: S waves stay S; only ScS, at the P core, has a name.
-        for (std::size_t k = 0; k < S.couches.size(); ++k)
-            S.couches[k].region = static_cast<int>(k) >= S.noyau && S.noyau >= 0 ? 3 : 0;
-    }
-    if (liquide >= 0 && liquide <= S.foyer)
-        return resultat; // a focus in or below a liquid sends no S
-    if (S.noyau <= S.foyer)
-        S.noyau = -1;
-    S.noyauInterne = coucheInterne(S);
-    resultat.onde[1] = std::move(S);
     return resultat;
 }
+
 
 // T at distance d inside the branch piece between two rays: a cubic with
 // slopes p at both ends.
@@ -676,6 +711,48 @@ QStringList phasesConnues()
     return noms;
 }
 
+QString refusPhases(const ModeleExact& modele, double profondeurKm)
+{
+    if (!modeleExactUtilisable(modele))
+        return QStringLiteral("Ce modèle est inutilisable : ses profondeurs doivent croître et ses "
+                              "célérités être admises.");
+    if (!(std::isfinite(profondeurKm) && profondeurKm >= 0 && profondeurKm <= kProfondeurFoyerMax))
+        return QStringLiteral("La profondeur du foyer est en km, de 0 à 700.");
+    const QLocale francais(QLocale::French);
+    // The last depth is the planet's radius: a model cut short would be a
+    // small planet rather than the Earth.
+    const double fond = std::min(modele.points.back().profondeur, modele.rayon);
+    if (fond < kProfondeurCentreMin)
+        return QStringLiteral("Le modèle s'arrête à %1 km de profondeur : un modèle de la Terre "
+                              "doit descendre jusqu'au centre, vers %2 km.")
+            .arg(francais.toString(fond, 'g', 10), francais.toString(6371));
+    return {};
+}
+
+bool estOndeDirecte(const QString& branche, Onde onde)
+{
+    return branche.size() == 1 && branche[0].toUpper() == QChar(onde == Onde::P ? u'P' : u'S');
+}
+
+bool repondA(const QString& branche, const QString& phase)
+{
+    if (branche == phase)
+        return true;
+    for (const Onde onde : {Onde::P, Onde::S})
+        if (estOndeDirecte(phase, onde) && phase[0].isUpper())
+            return estOndeDirecte(branche, onde);
+    return false;
+}
+
+const ArriveePhase* premiereOndeDirecte(const std::vector<ArriveePhase>& arrivees, Onde onde)
+{
+    const ArriveePhase* premiere = nullptr;
+    for (const ArriveePhase& a : arrivees)
+        if (estOndeDirecte(a.phase, onde) && (!premiere || a.temps < premiere->temps))
+            premiere = &a;
+    return premiere;
+}
+
 bool modeleAOndesS(const ModeleExact& modele)
 {
     return !modele.points.empty()
@@ -730,12 +807,10 @@ std::vector<std::vector<ArriveePhase>> arriveesPhases(const ModeleExact& modele,
         const int i = indiceSource(nom);
         if (i < 0)
             continue;
-        // For published tables "P" is the earliest of p and P, "S" of s and S.
-        std::vector<int> candidates{i};
-        if (nom == QLatin1String("P"))
-            candidates.push_back(indiceSource(QStringLiteral("p")));
-        if (nom == QLatin1String("S"))
-            candidates.push_back(indiceSource(QStringLiteral("s")));
+        std::vector<int> candidates;
+        for (int j = 0; j < static_cast<int>(std::size(kSources)); ++j)
+            if (repondA(QLatin1String(kSources[j].nom), nom))
+                candidates.push_back(j);
         for (std::size_t j = 0; j < triees.size(); ++j) {
             const ArriveePhase* meilleure = nullptr;
             for (int c : candidates) {

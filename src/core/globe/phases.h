@@ -5,10 +5,13 @@
 // focus upwards, PKPab and PKPbc (the two branches of PKP, either side of
 // their caustic) and PKIKP turn in the outer and inner core, PcP and ScS
 // reflect at the core's surface, PKiKP at the inner core's, SKS crosses the
-// outer core as a P wave.
+// outer core as a P wave. Under a sea (a liquid layer from the surface) S
+// waves leave and reach the sea floor; any other liquid shell than the outer
+// core stops them.
 // Pure functions, safe to call from several threads at once.
 
 #include "core/globe/courbeexacte.h"
+#include "core/model/celerites.h"
 
 #include <QPointF>
 #include <QString>
@@ -37,6 +40,25 @@ bool modeleAOndesS(const ModeleExact& modele);
 
 // Deepest focus the phases accept, km.
 constexpr double kProfondeurFoyerMax = 700;
+
+// The shallowest bottom a model may have: the Earth's centre, whatever the
+// model's rounding of the radius.
+constexpr double kProfondeurCentreMin = 6300;
+
+// Why no phase can be computed in this model from a focus at this depth, as a
+// French sentence for the user; empty when they can. The entry points below
+// give no arrival and no branch where it is not empty.
+QString refusPhases(const ModeleExact& modele, double profondeurKm);
+
+// The rule of published tables: "P" is the earliest of p and P, "S" the
+// earliest of s and S. True when a branch of this name is the direct wave.
+bool estOndeDirecte(const QString& branche, Onde onde);
+// True when an arrival of the branch answers a request for `phase`: the same
+// name, or either direct branch for "P" or "S".
+bool repondA(const QString& branche, const QString& phase);
+
+// The earliest arrival of the direct wave among `arrivees`, or null.
+const ArriveePhase* premiereOndeDirecte(const std::vector<ArriveePhase>& arrivees, Onde onde);
 
 // Every arrival of the asked phases at a distance (degrees, folded onto
 // 0..180) for a focus depth (km, 0..700), sorted by time; each phase gives the

@@ -535,7 +535,7 @@ QString textePointe(const QString& phase, double mesure, std::optional<double> m
 std::optional<double> tempsModele(const TraceCoupe& t, const QString& phase)
 {
     for (const ArriveePhase& a : t.predites)
-        if (a.phase.compare(phase, Qt::CaseInsensitive) == 0)
+        if (repondA(a.phase, phase))
             return a.temps;
     return std::nullopt;
 }
@@ -551,18 +551,13 @@ std::optional<double> distanceParSMoinsP(const ModeleExact& modele, double profo
     double avant = 0;
     bool aAvant = false;
     for (std::size_t k = 0; k < arrivees.size(); ++k) {
-        std::optional<double> tp, ts;
-        for (const ArriveePhase& a : arrivees[k]) {
-            if (!tp && a.phase.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0)
-                tp = a.temps;
-            if (!ts && a.phase.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
-                ts = a.temps;
-        }
+        const ArriveePhase* tp = premiereOndeDirecte(arrivees[k], Onde::P);
+        const ArriveePhase* ts = premiereOndeDirecte(arrivees[k], Onde::S);
         if (!tp || !ts) {
             aAvant = false;
             continue;
         }
-        const double sp = *ts - *tp;
+        const double sp = ts->temps - tp->temps;
         if (sp == delai)
             return distances[k];
         if (aAvant && avant < delai && sp > delai)
