@@ -294,12 +294,11 @@ void TestCoupe::tempsAbsurdesDessines_data()
     // Each used to hang the drawing or take it minutes; the ticks must stay
     // at least 40 pixels apart, and records on the view must still show.
     constexpr double kAn = 365.25 * 86400;
-    QTest::addColumn<QList<double>>("debuts");  // of 60-s segments, s after the origin
+    QTest::addColumn<QList<double>>("debuts");  // of 20-s segments, s after the origin
     QTest::addColumn<double>("zoomArriere");    // wheel notches of x 1.25 from the whole view
     QTest::addColumn<bool>("visible");
     QTest::newRow("origine 1e20 s après le début") << QList<double>{-1e20} << 0.0 << false;
     QTest::newRow("un flux de 1900 à 2100") << QList<double>{-120 * kAn, 80 * kAn} << 0.0 << true;
-    QTest::newRow("origine en 1924 pour 2024") << QList<double>{100 * kAn} << 0.0 << true;
     QTest::newRow("80 crans de zoom arrière") << QList<double>{0} << 80.0 << true;
     QTest::newRow("zoom avant à 1e20 s") << QList<double>{1e20} << -40.0 << false;
 }

@@ -392,55 +392,6 @@ void dessineDistances(QPainter& p, const CadreCoupe& c, const DonneesCoupe& d, c
                     [&](double v) { graduation(yDeDistance(c, v), nombre(v, 0, locale), dernier); });
 }
 
-// The parts of a branch (distance, time) on the plot, cut at a view's width
-// beyond either side: Qt dashes a line along its whole length, and a curve
-// millions of pixels long takes it seconds.
-std::vector<QPolygonF> lignesVisibles(const CadreCoupe& c, const std::vector<QPointF>& branche)
-{
-    const double marge = c.vue.tFin - c.vue.tDebut;
-    const double t0 = c.vue.tDebut - marge;
-    const double t1 = c.vue.tFin + marge;
-    std::vector<QPolygonF> lignes;
-    QPolygonF ligne;
-    auto termine = [&] {
-        if (ligne.size() >= 2)
-            lignes.push_back(ligne);
-        ligne.clear();
-    };
-    auto point = [&](QPointF q) { return QPointF(xDuTemps(c, q.y()), yDeDistance(c, q.x())); };
-    for (std::size_t k = 0; k < branche.size(); ++k) {
-        const QPointF b = branche[k];
-        if (k == 0 || !(b.x() >= c.dMin - 1 && b.x() <= c.dMax + 1))
-            continue;
-        const QPointF a = branche[k - 1];
-        if (!(a.x() >= c.dMin - 1 && a.x() <= c.dMax + 1))
-            continue;
-        // The part of segment ab whose time lies in t0..t1, as fractions u0..u1.
-        double u0 = 0, u1 = 1;
-        const double dt = b.y() - a.y();
-        if (dt != 0) {
-            const double ua = (t0 - a.y()) / dt, ub = (t1 - a.y()) / dt;
-            u0 = std::max(0.0, std::min(ua, ub));
-            u1 = std::min(1.0, std::max(ua, ub));
-        } else if (!(a.y() >= t0 && a.y() <= t1)) {
-            u0 = 1, u1 = 0;
-        }
-        if (!(u0 <= u1)) {
-            termine();
-            continue;
-        }
-        if (u0 > 0 || ligne.isEmpty()) {
-            termine();
-            ligne << point(a + (b - a) * u0);
-        }
-        ligne << point(a + (b - a) * u1);
-        if (u1 < 1)
-            termine();
-    }
-    termine();
-    return lignes;
-}
-
 void dessineAxes(QPainter& p, const CadreCoupe& c, const DonneesCoupe& d, const QFont& font,
                  const QLocale& locale)
 {
@@ -497,9 +448,14 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
             QColor couleur = QColor::fromRgba(couleurPhase(phase));
             couleur.setAlpha(110);
             p.setPen(QPen(couleur, 1, Qt::DashLine));
-            for (const auto& branche : branches)
-                for (const QPolygonF& ligne : lignesVisibles(c, branche))
+            for (const auto& branche : branches) {
+                QPolygonF ligne;
+                for (const QPointF& pt : branche)
+                    if (pt.x() >= c.dMin - 1 && pt.x() <= c.dMax + 1)
+                        ligne << QPointF(xDuTemps(c, pt.y()), yDeDistance(c, pt.x()));
+                if (ligne.size() >= 2)
                     p.drawPolyline(ligne);
+            }
         }
     }
     const double spc = (c.vue.tFin - c.vue.tDebut) / c.zone.width();
