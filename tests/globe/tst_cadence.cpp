@@ -98,6 +98,7 @@ private slots:
     void attendUneImage();
     void sansVueNiAttente();
     void imageLentePuisRapides();
+    void blocageRattrapageBorne();
     void rythmePrincipal_data();
     void rythmePrincipal();
     void vitessesPrincipales();
@@ -194,6 +195,36 @@ void TstCadence::imageLentePuisRapides()
         QCOMPARE(repeints[i].second, 10);
     // 400 visits at 10 a frame: the last repaint comes at frame 39 as planned.
     QCOMPARE(repeints.back().first, 39 * Cadence::kImageNs);
+}
+
+// A 5-s stall (a window dragged, a machine suspended) after the third repaint:
+// the next repaint catches up one second at most, 60 frames of 10 visits,
+// not the 300 frames the stall lasted.
+void TstCadence::blocageRattrapageBorne()
+{
+    maintenant = 0;
+    int faites = 0;
+    int depuisRepeint = 0;
+    std::vector<int> visites;  // shown by each repaint
+    DessinCadence d;
+    d.parImage = [] { return std::int64_t{10}; };
+    d.visite = [&] {
+        ++faites;
+        ++depuisRepeint;
+        return faites < 2000;
+    };
+    d.repeint = [&] {
+        visites.push_back(depuisRepeint);
+        depuisRepeint = 0;
+        if (visites.size() == 3)
+            maintenant += 5 * kSeconde;
+    };
+    d.arret = [] { return false; };
+    d.visible = [] { return true; };
+    QVERIFY(dessineCadence(d));
+    QCOMPARE(visites[2], 10);
+    QCOMPARE(visites[3], 600);
+    QCOMPARE(visites[4], 10);
 }
 
 double TstCadence::tracePrincipal(int NbTrace, int vitesse)

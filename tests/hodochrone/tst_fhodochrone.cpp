@@ -142,7 +142,7 @@ void TstFHodochrone::lectureSousLaSouris()
     QVERIFY(fenetres().FHodochrone->LLecture->isVisibleTo(fenetres().FHodochrone));
     // The usual model has S velocities: at the focus, S and P arrive together.
     QCOMPARE(fenetres().FHodochrone->LLecture->text(),
-             "Distance : 0 ° ; 0 km ; Temps : 0 min 0 s ; S − P : 0 min 0 s");
+             "Distance : 0 ° ; 0 km ; Temps : 0 s ; S − P : 0 s");
     fenetres().FHodochrone->TraceMouseMove(Qt::NoButton, 5, 5);  // on the axis labels
     QVERIFY(!fenetres().FHodochrone->LLecture->isVisibleTo(fenetres().FHodochrone));
     fenetres().FHodochrone->TraceMouseMove(Qt::NoButton, kHodoMargeGauche + 10, bas - 10);

@@ -262,12 +262,12 @@ void TstHodochrone::couleursDeLaLegendeEtDeLaCourbe()
                         {"PKIKP", {{QPointF(120, 130), QPointF(180, 130)}}},
                         {"S", {{QPointF(0, 0), QPointF(180, 1350)}}}};
     QImage image = traceHodochrone({700, 500}, d);
-    QCOMPARE(image.pixel(197, 370), kHodoS);
+    QCOMPARE(image.pixel(197, 370), kCouleurS);
     const auto x = [](double deg) { return qRound(kGauche + deg * 615.0 / 180); };
     const int y130 = qRound(kBas - 130 * 425.0 / 1500);
-    QCOMPARE(image.pixel(x(45), y130), kHodoP);
-    QCOMPARE(image.pixel(x(75), y130), kHodoPKP);
-    QCOMPARE(image.pixel(x(135), y130), kHodoPKIKP);
+    QCOMPARE(image.pixel(x(45), y130), kCouleurP);
+    QCOMPARE(image.pixel(x(75), y130), kCouleurPKP);
+    QCOMPARE(image.pixel(x(135), y130), kCouleurPKIKP);
 
     // The legend lists the drawn phases only: no dots, no PcP, no SKS.
     const auto legende = [](int rang) { return QPoint(kGauche + 20, kHaut + 12 + 16 * rang); };
@@ -276,10 +276,10 @@ void TstHodochrone::couleursDeLaLegendeEtDeLaCourbe()
         textes << l.texte;
     QCOMPARE(textes, QStringList({"Courbe exacte : P", "Courbe exacte : PKP",
                                   "Courbe exacte : PKIKP", "Courbe exacte : S"}));
-    QCOMPARE(image.pixel(legende(0)), kHodoP);
-    QCOMPARE(image.pixel(legende(1)), kHodoPKP);
-    QCOMPARE(image.pixel(legende(2)), kHodoPKIKP);
-    QCOMPARE(image.pixel(legende(3)), kHodoS);
+    QCOMPARE(image.pixel(legende(0)), kCouleurP);
+    QCOMPARE(image.pixel(legende(1)), kCouleurPKP);
+    QCOMPARE(image.pixel(legende(2)), kCouleurPKIKP);
+    QCOMPARE(image.pixel(legende(3)), kCouleurS);
     QCOMPARE(image.pixel(legende(4)), image.pixel(legende(4) + QPoint(0, 40)));  // past the box
 
     // A phase with no branch is not listed; p shares P's row; dots and the
@@ -308,13 +308,13 @@ void TstHodochrone::legendeACoteDesCourbes()
     d.courbes.phases = {{"P", {{QPointF(0, 1450), QPointF(180, 1450)}}}};
     CadreHodochrone c;
     QImage image = traceHodochrone({700, 500}, d, &c);
-    QCOMPARE(image.pixel(x(10), 44), kHodoP);
-    QCOMPARE(image.pixel(x(45), 44), kHodoP);
+    QCOMPARE(image.pixel(x(10), 44), kCouleurP);
+    QCOMPARE(image.pixel(x(45), 44), kCouleurP);
     QVERIFY(!c.legende.isEmpty());
     QVERIFY(c.zone.contains(c.legende));
     QVERIFY2(c.legende.top() > 46 || c.legende.bottom() < 42,
              qPrintable(QStringLiteral("%1 %2").arg(c.legende.top()).arg(c.legende.bottom())));
-    QCOMPARE(image.pixel(c.legende.topLeft() + QPoint(14, 10)), kHodoP);
+    QCOMPARE(image.pixel(c.legende.topLeft() + QPoint(14, 10)), kCouleurP);
 
     // No room inside: branches every 40 s leave no clear rows for the box.
     // The plot narrows and the legend stands at its right.
@@ -324,7 +324,7 @@ void TstHodochrone::legendeACoteDesCourbes()
     image = traceHodochrone({700, 500}, d, &c);
     QVERIFY2(c.legende.left() > c.zone.right(), qPrintable(QString::number(c.legende.left())));
     QVERIFY(c.legende.right() < 700);
-    QCOMPARE(image.pixel(c.legende.topLeft() + QPoint(14, 10)), kHodoP);
+    QCOMPARE(image.pixel(c.legende.topLeft() + QPoint(14, 10)), kCouleurP);
     QVERIFY(c.zone.width() < kDroite - kGauche);
 }
 
@@ -373,7 +373,7 @@ void TstHodochrone::lecture_data()
     QTest::addColumn<double>("sMoinsP");
     QTest::addColumn<QString>("texte");
     QTest::newRow("origine") << QPoint(kGauche, kBas) << "fr_FR" << -1.0
-                             << "Distance : 0 ° ; 0 km ; Temps : 0 min 0 s";
+                             << "Distance : 0 ° ; 0 km ; Temps : 0 s";
     QTest::newRow("antipode, haut") << QPoint(kDroite, kHaut) << "fr_FR" << -1.0
                                     << "Distance : 180 ° ; 20012 km ; Temps : 25 min 0 s";
     QTest::newRow("milieu, français") << QPoint(368, 236) << "fr_FR" << -1.0

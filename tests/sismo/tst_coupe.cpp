@@ -1,3 +1,5 @@
+#include "core/globe/courbeexacte.h"
+#include "core/model/modeleterre.h"
 #include "core/sismo/coupe.h"
 #include "core/sismo/enregistrement.h"
 #include "core/sismo/seisme.h"
@@ -94,7 +96,14 @@ private slots:
     void pointeAuBonPixel_data();
     void pointeAuBonPixel();
     void lacuneRestesVide();
+    void picEnFinDeColonne_data();
+    void picEnFinDeColonne();
     void zoomEtDeplacement();
+    void tempsAbsurdesDessines_data();
+    void tempsAbsurdesDessines();
+    void pasDeLAxeDuTemps_data();
+    void pasDeLAxeDuTemps();
+    void courbesAuFoyer();
     void textes();
     void distanceParSMoinsP();
     void csv();
@@ -109,6 +118,8 @@ private slots:
     void composantes();
     void memeSeisme_data();
     void memeSeisme();
+    void debutsLointains_data();
+    void debutsLointains();
     void rangeesEtClics_data();
     void rangeesEtClics();
     void uneLigneParStationTroisComposantes();
@@ -230,6 +241,35 @@ void TestCoupe::lacuneRestesVide()
     QCOMPARE(fin[4].max, 0.5f);
 }
 
+void TestCoupe::picEnFinDeColonne_data()
+{
+    // Samples every 0.3 s, columns of 1 s: column 0 holds samples 0 to 3,
+    // column 1 samples 4 to 6. A spike of 1 between zeros.
+    QTest::addColumn<int>("echantillon");
+    QTest::addColumn<int>("colonne");
+    QTest::newRow("dernier de la colonne 0, à 0,9 s") << 3 << 0;
+    QTest::newRow("premier de la colonne 1, à 1,2 s") << 4 << 1;
+    QTest::newRow("dernier de la colonne 1, à 1,8 s") << 6 << 1;
+}
+
+void TestCoupe::picEnFinDeColonne()
+{
+    QFETCH(int, echantillon);
+    QFETCH(int, colonne);
+    TraceCoupe t;
+    t.pas = 0.3;
+    std::vector<float> v(12, 0.0f);
+    v[static_cast<std::size_t>(echantillon)] = 1.0f;
+    t.segments = {{0, v}};
+    const auto c = etenduesColonnes(t, 0, 1, 3);
+    // The spike reaches its full height in its own column; the line towards
+    // it only part of it in the neighbour's (at most 2/3 at 1 s from 0.9 s).
+    QCOMPARE(c[static_cast<std::size_t>(colonne)].max, 1.0f);
+    for (int k = 0; k < 3; ++k)
+        if (k != colonne)
+            QVERIFY2(c[static_cast<std::size_t>(k)].max < 0.7f, qPrintable(QString::number(k)));
+}
+
 void TestCoupe::zoomEtDeplacement()
 {
     const VueCoupe v{0, 100};
@@ -238,12 +278,111 @@ void TestCoupe::zoomEtDeplacement()
     QCOMPARE(z.tFin, 62.5);
     QCOMPARE(zoomeVue(v, 50, 1e-6).tFin - zoomeVue(v, 50, 1e-6).tDebut, 1.0);
     QCOMPARE(deplaceVue(v, -10).tDebut, -10.0);
+    // Zooming out stops at a day, and never widens a view already wider.
+    QCOMPARE(zoomeVue({0, 80000}, 0, 1.25).tFin, 86400.0);
+    QCOMPARE(zoomeVue({0, 1e6}, 5e5, 1.25).tFin - zoomeVue({0, 1e6}, 5e5, 1.25).tDebut, 1e6);
     TraceCoupe a, b;
     a.pas = b.pas = 1;
     a.segments = {{-5, std::vector<float>(11)}};
     b.segments = {{100, std::vector<float>(100)}};
     QCOMPARE(vueEntiere({a, b}).tDebut, -5.0);
     QCOMPARE(vueEntiere({a, b}).tFin, 200.0);
+}
+
+void TestCoupe::tempsAbsurdesDessines_data()
+{
+    // Each used to hang the drawing or take it minutes; the ticks must stay
+    // at least 40 pixels apart, and records on the view must still show.
+    constexpr double kAn = 365.25 * 86400;
+    QTest::addColumn<QList<double>>("debuts");  // of 20-s segments, s after the origin
+    QTest::addColumn<double>("zoomArriere");    // wheel notches of x 1.25 from the whole view
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("origine 1e20 s après le début") << QList<double>{-1e20} << 0.0 << false;
+    QTest::newRow("un flux de 1900 à 2100") << QList<double>{-120 * kAn, 80 * kAn} << 0.0 << true;
+    QTest::newRow("80 crans de zoom arrière") << QList<double>{0} << 80.0 << true;
+    QTest::newRow("zoom avant à 1e20 s") << QList<double>{1e20} << -40.0 << false;
+}
+
+void TestCoupe::tempsAbsurdesDessines()
+{
+    QFETCH(QList<double>, debuts);
+    QFETCH(double, zoomArriere);
+    QFETCH(bool, visible);
+    TraceCoupe t = traceA("ECH BHZ", 30);
+    t.pas = 1;
+    for (double debut : debuts)
+        t.segments.push_back({debut, {1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1}});
+    t.predites = {{"P", 30, 300.0, 0}};
+    DonneesCoupe d;
+    d.traces = {t};
+    // The model's P curve from 0 to 180 degrees, dashed.
+    std::vector<QPointF> courbe;
+    for (int degre = 0; degre <= 180; ++degre)
+        courbe.emplace_back(degre, 8.0 * degre);
+    d.branches = {{QStringLiteral("P"), {courbe}}};
+    d.vue = vueEntiere(d.traces);
+    for (int k = 0; k < std::abs(zoomArriere); ++k)
+        d.vue = zoomeVue(d.vue, debuts.front() + 10, zoomArriere > 0 ? 1.25 : 0.8);
+    if (zoomArriere > 0)
+        QCOMPARE(d.vue.tFin - d.vue.tDebut, kLargeurVueMax);
+    const QImage image = dessineCoupe(kTaille, d);
+    const CadreCoupe c = calculeCadreCoupe(kTaille, d);
+    QVERIFY(c.vue.tFin > c.vue.tDebut);
+    // The ticks under the plot: black, from zone.bottom() + 1 down.
+    int graduations = 0;
+    for (int x = c.zone.left(); x <= c.zone.right(); ++x)
+        graduations += image.pixel(x, c.zone.bottom() + 3) == 0xFF000000u;
+    QVERIFY2(graduations >= 1 && graduations <= c.zone.width() / 40 + 1, qPrintable(QString::number(graduations)));
+    int encre = 0;
+    const int y = static_cast<int>(std::lround(yDeDistance(c, 30) - 0.5 * c.demiHauteur));
+    for (int x = c.zone.left() + 1; x <= c.zone.right(); ++x)  // right of the axis
+        encre += sombre(image, x, y);
+    QCOMPARE(encre > 0, visible);
+}
+
+void TestCoupe::pasDeLAxeDuTemps_data()
+{
+    QTest::addColumn<double>("voulu");
+    QTest::addColumn<double>("pas");
+    QTest::newRow("moins d'une seconde") << 0.2 << 1.0;
+    QTest::newRow("66 s") << 66.0 << 60.0;
+    QTest::newRow("2 h 30") << 9000.0 << 7200.0;
+    QTest::newRow("1,5 jour") << 129600.0 << 86400.0;
+    QTest::newRow("3 jours") << 259200.0 << 172800.0;
+    QTest::newRow("40 jours") << 40 * 86400.0 << 20 * 86400.0;
+    QTest::newRow("2 siècles") << 73050 * 86400.0 << 50000 * 86400.0;
+}
+
+void TestCoupe::pasDeLAxeDuTemps()
+{
+    QFETCH(double, voulu);
+    QFETCH(double, pas);
+    QCOMPARE(pasAxeTemps(voulu), pas);
+}
+
+void TestCoupe::courbesAuFoyer()
+{
+    // ak135, focus 600 km deep, 30 degrees: P at 321.61 s (published tables);
+    // from the surface it would come some 50 s later.
+    ModeleTerre terre;
+    QVERIFY(litModeleTerre(QString::fromLatin1(kFichierAk135), terre));
+    DonneesCoupe d;
+    d.traces = {traceA("ECH BHZ", 30)};
+    d.traces[0].profondeur = 600;
+    calculeArrivees(d, modeleDepuisTerre(terre));
+    const auto tick = tempsModele(d.traces[0], QStringLiteral("P"));
+    QVERIFY(tick);
+    QVERIFY2(std::abs(*tick - 321.61) < 0.5, qPrintable(QString::number(*tick)));
+    // The P curve passes through the same time at 30 degrees.
+    bool croise = false;
+    for (const auto& [phase, branches] : d.branches)
+        for (const auto& b : branches)
+            for (std::size_t k = 1; phase == QLatin1String("P") && k < b.size(); ++k)
+                if ((b[k - 1].x() - 30) * (b[k].x() - 30) <= 0 && b[k].x() != b[k - 1].x()) {
+                    const double f = (30 - b[k - 1].x()) / (b[k].x() - b[k - 1].x());
+                    croise |= std::abs(b[k - 1].y() + f * (b[k].y() - b[k - 1].y()) - 321.61) < 0.5;
+                }
+    QVERIFY(croise);
 }
 
 void TestCoupe::textes()
@@ -395,21 +534,40 @@ void TestCoupe::etiquettesDuTemps()
 
 void TestCoupe::couleursDesPhases_data()
 {
+    // The travel-time graph's colours, which its information text names:
+    // P "en bleu", PKIKP "en orange", PcP "en violet", S "en bleu-vert",
+    // ScS "en rose foncé", SKS "en marron".
     QTest::addColumn<QString>("phase");
-    QTest::addColumn<QString>("famille");
-    // The core's branches take the colour of PKP; SKS keeps its own.
-    QTest::newRow("PKiKP") << "PKiKP" << "PKP";
-    QTest::newRow("PKPab") << "PKPab" << "PKIKP";
-    QTest::newRow("PKPbc") << "PKPbc" << "PKIKP";
+    QTest::addColumn<QString>("couleur");
+    QTest::newRow("P") << "P" << "bleu";
+    QTest::newRow("PKIKP") << "PKIKP" << "orange";
+    QTest::newRow("PcP") << "PcP" << "violet";
+    QTest::newRow("S") << "S" << "bleu-vert";
+    QTest::newRow("ScS") << "ScS" << "rose foncé";
+    QTest::newRow("SKS") << "SKS" << "marron";
 }
 
 void TestCoupe::couleursDesPhases()
 {
     QFETCH(QString, phase);
-    QFETCH(QString, famille);
-    QCOMPARE(couleurPhaseSismo(phase), couleurPhaseSismo(famille));
-    QVERIFY(couleurPhaseSismo(phase) != couleurPhaseSismo(QStringLiteral("SKS")));
-    QVERIFY(couleurPhaseSismo(phase) != couleurPhaseSismo(QStringLiteral("P")));
+    QFETCH(QString, couleur);
+    // The phase's tick, drawn across its trace at 300 s.
+    DonneesCoupe d;
+    d.traces = {traceA("ECH BHZ", 30)};
+    d.traces[0].predites = {{phase, 30, 300.0, 0}};
+    d.vue = {0, 600};
+    const CadreCoupe c = calculeCadreCoupe(kTaille, d);
+    const QColor q = QColor::fromRgb(dessineCoupe(kTaille, d).pixel(c.zone.left() + 299, static_cast<int>(yDeDistance(c, 30))));
+    const int r = q.red(), g = q.green(), b = q.blue();
+    const QMap<QString, bool> attendu = {
+        {"bleu", b > 200 && r < 60 && g < 120},
+        {"orange", r > 200 && g > 100 && g < 180 && b < 60},
+        {"violet", r > 100 && b > 180 && g < 80},
+        {"bleu-vert", g > 100 && b > 100 && r < 60},
+        {"rose foncé", r > 150 && g < 60 && b > 60 && b < r},
+        {"marron", r > 100 && r < 180 && g > 40 && g < r && b < g},
+    };
+    QVERIFY2(attendu.value(couleur), qPrintable(q.name()));
 }
 
 void TestCoupe::composantes_data()
@@ -475,6 +633,44 @@ void TestCoupe::memeSeisme()
     QCOMPARE(refus, QStringLiteral("Ces enregistrements ne sont pas du même séisme que la coupe (origine "
                                    "2003-05-05 15:50:08.47 TU, épicentre 0,20° N, 127,35° E) : ouvrez-les "
                                    "dans une nouvelle coupe."));
+}
+
+void TestCoupe::debutsLointains_data()
+{
+    // A section of two records without an origin, starting at 0 and 3000 s.
+    QTest::addColumn<double>("debut");    // of the new record, s
+    QTest::addColumn<double>("origine");  // its own, NaN: none
+    QTest::addColumn<bool>("meme");
+    const double nan = std::nan("");
+    QTest::newRow("sans origine, 20 ans après") << 20 * 365.25 * 86400 << nan << false;
+    // All within an hour of one time: within two hours of one another.
+    QTest::newRow("sans origine, 7000 s après le premier") << 7000.0 << nan << true;
+    QTest::newRow("sans origine, 4500 s avant le premier") << -4500.0 << nan << false;
+    QTest::newRow("origine à 3500 s") << 3600.0 << 3500.0 << true;
+    QTest::newRow("origine à 3700 s du premier") << 3600.0 << 3700.0 << false;
+    // Its own origin 1e20 s from its first sample: a broken header.
+    QTest::newRow("origine à 1e20 s de son début") << 1000.0 << 1e20 << false;
+}
+
+void TestCoupe::debutsLointains()
+{
+    QFETCH(double, debut);
+    QFETCH(double, origine);
+    QFETCH(bool, meme);
+    const double t0 = 1052149808.47;
+    std::vector<Enregistrement> coupe(2);
+    coupe[0].segments = {{t0, std::vector<float>(10)}};
+    coupe[1].segments = {{t0 + 3000, std::vector<float>(10)}};
+    Enregistrement e;
+    e.pas = coupe[0].pas = coupe[1].pas = 1;
+    e.segments = {{t0 + debut, std::vector<float>(10)}};
+    if (!std::isnan(origine))
+        e.origine = t0 + origine;
+    QCOMPARE(vellaro::memeSeisme(seismeDe(coupe), e), meme);
+    QCOMPARE(debutVraisemblable(e), origine != 1e20);
+    QCOMPARE(texteDebutInvraisemblable(QStringLiteral("ECH.sac")),
+             QStringLiteral("Dans « ECH.sac », l'origine du séisme est à plus d'une heure du premier "
+                            "échantillon : l'en-tête du fichier semble erroné."));
 }
 
 void TestCoupe::rangeesEtClics_data()
@@ -564,7 +760,7 @@ void TestCoupe::uneLigneParStationSansCourbes()
     const CadreCoupe lignes = calculeCadreCoupe(kTaille, d);
     const int xP = static_cast<int>(std::lround(xDuTemps(lignes, 300))) - 1;
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(image.pixel(xP, static_cast<int>(yDeTrace(lignes, d, i))), couleurPhaseSismo("P"));
+        QCOMPARE(image.pixel(xP, static_cast<int>(yDeTrace(lignes, d, i))), couleurPhase("P"));
 }
 
 void TestCoupe::etiquettesLisiblesAuGainFort()

@@ -2,6 +2,7 @@
 
 #include "core/globe/phases.h"
 #include "core/raster/rounding.h"
+#include "core/texte/duree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,14 +66,6 @@ const TempsExactsGlobe& MemoireTempsExacts::pour(const ModeleExact& modele)
         Modele = modele;
     }
     return Temps;
-}
-
-QString texteMinutesSecondes(double secondes)
-{
-    const long total = std::lround(secondes);
-    if (total < 60)
-        return QStringLiteral("%1 s").arg(total);
-    return QStringLiteral("%1 min %2 s").arg(total / 60).arg(total % 60);
 }
 
 QString texteTempsGlobe(std::int32_t Num, std::optional<std::int32_t> tempsP, std::int32_t tempsS,

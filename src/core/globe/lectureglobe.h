@@ -52,7 +52,4 @@ private:
 QString texteTempsGlobe(std::int32_t Num, std::optional<std::int32_t> tempsP, std::int32_t tempsS,
                         const TempsExactsGlobe* exacts = nullptr);
 
-// "12 min 3 s", or "45 s" under a minute, to the nearest second.
-QString texteMinutesSecondes(double secondes);
-
 } // namespace vellaro

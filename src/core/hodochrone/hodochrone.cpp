@@ -2,6 +2,7 @@
 
 #include "core/model/celer.h"
 #include "core/raster/draw.h"
+#include "core/texte/duree.h"
 #include "core/texte/formatnombre.h"
 
 #include <QPainter>
@@ -299,27 +300,6 @@ QString champCsv(const QString& texte, QChar separateur)
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
-QString minutesSecondes(double secondes)
-{
-    const long s = std::lround(secondes);
-    return QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60);
-}
-
-// Phases that share a colour share a legend row, in this order.
-struct GroupeLegende {
-    QRgb couleur;
-    QStringList phases;
-};
-const std::vector<GroupeLegende>& groupesLegende()
-{
-    static const std::vector<GroupeLegende> groupes = {
-        {kHodoP, {"P", "p"}},     {kHodoPKP, {"PKP", "PKPab", "PKPbc"}},
-        {kHodoPKIKP, {"PKIKP"}},  {kHodoPKiKP, {"PKiKP"}},
-        {kHodoPcP, {"PcP"}},      {kHodoS, {"S", "s"}},
-        {kHodoSKS, {"SKS"}},      {kHodoScS, {"ScS"}}};
-    return groupes;
-}
-
 } // namespace
 
 Famille famillePhase(const QString& phase)
@@ -332,14 +312,6 @@ Famille famillePhase(const QString& phase)
     if (phase.startsWith(QLatin1Char('S')) || phase.startsWith(QLatin1Char('s')))
         return Famille::OndesS;
     return Famille::OndesP;
-}
-
-QRgb couleurPhase(const QString& phase)
-{
-    for (const GroupeLegende& g : groupesLegende())
-        if (g.phases.contains(phase))
-            return g.couleur;
-    return kHodoReference;
 }
 
 CourbesModele filtreFamilles(const CourbesModele& c, const std::vector<Famille>& familles)
@@ -431,9 +403,9 @@ QString texteLectureHodochrone(const LectureHodochrone& l, std::optional<double>
     QString texte = QStringLiteral("Distance : %1 ° ; %2 km ; Temps : %3")
                         .arg(formatDecimales(l.degres, 1, locale))
                         .arg(std::lround(distanceKm(l.degres)))
-                        .arg(minutesSecondes(l.secondes));
+                        .arg(texteMinutesSecondes(l.secondes));
     if (sMoinsP)
-        texte += QStringLiteral(" ; S − P : ") + minutesSecondes(*sMoinsP);
+        texte += QStringLiteral(" ; S − P : ") + texteMinutesSecondes(*sMoinsP);
     return texte;
 }
 
@@ -478,7 +450,7 @@ std::vector<LigneLegende> lignesLegende(const DonneesHodochrone& d)
         lignes.push_back({kHodoPoint, QStringLiteral("Points du tracé P (pas de 5 s)"), true});
     if (d.ondesS && aUnTraceS(d))
         lignes.push_back({kHodoPointS, QStringLiteral("Points du tracé S (pas de 5 s)"), true});
-    for (const GroupeLegende& g : groupesLegende()) {
+    for (const GroupeCouleur& g : groupesCouleurs()) {
         QStringList dessinees;
         for (const QString& nom : g.phases)
             for (const CourbePhase& phase : d.courbes.phases)

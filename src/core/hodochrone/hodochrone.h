@@ -4,6 +4,8 @@
 // drawn onto a bitmap from the last tracings' tables and the exact branches of
 // the model; the read-out under the pointer; the table as CSV.
 
+#include "core/globe/couleursphases.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QLocale>
@@ -30,14 +32,6 @@ constexpr int kHodoMargeBas = 44;
 constexpr QRgb kHodoFond = 0xFFFFFFCC;      // the graph's cream
 constexpr QRgb kHodoPoint = 0xFFFF0000;     // the P rays' red
 constexpr QRgb kHodoPointS = 0xFF00C8E6;    // the S rays' cyan
-constexpr QRgb kHodoP = 0xFF0050FF;         // P and p
-constexpr QRgb kHodoPKP = 0xFF009A00;
-constexpr QRgb kHodoPKIKP = 0xFFFF8C00;
-constexpr QRgb kHodoPKiKP = 0xFF6B6B00;
-constexpr QRgb kHodoPcP = 0xFF8A2BE2;
-constexpr QRgb kHodoS = 0xFF008C9E;         // S and s, darker than the dots to read on cream
-constexpr QRgb kHodoSKS = 0xFF8B4513;
-constexpr QRgb kHodoScS = 0xFFC0006A;
 constexpr QRgb kHodoReference = 0xFF8C8C8C;
 constexpr QRgb kHodoOmbre = 0xFFF2D2F2;     // light tint of the section's magenta
 constexpr QRgb kHodoOmbreS = 0xFFD2EEF2;    // light tint of the S cyan
@@ -180,7 +174,6 @@ struct LigneLegende {
     bool point;  // a dot rather than a line
 };
 std::vector<LigneLegende> lignesLegende(const DonneesHodochrone& d);
-QRgb couleurPhase(const QString& phase);
 
 // `cadre`, when given, receives the frame drawn, which the legend may have narrowed.
 QImage traceHodochrone(QSize taille, const DonneesHodochrone& d, CadreHodochrone* cadre = nullptr);

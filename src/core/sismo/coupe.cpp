@@ -1,12 +1,14 @@
 #include "core/sismo/coupe.h"
 
 #include "core/raster/draw.h"
+#include "core/texte/duree.h"
 #include "core/texte/formatnombre.h"
 
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace vellaro {
@@ -28,29 +30,48 @@ QString nombre(double v, int decimales, const QLocale& locale)
     return locale.toString(v, 'f', decimales);
 }
 
+// A pixel coordinate, however far off the picture a time or a distance falls.
+int pixel(double x)
+{
+    return std::isnan(x) ? -1'000'000 : static_cast<int>(std::lround(std::clamp(x, -1e6, 1e6)));
+}
+
+// A view the drawing can divide by: finite, and wide enough that its ends
+// differ far from the origin too, where adding a second changes nothing.
+// Beyond 1e15 s (30 million years) no record is a record.
+VueCoupe vueDessinable(VueCoupe v)
+{
+    if (!std::isfinite(v.tDebut) || !std::isfinite(v.tFin))
+        return {};
+    v.tDebut = std::clamp(v.tDebut, -1e15, 1e15);
+    v.tFin = std::clamp(v.tFin, -1e15, 1e15);
+    const double largeurMin = std::max(1.0, std::max(std::abs(v.tDebut), std::abs(v.tFin)) * 1e-12);
+    if (!(v.tFin - v.tDebut >= largeurMin))
+        v.tFin = v.tDebut + largeurMin;
+    return v;
+}
+
+// Calls f(v) for each multiple of `pas` from `debut` to `fin`, at most `nbMax`
+// times: counted, not summed, so that a step too small for the values' size
+// cannot loop forever.
+template <typename F>
+void pourGraduations(double debut, double fin, double pas, int nbMax, F f)
+{
+    const double premier = std::ceil(debut / pas);
+    const double nb = std::floor(fin / pas) - premier + 1;
+    if (!(nb > 0))
+        return;
+    const int n = static_cast<int>(std::min(nb, static_cast<double>(nbMax)));
+    for (int k = 0; k < n; ++k)
+        f((premier + k) * pas);
+}
+
 } // namespace
 
 QStringList phasesSismogrammes()
 {
     return {QStringLiteral("P"), QStringLiteral("PKIKP"), QStringLiteral("PcP"),
             QStringLiteral("S"), QStringLiteral("ScS"), QStringLiteral("SKS")};
-}
-
-QRgb couleurPhaseSismo(const QString& phase)
-{
-    const QString p = phase.toUpper();
-    if (p == QLatin1String("P"))
-        return 0xFF0050FF;
-    // PKP in all its branches (PKIKP, PKiKP, PKPab, PKPbc): one core family.
-    if (p.startsWith(QLatin1String("PK")))
-        return 0xFFFF8C00;
-    if (p == QLatin1String("PCP"))
-        return 0xFF8A2BE2;
-    if (p == QLatin1String("S"))
-        return 0xFFE00000;
-    if (p == QLatin1String("SCS"))
-        return 0xFF8B4513;
-    return 0xFF009A00;  // SKS
 }
 
 std::optional<int> indiceComposante(const QString& canal)
@@ -136,7 +157,8 @@ VueCoupe vueEntiere(const std::vector<TraceCoupe>& traces)
 
 VueCoupe zoomeVue(const VueCoupe& v, double centre, double facteur)
 {
-    const double largeur = std::max(1.0, (v.tFin - v.tDebut) * facteur);
+    const double avant = v.tFin - v.tDebut;
+    const double largeur = std::clamp(avant * facteur, 1.0, std::max(kLargeurVueMax, avant));
     const double part = v.tFin > v.tDebut ? (centre - v.tDebut) / (v.tFin - v.tDebut) : 0.5;
     const double debut = centre - part * largeur;
     return {debut, debut + largeur};
@@ -181,10 +203,8 @@ CadreCoupe calculeCadreCoupe(QSize taille, const DonneesCoupe& d)
     c.zone = QRect(kCoupeMargeGauche, kCoupeMargeHaut,
                    std::max(1, taille.width() - kCoupeMargeGauche - kCoupeMargeDroite),
                    std::max(1, taille.height() - kCoupeMargeHaut - kCoupeMargeBas));
-    c.vue = d.vue;
+    c.vue = vueDessinable(d.vue);
     c.disposition = d.disposition;
-    if (c.vue.tFin <= c.vue.tDebut)
-        c.vue.tFin = c.vue.tDebut + 1;
     if (d.traces.empty()) {
         c.dMin = 0;
         c.dMax = 180;
@@ -286,6 +306,8 @@ std::vector<EtendueColonne> etenduesColonnes(const TraceCoupe& t, double tDebut,
                                              double secondesParColonne, int nbColonnes)
 {
     std::vector<EtendueColonne> colonnes(static_cast<std::size_t>(std::max(0, nbColonnes)));
+    if (!(secondesParColonne > 0) || !(t.pas > 0))
+        return colonnes;
     auto ajoute = [](EtendueColonne& c, float v) {
         if (c.vide) {
             c = {false, v, v};
@@ -306,9 +328,14 @@ std::vector<EtendueColonne> etenduesColonnes(const TraceCoupe& t, double tDebut,
             const double f = u - static_cast<double>(i);
             return static_cast<float>(s.valeurs[i] * (1 - f) + s.valeurs[j] * f);
         };
-        const int premiere = std::max(0, static_cast<int>(std::floor((s.debut - tDebut) / secondesParColonne)));
-        const int derniere = std::min(nbColonnes - 1,
-                                      static_cast<int>(std::floor((finSeg - tDebut) / secondesParColonne)));
+        // In double until known to be on the picture: a record years away is
+        // billions of columns off.
+        const double colDebut = std::floor((s.debut - tDebut) / secondesParColonne);
+        const double colFin = std::floor((finSeg - tDebut) / secondesParColonne);
+        if (!(colFin >= 0) || !(colDebut < nbColonnes))
+            continue;
+        const int premiere = colDebut <= 0 ? 0 : static_cast<int>(colDebut);
+        const int derniere = colFin >= nbColonnes - 1 ? nbColonnes - 1 : static_cast<int>(colFin);
         for (int col = premiere; col <= derniere; ++col) {
             const double a = std::max(tDebut + col * secondesParColonne, s.debut);
             const double b = std::min(tDebut + (col + 1) * secondesParColonne, finSeg);
@@ -334,7 +361,7 @@ void dessineDistances(QPainter& p, const CadreCoupe& c, const DonneesCoupe& d, c
 {
     const QRect& z = c.zone;
     auto graduation = [&](double y, const QString& texte, double& dernier) {
-        const int yi = static_cast<int>(std::lround(y));
+        const int yi = pixel(y);
         drawLine(p, z.left() - 5, yi, z.left(), yi, kNoir);
         const QSize s = textSize(font, texte);
         // Rows closer than a line of text keep their tick, not their number.
@@ -361,28 +388,30 @@ void dessineDistances(QPainter& p, const CadreCoupe& c, const DonneesCoupe& d, c
     for (double candidat : {1.0, 2.0, 5.0, 10.0, 20.0, 30.0})
         if (candidat * z.height() / etendue <= 40 || candidat == 1.0)
             pasD = candidat;
-    for (double v = std::ceil(c.dMin / pasD) * pasD; v <= c.dMax; v += pasD)
-        graduation(yDeDistance(c, v), nombre(v, 0, locale), dernier);
+    pourGraduations(c.dMin, c.dMax, pasD, z.height() / 10 + 2,
+                    [&](double v) { graduation(yDeDistance(c, v), nombre(v, 0, locale), dernier); });
 }
 
 void dessineAxes(QPainter& p, const CadreCoupe& c, const DonneesCoupe& d, const QFont& font,
                  const QLocale& locale)
 {
     const QRect& z = c.zone;
-    // Time ticks: a step of 1, 2, 5... seconds or minutes, about 100 pixels apart.
-    const double secondesParPixel = (c.vue.tFin - c.vue.tDebut) / z.width();
-    const double pasVoulu = secondesParPixel * 100;
-    double pas = 1;
-    for (double candidat : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0})
-        if (candidat <= pasVoulu)
-            pas = candidat;
-    for (double t = std::ceil(c.vue.tDebut / pas) * pas; t <= c.vue.tFin; t += pas) {
-        const int x = static_cast<int>(std::lround(xDuTemps(c, t)));
+    // Time ticks at most 100 pixels apart, so at least 40 apart.
+    const double pas = pasAxeTemps((c.vue.tFin - c.vue.tDebut) / z.width() * 100);
+    // Far from the origin the labels grow wider than the ticks' spacing: a
+    // label that would overprint the previous one is left out.
+    int finEtiquette = std::numeric_limits<int>::min() / 2;
+    pourGraduations(c.vue.tDebut, c.vue.tFin, pas, z.width() / 20 + 2, [&](double t) {
+        const int x = pixel(xDuTemps(c, t));
         drawLine(p, x, z.top(), x, z.bottom(), kGrille);
         drawLine(p, x, z.bottom() + 1, x, z.bottom() + 5, kNoir);
         const QString texte = texteTempsAxe(t);
-        drawTextAA(p, x - textSize(font, texte).width() / 2, z.bottom() + 7, texte, font, kNoir);
-    }
+        const int gauche = x - textSize(font, texte).width() / 2;
+        if (gauche < finEtiquette + 6)
+            return;
+        drawTextAA(p, gauche, z.bottom() + 7, texte, font, kNoir);
+        finEtiquette = gauche + textSize(font, texte).width();
+    });
     dessineDistances(p, c, d, font, locale);
     drawLine(p, z.left(), z.top(), z.left(), z.bottom() + 1, kNoir);
     drawLine(p, z.left(), z.bottom(), z.right() + 1, z.bottom(), kNoir);
@@ -416,7 +445,7 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
     // would join times of unrelated distances.
     if (c.disposition == Disposition::Distance) {
         for (const auto& [phase, branches] : d.branches) {
-            QColor couleur = QColor::fromRgba(couleurPhaseSismo(phase));
+            QColor couleur = QColor::fromRgba(couleurPhase(phase));
             couleur.setAlpha(110);
             p.setPen(QPen(couleur, 1, Qt::DashLine));
             for (const auto& branche : branches) {
@@ -450,14 +479,14 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
         }
         const double haut = y0 - h;
         for (const ArriveePhase& a : t.predites) {
-            const int x = static_cast<int>(std::lround(xDuTemps(c, a.temps)));
-            const QRgb couleur = couleurPhaseSismo(a.phase);
+            const int x = pixel(xDuTemps(c, a.temps));
+            const QRgb couleur = couleurPhase(a.phase);
             p.fillRect(QRect(x - 1, static_cast<int>(haut), 2, static_cast<int>(2 * h)), QColor::fromRgba(couleur));
             if (t.rang == 0)
                 drawTextAA(p, x + 3, static_cast<int>(haut) - 2, a.phase, font, couleur);
         }
         for (const PointeAnalyste& a : t.analyste) {
-            const int x = static_cast<int>(std::lround(xDuTemps(c, a.temps)));
+            const int x = pixel(xDuTemps(c, a.temps));
             const QRgb couleur = a.mesure ? kAnalyste : kRepere;
             QPen pen(QColor::fromRgba(couleur), 1, Qt::DotLine);
             if (!a.mesure)
@@ -475,7 +504,7 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
         const TraceCoupe& t = d.traces[static_cast<std::size_t>(pt.trace)];
         const double y0 = yDeTrace(c, d, pt.trace);
         const double h = demiHauteurTrace(c, t);
-        const int x = static_cast<int>(std::lround(xDuTemps(c, pt.temps)));
+        const int x = pixel(xDuTemps(c, pt.temps));
         p.fillRect(QRect(x - 1, static_cast<int>(y0 - h - 6), 3, static_cast<int>(2 * h + 12)),
                    QColor::fromRgba(kPointe));
         drawTextAA(p, x + 4, static_cast<int>(y0 + h) - 2, pt.phase, gras, kPointe);
@@ -503,20 +532,33 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
     return image;
 }
 
+double pasAxeTemps(double pasVoulu)
+{
+    double pas = 1;
+    for (double candidat : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0,
+                            3600.0, 7200.0, 10800.0, 21600.0, 43200.0, 86400.0})
+        if (candidat <= pasVoulu)
+            pas = candidat;
+    const double jours = pasVoulu / 86400;
+    if (jours >= 2 && std::isfinite(jours)) {
+        const double decade = std::pow(10.0, std::floor(std::log10(jours)));
+        for (double m : {1.0, 2.0, 5.0})
+            if (m * decade <= jours)
+                pas = m * decade * 86400;
+    }
+    return pas;
+}
+
 QString texteTempsAxe(double secondes)
 {
-    const long long total = std::llround(std::abs(secondes));
-    const QString signe = secondes < 0 && total > 0 ? QStringLiteral("-") : QString();
-    return signe + QStringLiteral("%1:%2").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0'));
+    const MinutesSecondes m = minutesSecondes(secondes);
+    return (m.negatif ? QStringLiteral("-") : QString())
+           + QStringLiteral("%1:%2").arg(m.minutes).arg(m.secondes, 2, 10, QLatin1Char('0'));
 }
 
 QString texteDuree(double secondes)
 {
-    const long long total = std::llround(std::abs(secondes));
-    const QString signe = secondes < 0 && total > 0 ? QStringLiteral("-") : QString();
-    if (total < 60)
-        return signe + QStringLiteral("%1 s").arg(total);
-    return signe + QStringLiteral("%1 min %2 s").arg(total / 60).arg(total % 60);
+    return texteMinutesSecondes(secondes);
 }
 
 QString textePointe(const QString& phase, double mesure, std::optional<double> modele,

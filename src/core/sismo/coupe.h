@@ -7,6 +7,7 @@
 // motion or all to the largest of them, times a gain; the model's arrivals as
 // ticks and curves, and the picks. Drawn by min/max per pixel column.
 
+#include "core/globe/couleursphases.h"
 #include "core/globe/phases.h"
 #include "core/sismo/filtre.h"
 #include "core/sismo/stations.h"
@@ -23,9 +24,8 @@
 
 namespace vellaro {
 
-// The phases drawn on the records, in this order.
+// The phases drawn on the records, in this order; each in its couleurPhase.
 QStringList phasesSismogrammes();
-QRgb couleurPhaseSismo(const QString& phase);
 
 // The component a channel records, by the last letter of its code: 0 for Z,
 // 1 for N (or 1), 2 for E (or 2); nothing for any other.
@@ -67,6 +67,11 @@ struct VueCoupe {
     double tFin = 60;   // right edge
 };
 VueCoupe vueEntiere(const std::vector<TraceCoupe>& traces);
+// Zooming out stops at a day: the records of one event start within an hour
+// of its origin (kEcartDebutMax), so a day holds any section with room to
+// spare, and wider would only shrink the traces to nothing. A whole view
+// already wider (a record whose clock jumps by years) is kept, never widened.
+constexpr double kLargeurVueMax = 86400;
 // Around the time `centre` (s), by `facteur` (< 1 zooms in); at least 1 s wide.
 VueCoupe zoomeVue(const VueCoupe& v, double centre, double facteur);
 VueCoupe deplaceVue(const VueCoupe& v, double secondes);
@@ -144,10 +149,13 @@ std::vector<EtendueColonne> etenduesColonnes(const TraceCoupe& t, double tDebut,
 
 QImage dessineCoupe(QSize taille, const DonneesCoupe& d);
 
+// The step between two labels of the time axis, from the step wished for
+// (s): 1, 2, 5... seconds, minutes, hours, then days by 1, 2, 5 x 10^n.
+double pasAxeTemps(double pasVoulu);
 // A label of the time axis: minutes and seconds, "6:15", "-0:30".
 QString texteTempsAxe(double secondes);
 
-// "6 min 8 s", "48 s".
+// "6 min 8 s", "48 s" (texteMinutesSecondes).
 QString texteDuree(double secondes);
 // "P mesuré 6 min 8 s ; modèle 6 min 7 s ; écart +1,2 s"; without model time
 // only the measure.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 
 namespace vellaro {
@@ -17,8 +18,10 @@ void ajouteAuSeisme(SeismeDesEnregistrements& s, const Enregistrement& e)
     }
     if (!s.profondeur)
         s.profondeur = e.profondeurEvenement;
-    if (!e.segments.empty())
+    if (!e.segments.empty()) {
         s.debut = s.debut ? std::min(*s.debut, e.debut()) : e.debut();
+        s.dernierDebut = s.dernierDebut ? std::max(*s.dernierDebut, e.debut()) : e.debut();
+    }
 }
 
 SeismeDesEnregistrements seismeDe(const std::vector<Enregistrement>& enrs)
@@ -29,16 +32,37 @@ SeismeDesEnregistrements seismeDe(const std::vector<Enregistrement>& enrs)
     return s;
 }
 
+bool debutVraisemblable(const Enregistrement& e)
+{
+    // Written so that a NaN refuses too.
+    return !e.origine || e.segments.empty() || std::abs(e.debut() - *e.origine) <= kEcartDebutMax;
+}
+
+QString texteDebutInvraisemblable(const QString& fichier)
+{
+    return QStringLiteral("Dans « %1 », l'origine du séisme est à plus d'une heure du premier "
+                          "échantillon : l'en-tête du fichier semble erroné.")
+        .arg(fichier);
+}
+
 bool memeSeisme(const SeismeDesEnregistrements& s, const Enregistrement& e)
 {
+    if (!debutVraisemblable(e))
+        return false;
+    const bool debutConnu = !e.segments.empty();
     if (s.origine && e.origine) {
-        if (std::abs(*s.origine - *e.origine) > kEcartOrigineMax)
+        if (!(std::abs(*s.origine - *e.origine) <= kEcartOrigineMax))
             return false;
-    } else if (s.origine && !e.segments.empty()) {
-        if (std::abs(e.debut() - *s.origine) > kEcartDebutMax)
+    } else if (s.origine && debutConnu) {
+        if (!(std::abs(e.debut() - *s.origine) <= kEcartDebutMax))
             return false;
     } else if (e.origine && s.debut) {
-        if (std::abs(*s.debut - *e.origine) > kEcartDebutMax)
+        if (!(std::max(std::abs(*s.debut - *e.origine), std::abs(*s.dernierDebut - *e.origine)) <= kEcartDebutMax))
+            return false;
+    } else if (s.debut && debutConnu) {
+        // No one knows the origin: all starts within kEcartDebutMax of one
+        // time are within twice that of one another.
+        if (!(std::max(*s.dernierDebut, e.debut()) - std::min(*s.debut, e.debut()) <= 2 * kEcartDebutMax))
             return false;
     }
     if (s.latitude && e.latitudeEvenement && e.longitudeEvenement

@@ -17,7 +17,8 @@ namespace vellaro {
 // events closer than this are one.
 constexpr double kEcartOrigineMax = 5.0;      // s
 constexpr double kEcartEpicentreMax = 0.5;    // degrees
-// A record without an origin of its own starts within this of its event's origin.
+// A record starts within this of its event's origin; records with no origin
+// at all, within twice this of one another.
 constexpr double kEcartDebutMax = 3600.0;     // s
 
 struct SeismeDesEnregistrements {
@@ -25,14 +26,23 @@ struct SeismeDesEnregistrements {
     std::optional<double> latitude, longitude;
     std::optional<double> profondeur;  // km
     std::optional<double> debut;    // earliest first sample
+    std::optional<double> dernierDebut;  // latest first sample
 };
 SeismeDesEnregistrements seismeDe(const std::vector<Enregistrement>& enrs);
 // What one more record adds to `s`.
 void ajouteAuSeisme(SeismeDesEnregistrements& s, const Enregistrement& e);
 
-// False when what `e` says of its event contradicts `s`: another origin,
-// another epicentre, or a start far from the origin. What neither knows
-// does not refuse.
+// False when a record's first sample is more than kEcartDebutMax from the
+// origin its own file gives: a broken header, whose times would spread the
+// section over years.
+bool debutVraisemblable(const Enregistrement& e);
+// The refusal of such a record, naming its file.
+QString texteDebutInvraisemblable(const QString& fichier);
+
+// False when what `e` says of its event contradicts `s` or itself (see
+// debutVraisemblable): another origin, another epicentre, or a start far from
+// the origin or, when no one knows the origin, from the other records'
+// starts. What neither knows does not refuse.
 bool memeSeisme(const SeismeDesEnregistrements& s, const Enregistrement& e);
 
 // The refusal of records of another event, naming what the section knows.
