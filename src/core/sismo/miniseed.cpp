@@ -327,7 +327,10 @@ ResultatFichier litSismogramme(const QString& nom, std::vector<Enregistrement>& 
     Enregistrement e;
     if (auto r = litSac(nom, e); !r)
         return r;
-    enrs = {std::move(e)};
+    // Not `enrs = {std::move(e)}`: an initializer list copies its samples.
+    std::vector<Enregistrement> lu;
+    lu.push_back(std::move(e));
+    enrs = std::move(lu);
     return {};
 }
 
