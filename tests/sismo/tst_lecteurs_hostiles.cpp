@@ -88,6 +88,8 @@ void TestLecteursHostiles::miniSeedEnteteMensonger_data()
     QTest::newRow("en-tête fixe seul") << i32.left(48) << "n° 1 est tronqué";
     QTest::newRow("moins qu'un en-tête") << i32.left(40) << "n° 1 est tronqué";
     QTest::newRow("second record d'un octet") << i32 + i32.left(1) << "n° 2 est tronqué";
+    // Year 3000 read either way: the byte order of the counts is unknown.
+    QTest::newRow("année impossible") << change(i32, 20, 3000) << "année 3000";
     // 20 kHz: a sample interval under 0.1 ms.
     QTest::newRow("20 kHz") << change(change(i32, 32, 20000), 34, 1) << "fréquence";
 }

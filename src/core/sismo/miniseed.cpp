@@ -113,8 +113,13 @@ QString verifieRecord(const char* debut, qsizetype disponibles, DescriptionRecor
         return QStringLiteral("est tronqué");
     if (!MS_ISVALIDHEADER(debut))
         return QStringLiteral("est corrompu : ce ne sont pas des données miniSEED");
-    // The header's byte order is the one that gives a plausible year and day.
+    // The header's byte order is the one that gives a plausible year and day;
+    // with neither, libmseed would guess one and this check the other.
     const bool grosBout = MS_ISVALIDYEARDAY(qFromBigEndian<quint16>(p + 20), qFromBigEndian<quint16>(p + 22));
+    if (!grosBout && !MS_ISVALIDYEARDAY(qFromLittleEndian<quint16>(p + 20), qFromLittleEndian<quint16>(p + 22)))
+        return QStringLiteral("est corrompu : sa date de début (année %1, jour %2) est impossible")
+            .arg(qFromBigEndian<quint16>(p + 20))
+            .arg(qFromBigEndian<quint16>(p + 22));
     const auto mot = [p, grosBout](qsizetype o) {
         return int(grosBout ? qFromBigEndian<quint16>(p + o) : qFromLittleEndian<quint16>(p + o));
     };
