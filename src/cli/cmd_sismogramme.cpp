@@ -138,7 +138,7 @@ int commandeSismogramme(int argc, char* argv[])
                     if (colonne.isEmpty() && pa.phase.compare(a.phase, Qt::CaseInsensitive) == 0)
                         colonne = nombre(pa.temps - *p.origine);
                 }
-            std::printf("%s,%s,%s,%s,%s,%s,%s\n", e.station.toLocal8Bit().constData(),
+            std::printf("%s,%s,%s,%s,%s,%s,%s\n", champCsv(e.station, u',').toLocal8Bit().constData(),
                         nombre(*p.distance).toLatin1().constData(), nombre(p.profondeur).toLatin1().constData(),
                         a.phase.toLatin1().constData(), nombre(a.temps).toLatin1().constData(),
                         pointe.toLatin1().constData(), repere.toLatin1().constData());

@@ -7,6 +7,17 @@
 
 namespace fabrique {
 
+EnteteSac enteteComplete()
+{
+    EnteteSac e;
+    e.entiers = {{kNzyear, 2024}, {kNzjday, 61}, {kNzhour, 12}, {kNzmin, 0}, {kNzsec, 0},
+                 {kNzmsec, 0}};
+    e.reels = {{kB, -10.0f}, {kO, 0.0f}, {kA, 368.0f}, {kT0, 655.5f}, {kT0 + 3, 700.0f},
+               {kStla, 45.0f}, {kStlo, 90.0f}, {kEvla, 45.0f}, {kEvlo, 0.0f}, {kEvdp, 33.0f}};
+    e.textes = {{kKstnm, "ECH"}, {kKnetwk, "G"}, {kKcmpnm, "BHZ"}, {kKt0, "S"}};
+    return e;
+}
+
 QByteArray sac(const std::vector<float>& valeurs, float delta, EnteteSac entete, bool grosBout)
 {
     QByteArray octets(632 + 4 * static_cast<int>(valeurs.size()), '\0');

@@ -24,6 +24,14 @@ enum MotSac {
 };
 enum OctetSac { kKstnm = 440, kKa = 480, kKt0 = 488, kKcmpnm = 600, kKnetwk = 608 };
 
+// 2024-03-01 (day 61) 12:00:00 UTC.
+constexpr double kMidi = 1709294400.0;
+
+// A full header: reference time kMidi, b = -10 s, origin at the reference,
+// the analyst's `a` at 368 s, the file's markers t0 (labelled S) at 655.5 s and
+// t3 at 700 s, station ECH (G, BHZ) at 45° N 90° E, event at 45° N 0° E, 33 km.
+EnteteSac enteteComplete();
+
 // A time series of `valeurs` at `delta` s, npts set to their count unless the
 // header says otherwise.
 QByteArray sac(const std::vector<float>& valeurs, float delta, EnteteSac entete, bool grosBout);

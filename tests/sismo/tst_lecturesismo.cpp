@@ -16,24 +16,6 @@
 using namespace vellaro;
 using namespace fabrique;
 
-namespace {
-
-// 2024-03-01 (day 61) 12:00:00 UTC.
-constexpr double kMidi = 1709294400.0;
-
-EnteteSac enteteComplete()
-{
-    EnteteSac e;
-    e.entiers = {{kNzyear, 2024}, {kNzjday, 61}, {kNzhour, 12}, {kNzmin, 0}, {kNzsec, 0},
-                 {kNzmsec, 0}};
-    e.reels = {{kB, -10.0f}, {kO, 0.0f}, {kA, 368.0f}, {kT0, 655.5f}, {kT0 + 3, 700.0f},
-               {kStla, 45.0f}, {kStlo, 90.0f}, {kEvla, 45.0f}, {kEvlo, 0.0f}, {kEvdp, 33.0f}};
-    e.textes = {{kKstnm, "ECH"}, {kKnetwk, "G"}, {kKcmpnm, "BHZ"}, {kKt0, "S"}};
-    return e;
-}
-
-} // namespace
-
 class TestLectureSismo : public QObject {
     Q_OBJECT
 private slots:
@@ -104,7 +86,7 @@ void TestLectureSismo::sacProfondeurEnMetres_data()
     QTest::addColumn<double>("km");
     QTest::newRow("km") << 33.0f << 33.0;
     QTest::newRow("profond, en km") << 650.0f << 650.0;
-    QTest::newRow("limite : encore des km") << 1000.0f << 1000.0;
+    QTest::newRow("limite : encore des km") << 700.0f << 700.0;
     QTest::newRow("mètres") << 15000.0f << 15.0;
     QTest::newRow("mètres, profond") << 600000.0f << 600.0;
 }
@@ -226,6 +208,7 @@ void TestLectureSismo::sacRefuse_data()
     QTest::newRow("delta nul") << sac({1, 2}, 0.0f, {}, false) << "delta = 0";
     QTest::newRow("delta négatif") << sac({1, 2}, -0.01f, {}, false) << "absurde";
     QTest::newRow("delta de 150 s") << sac({1, 2}, 150.0f, {}, false) << "absurde";
+    QTest::newRow("delta de 1e-38 s") << sac({1, 2}, 1e-38f, {}, false) << "entre 0,0001 et 100 s";
     EnteteSac enorme;
     enorme.entiers[kNpts] = 60'000'000;
     QTest::newRow("60 millions d'échantillons") << sac({1, 2}, 0.05f, enorme, false) << "50 millions";

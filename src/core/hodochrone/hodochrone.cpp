@@ -1,6 +1,7 @@
 #include "core/hodochrone/hodochrone.h"
 
 #include "core/model/celer.h"
+#include "core/model/fichiers.h"
 #include "core/raster/draw.h"
 #include "core/texte/duree.h"
 #include "core/texte/formatnombre.h"
@@ -288,16 +289,6 @@ QRect traceLegende(QPainter& p, QPoint coin, const std::vector<LigneLegende>& li
         drawTextAA(p, x0 + 18, y - h / 2, lignes[k].texte, font, kNoir);
     }
     return cadre;
-}
-
-QString champCsv(const QString& texte, QChar separateur)
-{
-    if (!texte.contains(separateur) && !texte.contains(QLatin1Char('"'))
-        && !texte.contains(QLatin1Char('\n')) && !texte.contains(QLatin1Char('\r')))
-        return texte;
-    QString t = texte;
-    t.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
 } // namespace

@@ -435,14 +435,30 @@ ResultatFichier litFichierEntier(const QString& nom, qint64 tailleMax, const QSt
     if (f.size() > tailleMax)
         return echec(QStringLiteral("Impossible de charger le fichier %1 : %2.")
                          .arg(guillemets(nom), tropGrand));
-    // One byte more than allowed shows a file that grew since it was measured.
-    QByteArray lus = f.read(tailleMax + 1);
-    if (f.error() != QFileDevice::NoError)
-        return echec(QStringLiteral("Erreur de lecture du fichier %1 : %2.")
-                         .arg(guillemets(nom), raisonSysteme(f)));
-    if (lus.size() > tailleMax)
+    // Room for what the file holds, not for the limit: read(tailleMax + 1)
+    // would reserve the limit for every small file. One byte more than the
+    // file's size shows a file that grew since it was measured; it may grow
+    // up to the limit, one byte past which shows it is too big.
+    QByteArray lus(std::min(f.size(), tailleMax) + 1, Qt::Uninitialized);
+    qint64 n = 0;
+    for (;;) {
+        if (n == lus.size()) {
+            if (n > tailleMax)
+                break;
+            lus.resize(std::min(2 * n, tailleMax + 1));
+        }
+        const qint64 r = f.read(lus.data() + n, lus.size() - n);
+        if (r < 0)
+            return echec(QStringLiteral("Erreur de lecture du fichier %1 : %2.")
+                             .arg(guillemets(nom), raisonSysteme(f)));
+        if (r == 0)
+            break;
+        n += r;
+    }
+    if (n > tailleMax)
         return echec(QStringLiteral("Impossible de charger le fichier %1 : %2.")
                          .arg(guillemets(nom), tropGrand));
+    lus.truncate(n);
     octets = std::move(lus);
     return {};
 }
@@ -601,6 +617,16 @@ ResultatFichier chargeFichierModele(MagasinModeles& modeles, const QString& nom,
                          .arg(guillemets(nom)));
     ligne1 = tableDepuisModele(modeles, n);
     return {};
+}
+
+QString champCsv(const QString& texte, QChar separateur)
+{
+    if (!texte.contains(separateur) && !texte.contains(QLatin1Char('"'))
+        && !texte.contains(QLatin1Char('\n')) && !texte.contains(QLatin1Char('\r')))
+        return texte;
+    QString t = texte;
+    t.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
 } // namespace vellaro

@@ -55,6 +55,10 @@ TableV tableDepuisModele(const MagasinModeles& modeles, std::int32_t numero);
 ResultatFichier litFichierEntier(const QString& nom, qint64 tailleMax, const QString& tropGrand,
                                  QByteArray& octets);
 
+// A field of a CSV line: as it is, or between double quotes (inner quotes
+// doubled) when it holds the separator, a quote or a line break.
+QString champCsv(const QString& texte, QChar separateur);
+
 // "« nom »", the way every message names a file.
 QString nomEntreGuillemets(const QString& nom);
 

@@ -625,10 +625,8 @@ QByteArray csvPointes(const DonneesCoupe& d, const QLocale& locale)
         if (p.trace < 0 || p.trace >= static_cast<int>(d.traces.size()))
             continue;
         const TraceCoupe& t = d.traces[static_cast<std::size_t>(p.trace)];
-        QString station = t.station;
-        station.remove(sep).remove(QLatin1Char('"'));
         const auto modele = tempsModele(t, p.phase);
-        texte += station + sep + n(t.distance, 2) + sep + p.phase + sep + n(p.temps, 2) + sep
+        texte += champCsv(t.station, sep) + sep + n(t.distance, 2) + sep + p.phase + sep + n(p.temps, 2) + sep
                  + (modele ? n(*modele, 2) : QString()) + sep
                  + (modele ? n(p.temps - *modele, 2) : QString()) + fin;
     }

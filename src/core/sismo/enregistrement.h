@@ -51,13 +51,17 @@ struct Enregistrement {
 constexpr std::size_t kEchantillonsMax = 50'000'000;
 // Above this sample interval, the value is not a sample interval.
 constexpr double kPasMax = 100.0;
+// No seismometer samples faster than 10 kHz; below this interval the filter's
+// and the drawing's durations counted in samples overflow their integers.
+constexpr double kPasMin = 1e-4;
 
 // Binary SAC, either byte order. On failure `enr` is untouched.
 ResultatFichier litSac(const QString& nom, Enregistrement& enr);
 ResultatFichier litSacOctets(const QByteArray& octets, const QString& nom, Enregistrement& enr);
 
 // miniSEED (SEED 2.x data records) through libmseed; one record per stream
-// (network, station, location, channel) in the file.
+// (network, station, location, channel) and sample rate in the file: a
+// stream whose rate changes gives one record per rate, each with its own `pas`.
 ResultatFichier litMiniSeed(const QString& nom, std::vector<Enregistrement>& enrs);
 ResultatFichier litMiniSeedOctets(QByteArray octets, const QString& nom,
                                   std::vector<Enregistrement>& enrs);

@@ -1,8 +1,11 @@
 #include "core/sismo/enregistrement.h"
 
+#include "core/globe/phases.h"
+
 #include <QDate>
 #include <QTimeZone>
 #include <QDateTime>
+#include <QFile>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -38,14 +41,6 @@ struct LecteurEntete {
         std::memcpy(&v, &bits, sizeof v);
         return v;
     }
-    // Unset (-12345) and non-finite values read as absent.
-    std::optional<double> defini(int mot) const
-    {
-        const float v = reel(mot);
-        if (v == kIndefini || !std::isfinite(v))
-            return std::nullopt;
-        return v;
-    }
     QString texte(int octet, int longueur = 8) const
     {
         const QString t = QString::fromLatin1(octets.constData() + octet, longueur)
@@ -61,29 +56,75 @@ ResultatFichier refus(const QString& nom, const QString& raison)
                        .arg(nomEntreGuillemets(nom), raison)};
 }
 
-// The reference time of the header, s since 1970; 0 when unset, so that all
-// times stay relative to the same zero.
-double tempsReference(const LecteurEntete& e)
+// A record's times lie within three centuries of its reference; a larger
+// value is not a time, and would overflow the counts of samples built on it.
+constexpr double kTempsMax = 1e10;
+
+QString nombreMessage(double v)
 {
-    const int annee = e.entier(kNzyear), jour = e.entier(kNzjday);
-    // A day outside the year is as good as unset (and jour - 1 must not overflow).
-    if (annee == -12345 || jour < 1 || jour > 366)
-        return 0;
-    const QDate date = QDate(annee, 1, 1).addDays(jour - 1);
-    if (!date.isValid())
-        return 0;
-    auto partie = [&e](int mot) {
-        const int v = e.entier(mot);
-        return v == -12345 ? 0 : v;
-    };
-    const qint64 secondes = QDateTime(date, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
-    return static_cast<double>(secondes) + 3600.0 * partie(kNzhour) + 60.0 * partie(kNzmin)
-           + partie(kNzsec) + partie(kNzmsec) / 1000.0;
+    return QString::number(v, 'g', 7).replace(QLatin1Char('-'), QChar(0x2212));
 }
 
-} // namespace
+// The header's floats: unset (-12345) reads as absent; anything else must be
+// finite and in range, or the file is refused with the field named (the first
+// fault is kept in `faute`).
+struct LecteurChamps {
+    const LecteurEntete& e;
+    QString faute;
 
-ResultatFichier litSacOctets(const QByteArray& octets, const QString& nom, Enregistrement& enr)
+    std::optional<double> operator()(int mot, const char* champ, const QString& sens, double min,
+                                     double max, const QString& unite = {})
+    {
+        const float v = e.reel(mot);
+        if (v == kIndefini)
+            return std::nullopt;
+        if (std::isfinite(v) && v >= min && v <= max)
+            return v;
+        if (faute.isEmpty())
+            faute = std::isfinite(v)
+                        ? QStringLiteral("le champ %1 (%2) vaut %3 : hors de %4…%5%6")
+                              .arg(QLatin1String(champ), sens, nombreMessage(v), nombreMessage(min),
+                                   nombreMessage(max), unite)
+                        : QStringLiteral("le champ %1 (%2) n'est pas un nombre fini")
+                              .arg(QLatin1String(champ), sens);
+        return std::nullopt;
+    }
+    std::optional<double> temps(int mot, const char* champ, const QString& sens)
+    {
+        return (*this)(mot, champ, sens, -kTempsMax, kTempsMax, QStringLiteral(" s"));
+    }
+};
+
+// The reference time of the header, s since 1970; 0 when unset, so that all
+// times stay relative to the same zero. A field outside its calendar range is
+// as good as unset, and is checked before any arithmetic.
+double tempsReference(const LecteurEntete& e)
+{
+    struct Borne {
+        int mot, min, max;
+    };
+    int v[6];
+    int k = 0;
+    for (const Borne b : {Borne{kNzyear, 1800, 2200}, Borne{kNzjday, 1, 366}, Borne{kNzhour, 0, 23},
+                          Borne{kNzmin, 0, 59}, Borne{kNzsec, 0, 60}, Borne{kNzmsec, 0, 999}}) {
+        v[k] = e.entier(b.mot);
+        if (v[k] == -12345 && k >= 2)
+            v[k] = 0;  // an unset hour, minute... counts for nothing
+        else if (v[k] < b.min || v[k] > b.max)
+            return 0;
+        ++k;
+    }
+    const QDate date = QDate(v[0], 1, 1).addDays(v[1] - 1);
+    if (!date.isValid())
+        return 0;
+    const qint64 secondes = QDateTime(date, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    return static_cast<double>(secondes) + 3600.0 * v[2] + 60.0 * v[3] + v[4] + v[5] / 1000.0;
+}
+
+// Checks the header and reads every field but the samples into `lu`, whose
+// one segment is left empty; `mots` counts the 4-byte words after the header.
+ResultatFichier analyseEntete(const QByteArray& octets, qint64 mots, const QString& nom,
+                              Enregistrement& lu, bool& grosBout, std::size_t& nombre)
 {
     if (octets.size() < kTailleEntete)
         return refus(nom, QStringLiteral("le fichier est tronqué (%1 octets, moins que l'en-tête "
@@ -99,9 +140,9 @@ ResultatFichier litSacOctets(const QByteArray& octets, const QString& nom, Enreg
     if ((iftype != kItime && iftype != -12345) || e.entier(kLeven) == 0)
         return refus(nom, QStringLiteral("ce n'est pas une série temporelle à pas régulier"));
     const float delta = e.reel(kDelta);
-    if (!std::isfinite(delta) || delta <= 0 || delta > kPasMax)
+    if (!std::isfinite(delta) || delta < kPasMin || delta > kPasMax)
         return refus(nom, QStringLiteral("le pas d'échantillonnage (delta = %1 s) est absurde : il "
-                                         "doit être compris entre 0 et 100 s")
+                                         "doit être compris entre 0,0001 et 100 s")
                               .arg(static_cast<double>(delta)));
     const std::int64_t npts = e.entier(kNpts);
     if (npts <= 0)
@@ -109,70 +150,134 @@ ResultatFichier litSacOctets(const QByteArray& octets, const QString& nom, Enreg
     if (static_cast<std::uint64_t>(npts) > kEchantillonsMax)
         return refus(nom, QStringLiteral("il annonce %1 échantillons, plus que les 50 millions "
                                          "qu'accepte Vellaro").arg(npts));
-    const std::int64_t disponibles = (octets.size() - kTailleEntete) / 4;
-    if (npts > disponibles)
+    if (npts > mots)
         return refus(nom, QStringLiteral("le fichier est tronqué : l'en-tête annonce %1 "
                                          "échantillons (npts), le fichier n'en contient que %2")
                               .arg(npts)
-                              .arg(disponibles));
+                              .arg(mots));
 
-    Enregistrement lu;
-    lu.fichier = nom;
-    lu.pas = delta;
-    SegmentTrace segment;
-    segment.valeurs.resize(static_cast<std::size_t>(npts));
-    for (std::int64_t i = 0; i < npts; ++i) {
-        const float v = e.reel(static_cast<int>(kTailleEntete / 4 + i));
-        if (!std::isfinite(v))
-            return refus(nom, QStringLiteral("l'échantillon n° %1 n'est pas un nombre fini").arg(i + 1));
-        segment.valeurs[static_cast<std::size_t>(i)] = v;
-    }
-    const double reference = tempsReference(e);
-    segment.debut = reference + e.defini(kB).value_or(0.0);
-    lu.segments.push_back(std::move(segment));
-
-    lu.station = e.texte(kKstnm);
-    lu.reseau = e.texte(kKnetwk);
-    lu.composante = e.texte(kKcmpnm);
-    lu.latitudeStation = e.defini(kStla);
-    lu.longitudeStation = e.defini(kStlo);
-    lu.latitudeEvenement = e.defini(kEvla);
-    lu.longitudeEvenement = e.defini(kEvlo);
+    LecteurChamps champ{e, {}};
+    const QString latitude = QStringLiteral("latitude "), longitude = QStringLiteral("longitude ");
+    const QString station = QStringLiteral("de la station"), seisme = QStringLiteral("du séisme");
+    lu.latitudeStation = champ(kStla, "stla", latitude + station, -90, 90);
+    lu.longitudeStation = champ(kStlo, "stlo", longitude + station, -360, 360);
+    lu.latitudeEvenement = champ(kEvla, "evla", latitude + seisme, -90, 90);
+    lu.longitudeEvenement = champ(kEvlo, "evlo", longitude + seisme, -360, 360);
     // Producers disagree on evdp's unit: some write km, others metres. No
     // focus is deeper than 700 km, so a value above 1000 can only be metres.
-    if (const auto evdp = e.defini(kEvdp))
-        lu.profondeurEvenement = *evdp > 1000 ? *evdp / 1000 : *evdp;
-    if (const auto gcarc = e.defini(kGcarc); gcarc && *gcarc >= 0 && *gcarc <= 180)
-        lu.distanceFichier = gcarc;
-    if (const auto o = e.defini(kO))
+    const bool metres = e.reel(kEvdp) > 1000;
+    const double facteur = metres ? 1000 : 1;
+    if (const auto evdp = champ(kEvdp, "evdp", QStringLiteral("profondeur du séisme") +
+                                              (metres ? QStringLiteral(", en mètres") : QString()),
+                                0, kProfondeurFoyerMax * facteur, metres ? QStringLiteral(" m")
+                                                                         : QStringLiteral(" km")))
+        lu.profondeurEvenement = *evdp / facteur;
+    lu.distanceFichier = champ(kGcarc, "gcarc", QStringLiteral("distance épicentrale"), 0, 180, QStringLiteral("°"));
+    const double reference = tempsReference(e);
+    const auto b = champ.temps(kB, "b", QStringLiteral("début des échantillons"));
+    if (const auto o = champ.temps(kO, "o", QStringLiteral("heure origine du séisme")))
         lu.origine = reference + *o;
     // `a` is the analyst's first arrival by convention: P unless its label says
     // otherwise. `t0`-`t9` are whatever the preparer put there, often a model's
     // predicted times, so they are kept as the file's markers, not as picks.
-    if (const auto a = e.defini(kA)) {
+    if (const auto a = champ.temps(kA, "a", QStringLiteral("pointé de l'analyste"))) {
         const QString etiquette = e.texte(kKa);
         lu.pointesAnalyste.push_back({etiquette.isEmpty() ? QStringLiteral("P") : etiquette,
                                       reference + *a, true});
     }
-    for (int k = 0; k < 10; ++k)
-        if (const auto t = e.defini(kT0 + k)) {
+    for (int k = 0; k < 10; ++k) {
+        const QByteArray nomChamp = "t" + QByteArray::number(k);
+        if (const auto t = champ.temps(kT0 + k, nomChamp.constData(), QStringLiteral("repère du fichier"))) {
             const QString etiquette = e.texte(kKt0 + 8 * k);
             lu.pointesAnalyste.push_back({etiquette.isEmpty() ? QStringLiteral("t%1").arg(k) : etiquette,
                                           reference + *t, false});
         }
+    }
+    if (!champ.faute.isEmpty())
+        return refus(nom, champ.faute);
+
+    lu.fichier = nom;
+    lu.pas = delta;
+    lu.segments = {SegmentTrace{reference + b.value_or(0.0), {}}};
+    lu.station = e.texte(kKstnm);
+    lu.reseau = e.texte(kKnetwk);
+    lu.composante = e.texte(kKcmpnm);
+    grosBout = e.grosBout;
+    nombre = static_cast<std::size_t>(npts);
+    return {};
+}
+
+// The file's sample words, copied as they are into `valeurs`, become samples.
+ResultatFichier convertitEchantillons(std::vector<float>& valeurs, bool grosBout, const QString& nom)
+{
+    for (std::size_t i = 0; i < valeurs.size(); ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &valeurs[i], sizeof bits);
+        bits = grosBout ? qFromBigEndian(bits) : qFromLittleEndian(bits);
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v))
+            return refus(nom, QStringLiteral("l'échantillon n° %1 n'est pas un nombre fini").arg(i + 1));
+        valeurs[i] = v;
+    }
+    return {};
+}
+
+} // namespace
+
+ResultatFichier litSacOctets(const QByteArray& octets, const QString& nom, Enregistrement& enr)
+{
+    Enregistrement lu;
+    bool grosBout = false;
+    std::size_t npts = 0;
+    if (auto r = analyseEntete(octets, (octets.size() - kTailleEntete) / 4, nom, lu, grosBout, npts); !r)
+        return r;
+    std::vector<float>& valeurs = lu.segments.front().valeurs;
+    valeurs.resize(npts);
+    std::memcpy(valeurs.data(), octets.constData() + kTailleEntete, 4 * npts);
+    if (auto r = convertitEchantillons(valeurs, grosBout, nom); !r)
+        return r;
     enr = std::move(lu);
     return {};
 }
 
 ResultatFichier litSac(const QString& nom, Enregistrement& enr)
 {
-    QByteArray octets;
+    // The samples are read straight into their vector, never held twice.
+    QFile f(nom);
+    QString raison = raisonLectureImpossible(nom);
+    if (raison.isEmpty() && !f.open(QIODevice::ReadOnly))
+        raison = raisonLectureImpossible(nom, &f);
+    if (!raison.isEmpty())
+        return {false, QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.")
+                           .arg(nomEntreGuillemets(nom), raison)};
     const qint64 tailleMax = kTailleEntete + 4 * static_cast<qint64>(kEchantillonsMax) + 4096;
-    if (auto r = litFichierEntier(nom, tailleMax,
-                                  QStringLiteral("il dépasse 50 millions d'échantillons"), octets);
-        !r)
+    if (f.size() > tailleMax)
+        return refus(nom, QStringLiteral("il dépasse 50 millions d'échantillons"));
+    Enregistrement lu;
+    bool grosBout = false;
+    std::size_t npts = 0;
+    const QByteArray entete = f.read(kTailleEntete);
+    if (auto r = analyseEntete(entete, (f.size() - kTailleEntete) / 4, nom, lu, grosBout, npts); !r)
         return r;
-    return litSacOctets(octets, nom, enr);
+    std::vector<float>& valeurs = lu.segments.front().valeurs;
+    valeurs.resize(npts);
+    auto* destination = reinterpret_cast<char*>(valeurs.data());
+    const qint64 attendus = 4 * static_cast<qint64>(npts);
+    qint64 lus = 0;
+    while (lus < attendus) {
+        const qint64 n = f.read(destination + lus, attendus - lus);
+        if (n < 0)
+            return {false, QStringLiteral("Erreur de lecture du fichier %1 : %2.")
+                               .arg(nomEntreGuillemets(nom), raisonLectureImpossible(nom, &f))};
+        if (n == 0)
+            return refus(nom, QStringLiteral("le fichier est tronqué : il a raccourci pendant sa lecture"));
+        lus += n;
+    }
+    if (auto r = convertitEchantillons(valeurs, grosBout, nom); !r)
+        return r;
+    enr = std::move(lu);
+    return {};
 }
 
 double distanceEpicentrale(double lat1, double lon1, double lat2, double lon2)
