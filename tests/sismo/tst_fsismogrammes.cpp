@@ -315,8 +315,9 @@ void TstFSismogrammes::pointesEtHodochrone()
     QTest::keyClick(s, Qt::Key_S);
     QTest::mouseClick(s->Trace, Qt::LeftButton, {}, QPoint(xS, y45));
     QTest::keyClick(s, Qt::Key_P);
-    QVERIFY2(s->LSMoinsP->text().contains(QStringLiteral("distance calculée (stations et épicentre)")),
-             qPrintable(s->LSMoinsP->text()));
+    // The model changed twice above: the distance follows once its arrivals are in.
+    QTRY_VERIFY2(s->LSMoinsP->text().contains(QStringLiteral("distance calculée (stations et épicentre)")),
+                 qPrintable(s->LSMoinsP->text()));
 }
 
 void TstFSismogrammes::ligneDeCommande()

@@ -1,7 +1,5 @@
 #include "core/lecon/assemblage.h"
 
-#include <map>
-
 namespace vellaro {
 
 CoupeAssemblee assembleCoupe(const Lecon& lecon, int composante, const FiltreBande& filtre)
@@ -42,46 +40,6 @@ CoupeAssemblee assembleCoupe(const Lecon& lecon, int composante, const FiltreBan
             c.sansComposante[manque.join(QStringLiteral(" ni "))] << r.station;
     }
     return c;
-}
-
-CleArrivees cleArrivees(const std::vector<TraceCoupe>& traces)
-{
-    CleArrivees cle;
-    cle.reserve(traces.size());
-    for (const TraceCoupe& t : traces)
-        cle.emplace_back(t.distance, t.profondeur);
-    return cle;
-}
-
-ArriveesCoupe calculeArriveesCoupe(const CleArrivees& cle, const ModeleExact& modele)
-{
-    ArriveesCoupe a;
-    a.predites.resize(cle.size());
-    const QStringList phases = phasesSismogrammes();
-    // One computation per focus depth for all its distances: the set-up of a
-    // depth costs as much as many distances.
-    std::map<double, std::vector<std::size_t>> parProfondeur;
-    for (std::size_t i = 0; i < cle.size(); ++i)
-        parProfondeur[cle[i].second].push_back(i);
-    for (const auto& [profondeur, indices] : parProfondeur) {
-        std::vector<double> distances;
-        for (std::size_t i : indices)
-            distances.push_back(cle[i].first);
-        auto arrivees = arriveesPhases(modele, profondeur, distances, phases);
-        for (std::size_t k = 0; k < indices.size(); ++k)
-            a.predites[indices[k]] = std::move(arrivees[k]);
-    }
-    const double profondeur = cle.empty() ? 0 : cle.front().second;
-    for (const QString& phase : phases)
-        a.branches.emplace_back(phase, branchesPhase(modele, profondeur, phase));
-    return a;
-}
-
-void appliqueArrivees(DonneesCoupe& d, const ArriveesCoupe& a)
-{
-    for (std::size_t i = 0; i < d.traces.size() && i < a.predites.size(); ++i)
-        d.traces[i].predites = a.predites[i];
-    d.branches = a.branches;
 }
 
 } // namespace vellaro

@@ -23,16 +23,4 @@ struct CoupeAssemblee {
 
 CoupeAssemblee assembleCoupe(const Lecon& lecon, int composante, const FiltreBande& filtre);
 
-// The arrivals of the model at every trace's distance and depth, and the
-// branches for the curves: what the background computation hands back.
-struct ArriveesCoupe {
-    std::vector<std::vector<ArriveePhase>> predites;  // by trace
-    std::vector<std::pair<QString, std::vector<std::vector<QPointF>>>> branches;
-};
-// Where a section's arrivals are to be computed: each trace's distance and depth.
-using CleArrivees = std::vector<std::pair<double, double>>;
-CleArrivees cleArrivees(const std::vector<TraceCoupe>& traces);
-ArriveesCoupe calculeArriveesCoupe(const CleArrivees& cle, const ModeleExact& modele);
-void appliqueArrivees(DonneesCoupe& d, const ArriveesCoupe& a);
-
 } // namespace vellaro

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
 
 namespace vellaro {
@@ -169,15 +170,51 @@ VueCoupe deplaceVue(const VueCoupe& v, double secondes)
     return {v.tDebut + secondes, v.tFin + secondes};
 }
 
+CleArrivees cleArrivees(const std::vector<TraceCoupe>& traces)
+{
+    CleArrivees cle;
+    cle.reserve(traces.size());
+    for (const TraceCoupe& t : traces)
+        cle.emplace_back(t.distance, t.profondeur);
+    return cle;
+}
+
+ArriveesCoupe calculeArriveesCoupe(const CleArrivees& cle, const ModeleExact& modele)
+{
+    ArriveesCoupe a;
+    a.predites.resize(cle.size());
+    const QStringList phases = phasesSismogrammes();
+    // One computation per focus depth for all its distances: setting up a
+    // depth costs as much as many distances.
+    std::map<double, std::vector<std::size_t>> parProfondeur;
+    for (std::size_t i = 0; i < cle.size(); ++i)
+        parProfondeur[cle[i].second].push_back(i);
+    for (const auto& [profondeur, indices] : parProfondeur) {
+        std::vector<double> distances;
+        for (std::size_t i : indices)
+            distances.push_back(cle[i].first);
+        auto arrivees = arriveesPhases(modele, profondeur, distances, phases);
+        for (std::size_t k = 0; k < indices.size() && k < arrivees.size(); ++k)
+            a.predites[indices[k]] = std::move(arrivees[k]);
+        if (modeleAOndesS(modele))
+            a.sMoinsP.push_back(courbeSMoinsP(modele, profondeur));
+    }
+    const double profondeur = cle.empty() ? 0 : cle.front().second;
+    for (const QString& phase : phases)
+        a.branches.emplace_back(phase, branchesPhase(modele, profondeur, phase));
+    return a;
+}
+
+void appliqueArrivees(DonneesCoupe& d, const ArriveesCoupe& a)
+{
+    for (std::size_t i = 0; i < d.traces.size() && i < a.predites.size(); ++i)
+        d.traces[i].predites = a.predites[i];
+    d.branches = a.branches;
+}
+
 void calculeArrivees(DonneesCoupe& d, const ModeleExact& modele)
 {
-    const QStringList phases = phasesSismogrammes();
-    for (TraceCoupe& t : d.traces)
-        t.predites = arriveesPhases(modele, t.profondeur, t.distance, phases);
-    d.branches.clear();
-    const double profondeur = d.traces.empty() ? 0 : d.traces.front().profondeur;
-    for (const QString& phase : phases)
-        d.branches.emplace_back(phase, branchesPhase(modele, profondeur, phase));
+    appliqueArrivees(d, calculeArriveesCoupe(cleArrivees(d.traces), modele));
 }
 
 std::vector<int> rangeesCoupe(const std::vector<TraceCoupe>& traces)
@@ -582,32 +619,53 @@ std::optional<double> tempsModele(const TraceCoupe& t, const QString& phase)
     return std::nullopt;
 }
 
-std::optional<double> distanceParSMoinsP(const ModeleExact& modele, double profondeurKm, double delai)
+CourbeSMoinsP courbeSMoinsP(const ModeleExact& modele, double profondeurKm)
 {
-    if (!modeleAOndesS(modele) || !(delai > 0))
-        return std::nullopt;
+    CourbeSMoinsP c;
+    c.profondeur = profondeurKm;
+    if (!modeleAOndesS(modele))
+        return c;
     std::vector<double> distances;
     for (int k = 0; k <= 360; ++k)
         distances.push_back(k * 0.5);
     const auto arrivees = arriveesPhases(modele, profondeurKm, distances, {QStringLiteral("P"), QStringLiteral("S")});
-    double avant = 0;
-    bool aAvant = false;
+    c.delais.resize(distances.size());
     for (std::size_t k = 0; k < arrivees.size(); ++k) {
         const ArriveePhase* tp = premiereOndeDirecte(arrivees[k], Onde::P);
         const ArriveePhase* ts = premiereOndeDirecte(arrivees[k], Onde::S);
-        if (!tp || !ts) {
+        if (tp && ts)
+            c.delais[k] = ts->temps - tp->temps;
+    }
+    return c;
+}
+
+std::optional<double> distanceParSMoinsP(const CourbeSMoinsP& courbe, double delai)
+{
+    if (!(delai > 0))
+        return std::nullopt;
+    double avant = 0;
+    bool aAvant = false;
+    for (std::size_t k = 0; k < courbe.delais.size(); ++k) {
+        if (!courbe.delais[k]) {
             aAvant = false;
             continue;
         }
-        const double sp = ts->temps - tp->temps;
+        const double sp = *courbe.delais[k];
         if (sp == delai)
-            return distances[k];
+            return 0.5 * static_cast<double>(k);
         if (aAvant && avant < delai && sp > delai)
-            return distances[k - 1] + 0.5 * (delai - avant) / (sp - avant);
+            return 0.5 * static_cast<double>(k - 1) + 0.5 * (delai - avant) / (sp - avant);
         avant = sp;
         aAvant = true;
     }
     return std::nullopt;
+}
+
+std::optional<double> distanceParSMoinsP(const ModeleExact& modele, double profondeurKm, double delai)
+{
+    if (!modeleAOndesS(modele) || !(delai > 0))
+        return std::nullopt;
+    return distanceParSMoinsP(courbeSMoinsP(modele, profondeurKm), delai);
 }
 
 QByteArray csvPointes(const DonneesCoupe& d, const QLocale& locale)

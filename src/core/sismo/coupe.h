@@ -102,7 +102,30 @@ struct DonneesCoupe {
     std::vector<std::pair<QString, std::vector<std::vector<QPointF>>>> branches;
 };
 
-// Arrivals and branches of the model for every trace.
+// The model's S - P delay every half degree from 0 to 180°, for a focus at
+// one depth; nothing where either wave does not arrive.
+struct CourbeSMoinsP {
+    double profondeur = 0;  // km
+    std::vector<std::optional<double>> delais;
+};
+CourbeSMoinsP courbeSMoinsP(const ModeleExact& modele, double profondeurKm);
+
+// Where a section's arrivals are computed: each trace's distance and depth.
+// They depend on nothing else, so a new filter or gain keeps them.
+using CleArrivees = std::vector<std::pair<double, double>>;
+CleArrivees cleArrivees(const std::vector<TraceCoupe>& traces);
+
+// The model's arrivals at every trace, the branches for the curves at the
+// section's depth, and the S - P curve of each depth: what a background
+// computation hands back.
+struct ArriveesCoupe {
+    std::vector<std::vector<ArriveePhase>> predites;  // by trace
+    std::vector<std::pair<QString, std::vector<std::vector<QPointF>>>> branches;
+    std::vector<CourbeSMoinsP> sMoinsP;  // one per depth; none without S waves
+};
+ArriveesCoupe calculeArriveesCoupe(const CleArrivees& cle, const ModeleExact& modele);
+void appliqueArrivees(DonneesCoupe& d, const ArriveesCoupe& a);
+// Both at once, for a section drawn straight away.
 void calculeArrivees(DonneesCoupe& d, const ModeleExact& modele);
 
 struct CadreCoupe {
@@ -167,6 +190,7 @@ std::optional<double> tempsModele(const TraceCoupe& t, const QString& phase);
 // The distance (degrees) at which the model's S - P delay equals `delai`
 // (s) for a focus at that depth; nothing when no distance gives it or the
 // model has no S waves.
+std::optional<double> distanceParSMoinsP(const CourbeSMoinsP& courbe, double delai);
 std::optional<double> distanceParSMoinsP(const ModeleExact& modele, double profondeurKm,
                                          double delai);
 

@@ -372,6 +372,11 @@ void TFSismogrammes::integreLecture(LectureSismogrammes lecture, Ouverture mode)
     std::vector<Enregistrement> gardes;
     QStringList ecartes;
     for (Enregistrement& e : lecture.lus) {
+        // A header whose origin lies hours from its samples cannot be placed in time.
+        if (!debutVraisemblable(e)) {
+            refus << texteDebutInvraisemblable(QFileInfo(e.fichier).fileName());
+            continue;
+        }
         if (!memeSeisme(seisme, e)) {
             ecartes << QFileInfo(e.fichier).fileName();
             continue;
@@ -729,9 +734,18 @@ void TFSismogrammes::majTextes(int trace, const QString& phase)
     QString texte = QStringLiteral("%1 : S − P mesuré %2").arg(t.station.section(QLatin1Char(' '), 0, 0),
                                                               texteDuree(delai));
     const std::optional<ModeleEnUsage>& modele = LeconEnCours.modele();
+    // The S - P curve comes with the arrivals, off the GUI thread; the text
+    // is written again when they arrive.
+    const CourbeSMoinsP* courbe = nullptr;
+    if (ArriveesPretes && Arrivees)
+        for (const CourbeSMoinsP& c : Arrivees->arrivees.sMoinsP)
+            if (c.profondeur == t.profondeur)
+                courbe = &c;
     if (!modele || !modeleAOndesS(modele->exact))
         texte += QStringLiteral(" ; le modèle n'a pas de célérités S : pas de distance");
-    else if (const auto d = distanceParSMoinsP(modele->exact, t.profondeur, delai))
+    else if (!courbe)
+        texte += QStringLiteral(" ; distance du modèle en cours de calcul…");
+    else if (const auto d = distanceParSMoinsP(*courbe, delai))
         texte += QStringLiteral(" ; le modèle donne ce retard à %1 ° (%2 km) ; %3 %4 °")
                      .arg(formatDecimales(*d, 1), QString::number(std::lround(*d * M_PI / 180 * kRT)),
                           t.distanceDuFichier ? QStringLiteral("distance du fichier")

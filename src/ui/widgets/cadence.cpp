@@ -60,14 +60,14 @@ void laisseCourirEvenements()
 Cadence::Cadence()
     : H(horlogeGlobale())
     , A(attenteGlobale())
-    , Libre(sansAttenteGlobal())
+    , SansPause(sansAttenteGlobal())
     , Derniere(H())
 {
 }
 
 void Cadence::attendImage(bool vueVisible)
 {
-    if (Libre || !vueVisible)
+    if (SansPause || !vueVisible)
         return;
     const std::int64_t cible = Derniere + kImageNs;
     for (std::int64_t t = H(); t < cible; t = H())

@@ -44,7 +44,7 @@ public:
 
     std::int64_t maintenant() const { return H(); }
     // No pacing at all (the command line).
-    bool libre() const { return Libre; }
+    bool libre() const { return SansPause; }
 
     // Replaces the clock and the wait of the cadences made from now on; empty
     // functions restore the real ones. Tests use a fake clock.
@@ -55,7 +55,7 @@ public:
 private:
     Horloge H;
     Attente A;
-    bool Libre;
+    bool SansPause;
     std::int64_t Derniere;
     std::int64_t DernierCompte = -1;
     double Credit = 0;
