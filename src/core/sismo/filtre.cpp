@@ -70,7 +70,7 @@ void retireMoyenne(std::vector<float>& x)
 void filtrePasseBande(std::vector<float>& x, double pas, double fBas, double fHaut, bool causal)
 {
     const std::size_t n = x.size();
-    if (n < 2 || !std::isfinite(pas) || pas < kPasFiltrable)
+    if (n < 2 || !std::isfinite(pas) || !(pas > 0))
         return;
     std::vector<Biquad> sections;
     if (coinFiltrable(fBas, pas))
