@@ -1,10 +1,12 @@
 # Vellaro: two commands, `make run` and `make test`. Messages are in French.
+# `make fuzz` runs the readers' fuzz targets (clang, libFuzzer).
 
 # The absolute source folder, so that `make -f .../Makefile run` works from anywhere.
 SRC := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 
 BUILD      ?= $(SRC)/build
 SAN_BUILD  ?= $(SRC)/build-sanitize
+FUZZ_BUILD ?= $(SRC)/build-fuzz
 BUILD_TYPE ?= RelWithDebInfo
 PREFIX     ?= /usr/local
 DESTDIR    ?=
@@ -16,14 +18,24 @@ PACKAGES := g++ cmake ninja-build qt6-base-dev qt6-translations-l10n \
             fonts-liberation fonts-liberation2 fonts-dejavu-core \
             xvfb xauth poppler-utils dpkg-dev desktop-file-utils appstream lintian \
             pkg-config libmseed-dev mseed2sac sac2mseed
+# Only for `make fuzz`: Debian's clang and its runtime of the same version
+# (libFuzzer, the sanitizers), so that `make test` needs no clang.
+FUZZ_PACKAGES := clang libclang-rt-dev
+# Seconds per target; the targets to run (empty: all); a libmseed.a built with
+# the sanitizers (tools/fuzz/libmseed-asan.sh; empty: the system's).
+FUZZ_SECONDES ?= 600
+FUZZ_CIBLES   ?=
+FUZZ_LIBMSEED ?=
 
-.PHONY: run test test-sanitize bench deps build build-sanitize install package clean
+.PHONY: run test test-sanitize bench deps deps-fuzz build build-sanitize fuzz install package clean
 
 # Another program (often the automatic updates of a freshly started PC) may hold
 # the package lock: apt waits for it up to APT_ATTENTE seconds, after saying so.
-deps:
+deps: LISTE = $(PACKAGES)
+deps-fuzz: LISTE = $(FUZZ_PACKAGES)
+deps deps-fuzz:
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(LISTE); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -93,6 +105,26 @@ test-sanitize: build-sanitize
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=23 \
 	  ctest --output-on-failure
 
+# Each target runs FUZZ_SECONDES from its seeds (tests/fuzz/corpus/), which it
+# only reads; what it learns stays in $(FUZZ_BUILD)/tests/fuzz/travail/, a
+# crashing input in .../trouvailles/.
+fuzz: deps deps-fuzz
+	@cmake -S $(SRC) -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DVELLARO_FUZZ=ON -DVELLARO_FUZZ_LIBMSEED="$(FUZZ_LIBMSEED)" >/dev/null || \
+	  { echo "Échec de la configuration (CMake) du fuzzing."; exit 1; }
+	@cmake --build $(FUZZ_BUILD) --target fuzz || { echo "Échec de la compilation des cibles de fuzzing."; exit 1; }
+	@cd $(FUZZ_BUILD)/tests/fuzz && for c in $(or $(FUZZ_CIBLES),$$(cat cibles.txt)); do \
+	  mkdir -p travail/$$c trouvailles; \
+	  echo "Fuzzing de $$c pendant $(FUZZ_SECONDES) s..."; \
+	  ./fuzz_$$c -max_total_time=$(FUZZ_SECONDES) -timeout=25 -max_len=65536 -print_final_stats=1 \
+	    -artifact_prefix=trouvailles/$$c- travail/$$c $(SRC)/tests/fuzz/corpus/$$c >journal-$$c.txt 2>&1 || \
+	    { tail -n 40 journal-$$c.txt; \
+	      echo "Le fuzzing de $$c a trouvé une faute : entrée dans $(FUZZ_BUILD)/tests/fuzz/trouvailles/."; exit 1; }; \
+	  grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units' journal-$$c.txt; \
+	  if grep -q 'runtime error' journal-$$c.txt; then \
+	    echo "Comportements indéfinis signalés dans libmseed (sans arrêt) :"; grep 'runtime error' journal-$$c.txt; fi; \
+	done
+
 bench: build
 	$(BUILD)/bench/vellaro-bench
 
@@ -114,4 +146,4 @@ package: deps $(BUILD)/build.ninja
 	@echo "Installez-le avec : sudo apt install $$(ls $(BUILD)/vellaro_*.deb | head -n 1)"
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -57,6 +57,7 @@ int usage()
 
 // What places the records and predicts their arrivals.
 struct Contexte {
+    QString fichierStations;
     std::vector<Station> stations;
     std::optional<Evenement> evenement;
     ModeleExact modele;
@@ -66,7 +67,8 @@ struct Contexte {
 int litContexte(const cli::Options& o, Contexte& c)
 {
     if (const auto f = o.get("--stations")) {
-        const ResultatFichier r = litStations(QString::fromLocal8Bit(f->c_str()), c.stations);
+        c.fichierStations = QString::fromLocal8Bit(f->c_str());
+        const ResultatFichier r = litStations(c.fichierStations, c.stations);
         if (!r) {
             message(r.message);
             return cli::kRefuse;
@@ -95,6 +97,23 @@ int litFichiers(const QStringList& fichiers, std::vector<std::vector<Enregistrem
         parFichier.push_back(std::move(lus));
     }
     return cli::kOk;
+}
+
+// What is missing to place a record, after "distance épicentrale inconnue".
+QString ceQuiManque(const Enregistrement& e, const Placement& p, const Contexte& c)
+{
+    QStringList phrases, options;
+    if (!p.stationSituee && !c.fichierStations.isEmpty())
+        phrases << QStringLiteral("le fichier des stations %1 ne nomme pas la station %2 : ajoutez-y "
+                                  "une ligne %2;latitude;longitude")
+                       .arg(nomEntreGuillemets(c.fichierStations), e.station);
+    else if (!p.stationSituee)
+        options << QStringLiteral("--stations");
+    if (!p.epicentreSitue)
+        options << QStringLiteral("--event");
+    if (!options.isEmpty())
+        phrases << QStringLiteral("donnez ") + options.join(QStringLiteral(" et "));
+    return phrases.join(QStringLiteral(" ; "));
 }
 
 QString nombre(double v)
@@ -126,8 +145,7 @@ int commandeSismogramme(int argc, char* argv[])
     for (const Enregistrement& e : enrs) {
         const Placement p = placeEnregistrement(e, c.stations, c.evenement);
         if (!p.distance) {
-            message(QStringLiteral("%1 : distance épicentrale inconnue ; donnez --stations et --event.")
-                        .arg(e.station));
+            message(QStringLiteral("%1 : distance épicentrale inconnue ; %2.").arg(e.station, ceQuiManque(e, p, c)));
             return cli::kRefuse;
         }
         for (const ArriveePhase& a : arriveesPhases(c.modele, p.profondeur, *p.distance, phasesSismogrammes())) {
@@ -180,8 +198,12 @@ int commandeRenderSismogrammes(int argc, char* argv[])
     lecon.remplaceEnregistrements(std::move(enrs));
     DonneesCoupe d;
     d.traces = assembleCoupe(lecon, kLesTroisComposantes, {}).traces;
+    QString manque;
+    for (std::size_t i = 0; i < lecon.enregistrements().size() && manque.isEmpty(); ++i)
+        if (const Placement p = lecon.placement(i); !p.distance)
+            manque = ceQuiManque(lecon.enregistrements()[i], p, c);
     if (d.traces.empty()) {
-        message(QStringLiteral("Aucun enregistrement n'a de distance épicentrale ; donnez --stations et --event."));
+        message(QStringLiteral("Aucun enregistrement n'a de distance épicentrale ; %1.").arg(manque));
         return cli::kRefuse;
     }
     const QString nomModele = QString::fromLocal8Bit(ligne->options.get("--model").value_or("reference").c_str());

@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace vellaro;
 
@@ -25,6 +26,9 @@ private slots:
     void rienAvantLeDebut();
     void gainCausal_data();
     void gainCausal();
+    void rampeSansTransitoire();
+    void pasAberrant_data();
+    void pasAberrant();
     void legende_data();
     void legende();
     void avertissement();
@@ -96,6 +100,60 @@ void TestFiltre::gainCausal()
     QVERIFY2(std::abs(a - gain) < 0.02, qPrintable(QString::number(a)));
 }
 
+void TestFiltre::rampeSansTransitoire()
+{
+    // A record that is a ramp from its first sample, 1 + 0.5 t over 20 s at
+    // 100 samples/s. The high-pass side has two zeros at 0 Hz, so the
+    // steady response to a ramp is exactly 0: whatever remains is what the
+    // ends add. Reflected past each end, the ramp goes on as a ramp and the
+    // filter starts 3 periods of 0.5 Hz (6 s) before the record, from the
+    // level 1 - 0.5 * 6 = -2: its start-up transient, at most that level,
+    // has decayed by exp(-0.707 * 2 pi 0.5 * 6) = 1.6e-6 when the record
+    // begins, about 3e-6. Started at the first sample instead, the filter
+    // meets a step of 1 and answers with about 1. The bound 1e-3 lies far
+    // between (float rounding of values up to 11 is about 1e-6).
+    constexpr std::size_t n = 2000;
+    std::vector<float> x(n);
+    for (std::size_t i = 0; i < n; ++i)
+        x[i] = static_cast<float>(1.0 + 0.5 * 0.01 * static_cast<double>(i));
+    filtrePasseBande(x, 0.01, 0.5, 5.0, false);
+    QVERIFY2(maxAbs(x, 0, 100) < 1e-3f, qPrintable(QString::number(maxAbs(x, 0, 100))));
+    QVERIFY2(maxAbs(x, n - 100, n) < 1e-3f, qPrintable(QString::number(maxAbs(x, n - 100, n))));
+}
+
+void TestFiltre::pasAberrant_data()
+{
+    QTest::addColumn<double>("pas");
+    QTest::addColumn<double>("fBas");
+    QTest::addColumn<bool>("inchange");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("pas NaN") << std::numeric_limits<double>::quiet_NaN() << 0.5 << true;
+    QTest::newRow("pas infini") << inf << 0.5 << true;
+    QTest::newRow("pas nul") << 0.0 << 0.5 << true;
+    QTest::newRow("pas négatif") << -0.01 << 0.5 << true;
+    // A header's 1e-38 s: 3 periods of 0.5 Hz would be 6e38 samples.
+    QTest::newRow("pas de 1e-38 s") << 1e-38 << 0.5 << true;
+    // A real interval with a corner so low that the high-pass side cannot be
+    // held: left open, the low-pass side still acts.
+    QTest::newRow("coin bas infime") << 0.01 << 1e-300 << false;
+}
+
+void TestFiltre::pasAberrant()
+{
+    QFETCH(double, pas);
+    QFETCH(double, fBas);
+    QFETCH(bool, inchange);
+    std::vector<float> x(500);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>(std::sin(0.1 * static_cast<double>(i)));
+    for (bool causal : {false, true}) {
+        std::vector<float> y = x;
+        filtrePasseBande(y, pas, fBas, 5.0, causal);
+        QVERIFY(std::all_of(y.begin(), y.end(), [](float v) { return std::isfinite(v); }));
+        QCOMPARE(y == x, inchange);
+    }
+}
+
 void TestFiltre::legende_data()
 {
     QTest::addColumn<bool>("actif");
@@ -120,6 +178,8 @@ void TestFiltre::legende_data()
     QTest::newRow("coin haut à la limite")
         << true << false << 0.5 << 5.0 << 0.1
         << "Filtre passe-haut 0,50 Hz (5,00 Hz dépasse la moitié de la fréquence d'échantillonnage, 5,00 Hz)";
+    // 1e-300 Hz at 100 samples/s is no corner a filter can hold.
+    QTest::newRow("coin bas infime") << true << false << 1e-300 << 5.0 << 0.01 << "Filtre passe-bas 5,00 Hz";
     // One sample per second: 0.5 Hz, both corners lost.
     QTest::newRow("les deux coins au-delà")
         << true << false << 0.5 << 5.0 << 1.0

@@ -48,6 +48,14 @@ void applique(std::vector<double>& x, const Biquad& q, bool repos = false)
     }
 }
 
+// A corner below a millionth of the sampling frequency cannot be held by a
+// section: its poles round onto the unit circle and the output grows without
+// end. That side is left open, as the mean is removed anyway.
+bool coinFiltrable(double f, double pas)
+{
+    return f > 0 && (pas <= 0 || (f < 0.5 / pas && f * pas >= 1e-6));
+}
+
 } // namespace
 
 void retireMoyenne(std::vector<float>& x)
@@ -62,13 +70,12 @@ void retireMoyenne(std::vector<float>& x)
 void filtrePasseBande(std::vector<float>& x, double pas, double fBas, double fHaut, bool causal)
 {
     const std::size_t n = x.size();
-    if (n < 2 || !(pas > 0))
+    if (n < 2 || !std::isfinite(pas) || !(pas > 0))
         return;
-    const double nyquist = 0.5 / pas;
     std::vector<Biquad> sections;
-    if (fBas > 0 && fBas < nyquist)
+    if (coinFiltrable(fBas, pas))
         sections.push_back(passeHaut(fBas, pas));
-    if (fHaut > 0 && fHaut < nyquist)
+    if (coinFiltrable(fHaut, pas))
         sections.push_back(passeBas(fHaut, pas));
     if (sections.empty())
         return;
@@ -85,7 +92,7 @@ void filtrePasseBande(std::vector<float>& x, double pas, double fBas, double fHa
 
     // Odd reflection at both ends, a few periods of the lower corner long,
     // so that the start-up transient dies out before the record begins.
-    const double fRef = fBas > 0 && fBas < nyquist ? fBas : fHaut;
+    const double fRef = coinFiltrable(fBas, pas) ? fBas : fHaut;
     const std::size_t marge = std::min<std::size_t>(n - 1, static_cast<std::size_t>(std::ceil(3 / (fRef * pas))));
     std::vector<double> y(n + 2 * marge);
     for (std::size_t i = 0; i < marge; ++i) {
@@ -115,7 +122,7 @@ Coupures coupures(const FiltreBande& f, double pasMax)
 {
     const double nyquist = pasMax > 0 ? 0.5 / pasMax : HUGE_VAL;
     // The same tests as filtrePasseBande's: the caption says what it does.
-    return {f.fBas > 0 && f.fBas < nyquist, f.fHaut > 0 && f.fHaut < nyquist, f.fBas >= nyquist,
+    return {coinFiltrable(f.fBas, pasMax), coinFiltrable(f.fHaut, pasMax), f.fBas >= nyquist,
             f.fHaut >= nyquist, nyquist};
 }
 

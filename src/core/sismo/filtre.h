@@ -22,9 +22,11 @@ struct FiltreBande {
 void retireMoyenne(std::vector<float>& x);
 
 // Band-pass between fBas and fHaut (Hz) for samples `pas` seconds apart. A
-// corner at or above the Nyquist frequency, or at or below 0, leaves that
-// side open. In the band the gain is 1; at each corner it is 1/2 (-3 dB twice)
-// zero-phase, 1/sqrt(2) causal.
+// corner at or above the Nyquist frequency, at or below 0, or below a
+// millionth of the sampling frequency leaves that side open, so an absurdly
+// short interval filters nothing; one that is not finite and positive leaves
+// the samples as they are. In the band the gain is 1; at each corner it is
+// 1/2 (-3 dB twice) zero-phase, 1/sqrt(2) causal.
 void filtrePasseBande(std::vector<float>& x, double pas, double fBas, double fHaut,
                       bool causal = false);
 

@@ -24,12 +24,24 @@ std::optional<double> nombre(QString t)
 
 constexpr qint64 kStationsMax = 1 << 20;
 
+// A heading names its columns with words; a coordinate that starts with a
+// digit, a sign or a point was meant as a number, typo or not.
+bool motsSeulement(const QStringList& coordonnees)
+{
+    return std::all_of(coordonnees.begin(), coordonnees.end(), [](const QString& c) {
+        const QString t = c.trimmed();
+        return t.isEmpty() || t.front().isLetter();
+    });
+}
+
 } // namespace
 
 ResultatFichier analyseStations(const QString& texte, std::vector<Station>& stations)
 {
     std::vector<Station> lues;
-    const QStringList lignes = texte.split(QLatin1Char('\n'));
+    // Any line end a spreadsheet may write: LF, CR LF, or CR alone.
+    static const QRegularExpression finDeLigne(QStringLiteral("\\r\\n|\\r|\\n"));
+    const QStringList lignes = texte.split(finDeLigne);
     bool premiere = true;
     for (qsizetype i = 0; i < lignes.size(); ++i) {
         const QString ligne = lignes[i].trimmed();
@@ -42,7 +54,7 @@ ResultatFichier analyseStations(const QString& texte, std::vector<Station>& stat
         const auto lat = champs.size() == 3 ? nombre(champs[1]) : std::nullopt;
         const auto lon = champs.size() == 3 ? nombre(champs[2]) : std::nullopt;
         if (!lat || !lon || champs[0].trimmed().isEmpty()) {
-            if (entete)
+            if (entete && motsSeulement(champs.mid(1, 2)))
                 continue;
             return {false, QStringLiteral("Ligne %1 du fichier des stations illisible : « %2 ». "
                                           "Écrivez station;latitude;longitude.")
@@ -139,16 +151,15 @@ std::optional<Evenement> analyseEvenement(const QString& texte, QString* erreur)
     if (champs.size() < 4)
         return faute(QStringLiteral("l'événement s'écrit LAT,LON,PROFONDEUR,ORIGINE "
                                     "(par exemple 38.3,142.4,29,2011-03-11T05:46:24)"));
-    Evenement e;
-    bool ok1 = false, ok2 = false, ok3 = false;
-    e.latitude = champs[0].trimmed().toDouble(&ok1);
-    e.longitude = champs[1].trimmed().toDouble(&ok2);
-    e.profondeur = champs[2].trimmed().toDouble(&ok3);
-    if (!ok1 || !ok2 || !ok3 || std::abs(e.latitude) > 90 || e.longitude < -180 || e.longitude > 360)
+    // "nan" and "inf" read as numbers and slip through every comparison:
+    // only finite values reach the range checks.
+    const auto lat = nombre(champs[0]), lon = nombre(champs[1]), profondeur = nombre(champs[2]);
+    if (!lat || !lon || !profondeur || std::abs(*lat) > 90 || *lon < -180 || *lon > 360)
         return faute(QStringLiteral("latitude (-90 à 90), longitude (-180 à 360) et profondeur "
                                     "de l'événement attendues en nombres"));
-    if (e.profondeur < 0 || e.profondeur > 700)
+    if (*profondeur < 0 || *profondeur > 700)
         return faute(QStringLiteral("la profondeur du foyer doit être comprise entre 0 et 700 km"));
+    Evenement e{*lat, *lon, *profondeur, 0};
     const QString ecrite = texte.section(QLatin1Char(','), 3);
     const auto origine = analyseOrigine(ecrite);
     if (!origine)
@@ -184,6 +195,8 @@ Placement placeEnregistrement(const Enregistrement& e, const std::vector<Station
         elat = evenement->latitude;
         elon = evenement->longitude;
     }
+    p.stationSituee = slat && slon;
+    p.epicentreSitue = elat && elon;
     if (e.distanceFichier) {
         p.distance = e.distanceFichier;
         p.distanceDuFichier = true;

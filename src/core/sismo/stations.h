@@ -18,10 +18,11 @@ struct Station {
     double longitude = 0;
 };
 
-// Lines "station;latitude;longitude", decimal comma or point; a file with no
-// semicolon may use commas between fields with decimal points. Blank lines,
-// lines starting with '#' and a first line of headings are skipped. Any other
-// line that does not read refuses the whole file, naming the line.
+// Lines "station;latitude;longitude", decimal comma or point, ended by LF,
+// CR LF or CR; a file with no semicolon may use commas between fields with
+// decimal points. Blank lines, lines starting with '#' and a first line of
+// headings (words where the coordinates go) are skipped. Any other line that
+// does not read refuses the whole file, naming the line.
 ResultatFichier analyseStations(const QString& texte, std::vector<Station>& stations);
 ResultatFichier litStations(const QString& nom, std::vector<Station>& stations);
 
@@ -52,6 +53,10 @@ struct Placement {
     bool distanceDuFichier = false;   // the file's own gcarc, not computed
     double profondeur = 0;            // focus depth, km
     std::optional<double> origine;    // s since 1970
+    // Whether the station's and the epicentre's coordinates were found,
+    // so that a missing distance can say what to give.
+    bool stationSituee = false;
+    bool epicentreSitue = false;
 };
 Placement placeEnregistrement(const Enregistrement& e, const std::vector<Station>& stations,
                               const std::optional<Evenement>& evenement);
