@@ -15,10 +15,14 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vellaro::nettoieEtatAvx();
-    benchFaisceauPrincipal();
-    benchFaisceauLvz();
-    benchAnimations();
-    benchCourbeExacte();
+    // `vellaro-bench sismo` runs the records' benchmarks alone.
+    const bool tout = argc < 2 || qstrcmp(argv[1], "sismo") != 0;
+    if (tout) {
+        benchFaisceauPrincipal();
+        benchFaisceauLvz();
+        benchAnimations();
+        benchCourbeExacte();
+    }
     benchSismogrammes();
     benchArriveesSismogrammes();
     return 0;
