@@ -117,7 +117,8 @@ QImage rendMoho(const moho::EntreesMoho& e)
 
 QImage rendLvz(const int reglages[4])
 {
-    fenetres().FormDetSurf->Ouvre();
+    // Ready to trace from its creation: nothing to re-arm.
+    fenetres().FormDetSurf->show();
     fenetres().FormDetSurf->deltaV->setValue(reglages[0]);
     fenetres().FormDetSurf->Prof->setValue(reglages[1]);
     fenetres().FormDetSurf->Proffoyer->setValue(reglages[2]);
