@@ -208,7 +208,7 @@ int commandeRenderSismogrammes(int argc, char* argv[])
     }
     const QString nomModele = QString::fromLocal8Bit(ligne->options.get("--model").value_or("reference").c_str());
     d.titre = QStringLiteral("Sismogrammes ; modèle : ") + nomModele;
-    appliqueArrivees(d, calculeArriveesCoupe(cleArrivees(d.traces), c.modele));
+    calculeArrivees(d, c.modele);
     d.vue = vueEntiere(d.traces);
     const QImage image = dessineCoupe(QSize(990, 620), d);
     if (const ResultatFichier r = ecritImage(QString::fromLocal8Bit(sortie->c_str()), image); !r) {
