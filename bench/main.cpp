@@ -15,15 +15,19 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vellaro::nettoieEtatAvx();
-    // `vellaro-bench sismo` runs the records' benchmarks alone.
-    const bool tout = argc < 2 || qstrcmp(argv[1], "sismo") != 0;
-    if (tout) {
+    // `vellaro-bench sismo` runs the records' benchmarks alone, `locate` the location's.
+    const QByteArray seul = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
+    if (seul.isEmpty()) {
         benchFaisceauPrincipal();
         benchFaisceauLvz();
         benchAnimations();
         benchCourbeExacte();
     }
-    benchSismogrammes();
-    benchArriveesSismogrammes();
+    if (seul.isEmpty() || seul == "sismo") {
+        benchSismogrammes();
+        benchArriveesSismogrammes();
+    }
+    if (seul.isEmpty() || seul == "locate")
+        benchLocalisation();
     return 0;
 }

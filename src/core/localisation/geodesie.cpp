@@ -48,6 +48,8 @@ DistanceAzimut distanceAzimut(PointGeo a, PointGeo b)
     r.azimut = (x == 0 && y == 0) ? 0 : std::atan2(x, y) / kRad;
     if (r.azimut < 0)
         r.azimut += 360;
+    if (r.azimut >= 360)  // -0 rounded up
+        r.azimut = 0;
     return r;
 }
 
