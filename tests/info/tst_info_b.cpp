@@ -49,6 +49,7 @@ private slots:
         QTest::newRow("4") << 4 << "L'HODOCHRONE";
         QTest::newRow("5") << 5 << "LES ONDES S ET LE NOYAU LIQUIDE";
         QTest::newRow("6") << 6 << "LIRE UN SISMOGRAMME";
+        QTest::newRow("7") << 7 << "LOCALISER UN SÉISME";
     }
     void pages()
     {
@@ -59,7 +60,7 @@ private slots:
         // nothing can fall behind an overflow arrow.
         QCOMPARE(w.menuBar()->actions().size(), 1);
         QCOMPARE(w.menuBar()->actions().at(0)->menu(), w.MPages);
-        QCOMPARE(w.MPages->actions().size(), 7);
+        QCOMPARE(w.MPages->actions().size(), 8);
         QAction* item = w.MPages->actions().at(page);
         w.Affiche(page == 2 ? 0 : 2);
         item->trigger();
@@ -130,6 +131,7 @@ private slots:
         QTest::newRow("info4 du professeur") << 4 << "TEXTE DU PROFESSEUR 4";
         QTest::newRow("info5 installé") << 5 << "LES ONDES S ET LE NOYAU LIQUIDE";
         QTest::newRow("info6 installé") << 6 << "LIRE UN SISMOGRAMME";
+        QTest::newRow("info7 installé") << 7 << "LOCALISER UN SÉISME";
     }
     void textesDuProfesseur()
     {

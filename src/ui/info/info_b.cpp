@@ -50,6 +50,7 @@ TInfo_b::TInfo_b(QWidget* parent)
         {&MHodochrone, QStringLiteral("L'&hodochrone")},
         {&MOndesS, QStringLiteral("Les ondes &S et le noyau liquide")},
         {&MSismogramme, QStringLiteral("Lire un sismo&gramme")},
+        {&MLocalisation, QStringLiteral("Locali&ser un séisme")},
     };
     int tag = 0;
     for (const auto& [membre, titre] : entrees) {

@@ -10,7 +10,7 @@ namespace vellaro {
 class ImageView;
 }
 
-// The information window: seven explanatory texts read from info0.txt to info6.txt,
+// The information window: eight explanatory texts read from info0.txt to info7.txt,
 // each reached from the "Pages" menu.
 class TInfo_b : public QMainWindow {
     Q_OBJECT
@@ -27,8 +27,9 @@ public:
     QAction* MHodochrone = nullptr;
     QAction* MOndesS = nullptr;
     QAction* MSismogramme = nullptr;
+    QAction* MLocalisation = nullptr;
 
-    static constexpr int kNbPages = 7;
+    static constexpr int kNbPages = 8;
 
     // Loads page I (0 to kNbPages - 1) without showing or moving the window;
     // false when its text file could not be read (the error has been reported).
