@@ -88,7 +88,8 @@ std::vector<PointeLocalisation> pointesBoule(const Station (&stations)[N], Point
 // The grid's value at a point, nearest cell.
 float valeurGrille(const GrilleMisfit& g, PointGeo p)
 {
-    const QPointF xy = versEquidistante(g.centre, p);
+    // The grid lies on the sphere of geocentric directions.
+    const QPointF xy = versEquidistante(geocentrique(g.centre), geocentrique(p));
     const int col = static_cast<int>((xy.x() / g.demiCote + 1) / 2 * g.n);
     const int row = static_cast<int>((1 - xy.y() / g.demiCote) / 2 * g.n);
     if (col < 0 || row < 0 || col >= g.n || row >= g.n)

@@ -185,11 +185,9 @@ GrilleMisfit grilleAutour(const Probleme& pb, PointGeo centre, double demiCote, 
     g.n = n;
     g.rms.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
     for (int row = 0; row < n; ++row)
-        for (int col = 0; col < n; ++col) {
-            const QPointF xy(demiCote * (2.0 * (col + 0.5) / n - 1), demiCote * (1 - 2.0 * (row + 0.5) / n));
+        for (int col = 0; col < n; ++col)
             g.rms[static_cast<std::size_t>(row) * static_cast<std::size_t>(n) + static_cast<std::size_t>(col)]
-                = static_cast<float>(misfitEn(pb, depuisEquidistante(centre, xy)));
-        }
+                = static_cast<float>(misfitEn(pb, pointDeGrille(g, row, col)));
     return g;
 }
 

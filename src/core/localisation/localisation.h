@@ -7,6 +7,7 @@
 // station; the Wadati diagram. Pure functions, safe off the GUI thread.
 
 #include "core/globe/courbeexacte.h"
+#include "core/localisation/carte.h"
 #include "core/localisation/geodesie.h"
 
 #include <QString>
@@ -50,18 +51,6 @@ struct ResiduPointe {
     double residu = 0;     // observed - computed, s
 };
 
-// Misfit of trial epicentres on a square grid in azimuthal equidistant
-// coordinates about `centre` (versEquidistante: x east, y north, degrees of
-// arc), n x n cells covering -demiCote..+demiCote; row 0 is the north edge,
-// column 0 the west edge. The region is where rms <= seuil.
-struct GrilleMisfit {
-    PointGeo centre;
-    double demiCote = 1;
-    int n = 0;
-    std::vector<float> rms;
-    double seuil = 0;
-};
-
 struct Localisation {
     PointGeo epicentre;        // geographic
     double profondeur = 0;     // km
@@ -70,7 +59,7 @@ struct Localisation {
     int nbPointes = 0;
     int nbStations = 0;
     std::vector<ResiduPointe> residus;  // in the order of the picks
-    GrilleMisfit region;
+    GrilleMisfit region;  // where rms <= 2 max(rms, kIncertitudePointe)
 };
 
 // Why these picks cannot locate an event, as a French sentence; empty when they can.
