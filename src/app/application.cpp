@@ -6,6 +6,7 @@
 #include "ui/widgets/window.h"
 #include "ui/hodochrone/fhodochrone.h"
 #include "ui/sismogrammes/fsismogrammes.h"
+#include "ui/localisation/flocalisation.h"
 #include "ui/info/apropos.h"
 #include "ui/info/info_b.h"
 #include "ui/lvz/formdetsurf.h"
@@ -102,20 +103,25 @@ void creerFenetres()
     fenetres().APropos = new TAPropos;
     fenetres().FHodochrone = new TFHodochrone(*leconDuProgramme);
     fenetres().FSismogrammes = new TFSismogrammes(*leconDuProgramme);
+    fenetres().FLocalisation = new TFLocalisation(*leconDuProgramme);
     // The other windows stay above the main window, which is maximised.
     for (QWidget* fenetre : std::initializer_list<QWidget*>{fenetres().FMoho, fenetres().Info_b,
                                                             fenetres().FormDetSurf,
                                                             fenetres().APropos, fenetres().FHodochrone,
-                                                            fenetres().FSismogrammes})
+                                                            fenetres().FSismogrammes, fenetres().FLocalisation})
         rattacheA(fenetre, fenetres().Form1);
     QObject::connect(fenetres().FHodochrone, &TFHodochrone::visibiliteChangee,
                      fenetres().Form1->AfHodochrone, &QAction::setChecked);
     QObject::connect(fenetres().FSismogrammes, &TFSismogrammes::visibiliteChangee,
                      fenetres().Form1->AfSismogrammes, &QAction::setChecked);
+    QObject::connect(fenetres().FLocalisation, &TFLocalisation::visibiliteChangee,
+                     fenetres().Form1->AfLocalisation, &QAction::setChecked);
 }
 
 void detruireFenetres()
 {
+    delete fenetres().FLocalisation;
+    fenetres().FLocalisation = nullptr;
     delete fenetres().FSismogrammes;
     fenetres().FSismogrammes = nullptr;
     delete fenetres().FHodochrone;

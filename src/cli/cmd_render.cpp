@@ -30,7 +30,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "Usage : vellaro-cli render main|moho|lvz|hodochrone --out FICHIER.png "
+    std::fprintf(stderr, "Usage : vellaro-cli render main|moho|lvz|hodochrone|localisation --out FICHIER.png "
                          "[options]\n"
                          "  main : [--model reference|uniform|FICHIER] [--rays N] [--wave P|S] [--graph]\n"
                          "  hodochrone : [--model reference|uniform|FICHIER] [--rays N] "
@@ -136,6 +136,8 @@ int commandeRender(int argc, char* argv[])
     const std::string fenetre = argv[1];
     if (fenetre == "sismogrammes")
         return commandeRenderSismogrammes(argc - 1, argv + 1);
+    if (fenetre == "localisation")
+        return commandeRenderLocalisation(argc - 1, argv + 1);
     std::set<std::string> avecValeur;
     if (fenetre == "main") {
         avecValeur = cli::kOptionsTraveltimes;

@@ -11,3 +11,6 @@ int commandeConvert(int argc, char* argv[]);
 int commandeSismogramme(int argc, char* argv[]);
 // `render sismogrammes FILE... --out F.png`; argv[0] is "sismogrammes".
 int commandeRenderSismogrammes(int argc, char* argv[]);
+int commandeLocalise(int argc, char* argv[]);
+// `render localisation --picks F --stations S --out F.png`; argv[0] is "localisation".
+int commandeRenderLocalisation(int argc, char* argv[]);

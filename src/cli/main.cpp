@@ -20,6 +20,8 @@ const char kUsage[] =
     "  render main|moho|lvz|hodochrone --out FICHIER.png [options de la commande]\n"
     "  render sismogrammes FICHIER... --out FICHIER.png [options de sismogramme]\n"
     "  sismogramme FICHIER... [--model M] [--stations F --event LAT,LON,PROF,ORIGINE]\n"
+    "  localise --picks POINTES.csv --stations STATIONS|DOSSIER [--model M] [--depth KM]\n"
+    "  render localisation --picks POINTES.csv --stations STATIONS|DOSSIER --out FICHIER.png\n"
     "  convert --model FICHIER --out SORTIE.sgv\n"
     "FICHIER : un modèle .sgv, .txt, .tvel ou .nd.\n";
 
@@ -46,6 +48,8 @@ int main(int argc, char* argv[])
             return commandeHodochrone(argc - 1, argv + 1);
         if (std::strcmp(name, "sismogramme") == 0)
             return commandeSismogramme(argc - 1, argv + 1);
+        if (std::strcmp(name, "localise") == 0)
+            return commandeLocalise(argc - 1, argv + 1);
         if (std::strcmp(name, "convert") == 0)
             return commandeConvert(argc - 1, argv + 1);
         std::fprintf(stderr, "Commande inconnue : %s\n", name);

@@ -81,6 +81,7 @@ public:
     QAction* AfCercle = nullptr;
     QAction* AfHodochrone = nullptr;
     QAction* AfSismogrammes = nullptr;
+    QAction* AfLocalisation = nullptr;
     QMenu* MFichier = nullptr;
     QAction* OuvrirSismogrammes = nullptr;
     QMenu* MExemples = nullptr;  // one entry per shipped earthquake
@@ -281,6 +282,7 @@ private:
     void ExporterTempsClick();
     void AfHodochroneClick();
     void AfSismogrammesClick();
+    void AfLocalisationClick();
     void OuvrirSismogrammesClick();
     void OuvrirExempleClick(int indice);
     void ScrollBar1Change();

@@ -9,6 +9,7 @@
 #include "core/globe/courbeexacte.h"
 #include "ui/hodochrone/fhodochrone.h"
 #include "ui/sismogrammes/fsismogrammes.h"
+#include "ui/localisation/flocalisation.h"
 #include "ui/output/dialoguesortie.h"
 #include "core/globe/phases.h"
 #include "core/model/modeleterre.h"
@@ -84,6 +85,20 @@ void TForm1::AfSismogrammesClick()
     publieModele();
     metDevant(f);
     AfSismogrammes->setChecked(true);
+}
+
+void TForm1::AfLocalisationClick()
+{
+    // As the hodochrone's item: a minimised window comes back rather than closing.
+    TFLocalisation* f = fenetres().FLocalisation;
+    if (f->isVisible() && !(f->windowState() & Qt::WindowMinimized)) {
+        f->close();
+        return;
+    }
+    publieModele();
+    f->placeLaPremiereFois(frameGeometry());
+    metDevant(f);
+    AfLocalisation->setChecked(true);
 }
 
 void TForm1::OuvrirSismogrammesClick()

@@ -178,6 +178,8 @@ void TForm1::creeMenu()
                         &TForm1::AfHodochroneClick, true);
     AfSismogrammes = item(Afficher, "AfSismogrammes", QStringLiteral("les sismogrammes"),
                           &TForm1::AfSismogrammesClick, true);
+    AfLocalisation = item(Afficher, "AfLocalisation", QStringLiteral("la localisation"),
+                          &TForm1::AfLocalisationClick, true);
 
     Tracer = submenu(bar, "Tracer", QStringLiteral("&Tracer"));
     Rais = item(Tracer, "Rais", QStringLiteral("les rais sismiques"), &TForm1::RaisClick);

@@ -13,6 +13,7 @@ class TFgestimp;
 class TFHodochrone;
 class QWidget;
 class TFSismogrammes;
+class TFLocalisation;
 
 namespace vellaro {
 
@@ -27,6 +28,7 @@ struct RegistreFenetres {
     // The main window as a plain widget, for the windows that stay above it.
     QWidget* Principale = nullptr;
     TFSismogrammes* FSismogrammes = nullptr;
+    TFLocalisation* FLocalisation = nullptr;
 };
 
 // The registry of the running program.
