@@ -99,6 +99,8 @@ void TestPointes::refus_data()
                                     << "Ligne 2 du fichier des pointés : phase « PKP » inconnue ; écrivez P ou S.";
     QTest::newRow("heure illisible") << "ECH,P,2011-03-11T25:52:31Z\n" << "Ligne 1 du fichier des pointés : heure « 2011";
     QTest::newRow("date seule") << bon + "ECH,S,2011-03-11\n" << "Ligne 2 du fichier des pointés : heure";
+    // A first line without its time is a line of data, not a heading to skip.
+    QTest::newRow("première ligne sans heure") << "ECH,P,\n" + bon << "Ligne 1 du fichier des pointés : heure «  » illisible";
     QTest::newRow("deux champs") << bon + "\n\nECH,P\n" << "Ligne 4 du fichier des pointés illisible : « ECH,P »";
     QTest::newRow("quatre champs") << "ECH;P;2011-03-11T05:52:31Z;8\n" << "Ligne 1 du fichier des pointés illisible";
     QTest::newRow("station vide") << ",P,2011-03-11T05:52:31Z\n" << "Ligne 1 du fichier des pointés illisible";

@@ -51,10 +51,14 @@ QChar separateur(const QString& ligne)
     return ligne.contains(u';') ? QChar(u';') : QChar(u',');
 }
 
-// Every line of data holds a time, which starts with a digit; a heading has words only.
+// Every line of data holds a time, which starts with a digit, and a phase;
+// a heading has words only, and no column is called P or S.
 bool estEntete(const QStringList& c)
 {
-    return std::none_of(c.begin(), c.end(), [](const QString& f) { return !f.isEmpty() && f.front().isDigit(); });
+    return std::none_of(c.begin(), c.end(), [](const QString& f) {
+        return (!f.isEmpty() && f.front().isDigit()) || f.compare(u"P", Qt::CaseInsensitive) == 0
+               || f.compare(u"S", Qt::CaseInsensitive) == 0;
+    });
 }
 
 qsizetype colonne(const QStringList& entete, const char16_t* nom)
