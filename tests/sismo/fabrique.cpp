@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <cmath>
 #include <cstring>
 #include <libmseed.h>
 
@@ -107,6 +108,21 @@ bool ecrit(const QString& nom, const QByteArray& octets)
 {
     QFile f(nom);
     return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size() && f.flush();
+}
+
+std::vector<float> traceSynthetique(std::size_t n, double pas, const std::vector<TrainOndes>& trains,
+                                    QRandomGenerator& alea)
+{
+    std::vector<float> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = static_cast<float>(0.05 * (alea.generateDouble() - 0.5) + 0.02 * std::sin(0.3 * i * pas));
+    for (const TrainOndes& o : trains)
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) * pas - o.debut;
+            if (t >= 0 && t < 40)
+                v[i] += static_cast<float>(o.amplitude * std::exp(-t / 8) * std::sin(2 * M_PI * o.frequence * t));
+        }
+    return v;
 }
 
 } // namespace fabrique

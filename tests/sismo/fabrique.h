@@ -4,6 +4,7 @@
 // miniSEED packed by libmseed, with known headers and samples.
 
 #include <QByteArray>
+#include <QRandomGenerator>
 #include <QString>
 #include <map>
 #include <vector>
@@ -43,5 +44,17 @@ QByteArray miniSeed(const std::vector<int>& valeurs, double debut, double freque
                     const char* canal = "BHZ");
 
 bool ecrit(const QString& nom, const QByteArray& octets);
+
+// A wave train on a synthetic record: it starts at `debut` (s after the first
+// sample) and dies away within 40 s.
+struct TrainOndes {
+    double debut = 0;
+    double amplitude = 1;
+    double frequence = 1;  // Hz
+};
+// `n` samples every `pas` s: a little noise, a long-period swell, and the
+// trains. One seed gives one record.
+std::vector<float> traceSynthetique(std::size_t n, double pas, const std::vector<TrainOndes>& trains,
+                                    QRandomGenerator& alea);
 
 } // namespace fabrique

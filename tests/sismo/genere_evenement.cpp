@@ -35,18 +35,12 @@ int main(int argc, char* argv[])
     int k = 0;
     for (double d : distances) {
         const auto arrivees = arriveesPhases(modele, kProfondeur, d, {"P", "PKIKP", "S", "SKS"});
-        std::vector<float> v(static_cast<std::size_t>(kDuree / kPas));
-        for (std::size_t i = 0; i < v.size(); ++i)
-            v[i] = static_cast<float>(0.05 * (alea.generateDouble() - 0.5) + 0.02 * std::sin(0.3 * i * kPas));
+        std::vector<fabrique::TrainOndes> trains;
         for (const ArriveePhase& a : arrivees) {
             const bool s = a.phase.startsWith(u'S') || a.phase.startsWith(u's');
-            const double amplitude = s ? 2.5 : 1.0, frequence = s ? 0.4 : 1.2;
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                const double t = static_cast<double>(i) * kPas - kAvant - a.temps;
-                if (t >= 0 && t < 40)
-                    v[i] += static_cast<float>(amplitude * std::exp(-t / 8) * std::sin(2 * M_PI * frequence * t));
-            }
+            trains.push_back({kAvant + a.temps, s ? 2.5 : 1.0, s ? 0.4 : 1.2});
         }
+        const std::vector<float> v = fabrique::traceSynthetique(static_cast<std::size_t>(kDuree / kPas), kPas, trains, alea);
         const QString station = QStringLiteral("S%1").arg(static_cast<int>(d), 3, 10, QLatin1Char('0'));
         if (k == 4) {
             // miniSEED keeps no coordinates: they go to the station file.

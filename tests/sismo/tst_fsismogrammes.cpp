@@ -236,7 +236,18 @@ void TstFSismogrammes::stationsEtEvenement()
     // No coordinates yet: loaded, said, not drawn.
     QCOMPARE(s->donnees().traces.size(), std::size_t{2});
     QVERIFY(s->LEtat->text().contains(QStringLiteral("CCC")));
+    // An inventory with a station it cannot place is read all the same, and says so.
+    QVERIFY(fabrique::ecrit(dossier.filePath("stations.xml"),
+                            "<?xml version=\"1.0\"?>\n<FDSNStationXML><Network code=\"XX\">\n"
+                            "<Station code=\"DDD\"><Latitude>95</Latitude><Longitude>45</Longitude></Station>\n"
+                            "<Station code=\"CCC\"><Latitude>0</Latitude><Longitude>45</Longitude></Station>\n"
+                            "</Network></FDSNStationXML>\n"));
+    erreurs.clear();
+    QVERIFY(s->ChargeStations(dossier.filePath("stations.xml")));
+    QCOMPARE(erreurs.size(), 1);
+    QVERIFY2(erreurs[0].contains(QStringLiteral("Station XX.DDD (ligne 3) : latitude 95")), qPrintable(erreurs[0]));
     QVERIFY(s->ChargeStations(dossier.filePath("stations.csv")));
+    QCOMPARE(erreurs.size(), 1);
     s->AppliqueEvenement(Evenement{0, 0, 10, kOrigine});
     QCOMPARE(s->donnees().traces.size(), std::size_t{3});
     QCOMPARE(s->donnees().traces[2].distance, 45.0);

@@ -3,6 +3,7 @@
 #include "lancecli.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -47,6 +48,12 @@ private slots:
     void finsDeLigne();
     void refus_data();
     void refus();
+    void avertissementsTexte();
+    void stationXml_data();
+    void stationXml();
+    void stationXmlRefusEtAvertissements_data();
+    void stationXmlRefusEtAvertissements();
+    void stationXmlParLeFichier();
     void evenementNonFini_data();
     void evenementNonFini();
     void origineEnHeureDeParis();
@@ -94,7 +101,7 @@ void TestStations::refus_data()
     QTest::newRow("première ligne à quatre nombres") << "ECH;48;7;120\nSSB;45;4\n" << "Ligne 1 ";
     // Lines ended by CR alone are counted as lines.
     QTest::newRow("CR seul, faute en ligne 3") << "station;lat;lon\rECH;48;7\rSSB;quarante;4\r" << "Ligne 3 ";
-    QTest::newRow("CR seul, hors bornes") << "ECH;48;7\rSSB;91;4\r" << "Ligne 2 ";
+    QTest::newRow("seule station hors bornes") << "ECH;91;4\r" << "latitude 91 hors de −90° à 90°";
     QTest::newRow("latitude NaN") << "ECH;nan;7\n" << "Ligne 1 ";
     QTest::newRow("longitude infinie") << "ECH;48;inf\n" << "Ligne 1 ";
     QTest::newRow("en-tête seul") << "station;latitude;longitude\r" << "aucune station";
@@ -109,6 +116,210 @@ void TestStations::refus()
     QVERIFY(!r);
     QVERIFY2(r.message.contains(attendu), qPrintable(r.message));
     QCOMPARE(s.size(), std::size_t{1});  // untouched on refusal
+}
+
+// A station out of range or placed twice loses that station alone.
+void TestStations::avertissementsTexte()
+{
+    std::vector<Station> s;
+    QStringList avertissements;
+    const ResultatFichier r = analyseStations(QStringLiteral("station;lat;lon\r"
+                                                             "ECH;48,216;7,158\r"
+                                                             "SSB;91;4\r"
+                                                             "ech;48,5;7,158\r"
+                                                             "ECH;48,2201;7,1512\r"
+                                                             "OBS;10;370\r"
+                                                             "EST;10;350\r"
+                                                             "est;10;-10,005\r"),
+                                              s, &avertissements);
+    QVERIFY2(r, qPrintable(r.message));
+    QCOMPARE(s.size(), std::size_t{2});
+    QCOMPARE(s[0].latitude, 48.216);  // the first of the three ECH
+    // 350° and -10.005° are 0.005° apart across the meridian: one station.
+    QCOMPARE(s[1].nom, QStringLiteral("EST"));
+    QCOMPARE(s[1].longitude, 350.0);
+    QCOMPARE(avertissements.size(), 3);
+    QCOMPARE(avertissements[0], QStringLiteral("Station SSB (ligne 3) : latitude 91 hors de −90° à 90° ; station ignorée."));
+    QVERIFY2(avertissements[1].startsWith(QStringLiteral("Station ech (ligne 4) : déjà décrite ligne 2 "))
+                 && avertissements[1].contains(QStringLiteral("48,5°")),
+             qPrintable(avertissements[1]));
+    QVERIFY2(avertissements[2].contains(QStringLiteral("OBS (ligne 6) : longitude 370")), qPrintable(avertissements[2]));
+}
+
+namespace {
+
+// An inventory as data centres write it, with `reseaux` inside.
+QByteArray inventaire(const QString& reseaux)
+{
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<FDSNStationXML xmlns=\"http://www.fdsn.org/xml/station/1\" schemaVersion=\"1.1\">\n"
+                           "<Source>Vellaro</Source><Created>2024-01-01T00:00:00</Created>\n")
+            + reseaux + QStringLiteral("</FDSNStationXML>\n"))
+        .toUtf8();
+}
+
+// One station element on a single line.
+QString station(const QString& code, const QString& lat, const QString& lon, const QString& reste = {})
+{
+    return QStringLiteral("<Station code=\"%1\"><Latitude>%2</Latitude><Longitude>%3</Longitude>%4</Station>\n")
+        .arg(code, lat, lon, reste);
+}
+
+} // namespace
+
+void TestStations::stationXml_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    const QString corps = QStringLiteral(
+        "<Network code=\"IU\" startDate=\"1988-01-01T00:00:00\">\n"
+        "  <Description>Global Seismograph Network</Description>\n"
+        "  <Station code=\"CTAO\" startDate=\"1992-01-01T00:00:00\">\n"
+        "    <Latitude unit=\"DEGREES\">-20.0882</Latitude>\n"
+        "    <Longitude unit=\"DEGREES\">146.2545</Longitude>\n"
+        "    <Elevation unit=\"METERS\">357.0</Elevation>\n"
+        "    <Site><Name>Charters Towers, Australia</Name></Site>\n"
+        "    <Channel code=\"BHZ\" locationCode=\"00\">\n"
+        "      <Latitude>-21.5</Latitude><Longitude>147.5</Longitude><Elevation>-100</Elevation>\n"
+        "      <Depth>457</Depth>\n"
+        "    </Channel>\n"
+        "  </Station>\n"
+        "</Network>\n"
+        "<Network code=\"FR\">\n"
+        "  <Station code=\"ECH\"><Longitude>7.158</Longitude><Latitude>48.216</Latitude></Station>\n"
+        "</Network>\n");
+    QTest::newRow("espace de noms par défaut") << inventaire(corps);
+    // The same names under a prefix: only local names count.
+    QString prefixe = corps;
+    prefixe.replace(QStringLiteral("<"), QStringLiteral("<sx:")).replace(QStringLiteral("<sx:/"), QStringLiteral("</sx:"));
+    QTest::newRow("préfixe") << QStringLiteral("<?xml version=\"1.0\"?>\n<sx:FDSNStationXML "
+                                               "xmlns:sx=\"http://www.fdsn.org/xml/station/1\">\n%1"
+                                               "</sx:FDSNStationXML>")
+                                    .arg(prefixe)
+                                    .toUtf8();
+}
+
+void TestStations::stationXml()
+{
+    QFETCH(QByteArray, document);
+    std::vector<Station> s;
+    QStringList avertissements{QStringLiteral("ancien")};
+    const ResultatFichier r = analyseStationXml(document, s, &avertissements);
+    QVERIFY2(r, qPrintable(r.message));
+    QVERIFY2(avertissements.isEmpty(), qPrintable(avertissements.join('\n')));
+    QCOMPARE(s.size(), std::size_t{2});
+    // The station's own coordinates, not its channel's.
+    QCOMPARE(s[0].nom, QStringLiteral("CTAO"));
+    QCOMPARE(s[0].reseau, QStringLiteral("IU"));
+    QCOMPARE(s[0].latitude, -20.0882);
+    QCOMPARE(s[0].longitude, 146.2545);
+    QCOMPARE(s[0].altitude.value_or(0), 357.0);
+    QCOMPARE(s[1].nom, QStringLiteral("ECH"));
+    QCOMPARE(s[1].reseau, QStringLiteral("FR"));
+    QCOMPARE(s[1].latitude, 48.216);
+    QCOMPARE(s[1].longitude, 7.158);
+    QVERIFY(!s[1].altitude);
+}
+
+void TestStations::stationXmlRefusEtAvertissements_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("reussi");
+    QTest::addColumn<QStringList>("gardees");  // "CODE lat lon" of each station kept
+    QTest::addColumn<QString>("attendu");      // part of the message or of the one warning
+    const QString abc = station("ABC", "10", "20");
+    // Lines 1 to 3 are the inventory's heading, so the networks start on line 4.
+    QTest::newRow("XML mal formé") << inventaire("<Network code=\"IU\">\n" + abc + "<Station code=\"X\">\n</Network>\n")
+                                   << false << QStringList{} << "ligne 7";
+    QTest::newRow("document tronqué") << inventaire("<Network code=\"IU\">\n" + abc).left(200) << false
+                                      << QStringList{} << "s'arrête avant sa fin";
+    QTest::newRow("aucune station") << inventaire("<Network code=\"IU\"></Network>\n") << false << QStringList{}
+                                    << "aucune station";
+    QTest::newRow("une autre racine") << QByteArray("<?xml version=\"1.0\"?>\n<quakeml><Station code=\"A\"/></quakeml>")
+                                      << false << QStringList{} << "« quakeml »";
+    QTest::newRow("latitude 95")
+        << inventaire("<Network code=\"IU\">\n" + station("BAD", "95", "20") + abc + "</Network>\n") << true
+        << QStringList{"ABC 10 20"} << "Station IU.BAD (ligne 5) : latitude 95 hors de −90° à 90° ; station ignorée.";
+    QTest::newRow("longitude 181")
+        << inventaire("<Network code=\"IU\">\n" + abc + station("BAD", "5", "181") + "</Network>\n") << true
+        << QStringList{"ABC 10 20"} << "Station IU.BAD (ligne 6) : longitude 181 hors de −180° à 180° ; station ignorée.";
+    QTest::newRow("sans longitude")
+        << inventaire("<Network code=\"IU\">\n" + abc + "<Station code=\"NUL\"><Latitude>5</Latitude></Station>\n"
+                      "</Network>\n")
+        << true << QStringList{"ABC 10 20"} << "Station IU.NUL (ligne 6) : pas de longitude ; station ignorée.";
+    QTest::newRow("latitude illisible")
+        << inventaire("<Network code=\"IU\">\n" + station("NUL", "nan", "20") + abc + "</Network>\n") << true
+        << QStringList{"ABC 10 20"} << "Station IU.NUL (ligne 5) : latitude « nan » illisible ; station ignorée.";
+    // Another network's station of the same code elsewhere: matched by code,
+    // records could not tell them apart.
+    QTest::newRow("même code, autres coordonnées")
+        << inventaire("<Network code=\"IU\">\n" + abc + "</Network>\n<Network code=\"G\">\n"
+                      + station("ABC", "10.5", "20") + "</Network>\n")
+        << true << QStringList{"ABC 10 20"}
+        << "Station G.ABC (ligne 8) : déjà décrite ligne 5 à d'autres coordonnées (10,5°, 20° ici, 10°, 20° ligne 5) ; "
+           "celle de la ligne 5 est gardée.";
+    QTest::newRow("même code, mêmes coordonnées")
+        << inventaire("<Network code=\"IU\">\n" + abc + station("ABC", "10.004", "20.003") + station("DEF", "-5", "-170")
+                      + "</Network>\n")
+        << true << QStringList{"ABC 10 20", "DEF -5 -170"} << "";
+}
+
+void TestStations::stationXmlRefusEtAvertissements()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, reussi);
+    QFETCH(QStringList, gardees);
+    QFETCH(QString, attendu);
+    std::vector<Station> s{{QStringLiteral("AVANT"), 1, 2}};
+    QStringList avertissements;
+    const ResultatFichier r = analyseStationXml(document, s, &avertissements);
+    QCOMPARE(r.reussi, reussi);
+    if (!reussi) {
+        QVERIFY2(r.message.contains(attendu), qPrintable(r.message));
+        QCOMPARE(s.size(), std::size_t{1});  // untouched on refusal
+        return;
+    }
+    QStringList lues;
+    for (const Station& x : s)
+        lues << QStringLiteral("%1 %2 %3").arg(x.nom).arg(x.latitude).arg(x.longitude);
+    QCOMPARE(lues, gardees);
+    QCOMPARE(avertissements, attendu.isEmpty() ? QStringList{} : QStringList{attendu});
+}
+
+// The menu's reader tells the forms apart by content and says what it skipped.
+void TestStations::stationXmlParLeFichier()
+{
+    QVERIFY(dossier.isValid());
+    const QString xml = dossier.filePath(QStringLiteral("inventaire.txt"));
+    QVERIFY(fabrique::ecrit(xml, "\xEF\xBB\xBF"
+                                     + inventaire("<Network code=\"IU\">\n" + station("ABC", "10", "20")
+                                                  + station("BAD", "-91", "20") + "</Network>\n")));
+    std::vector<Station> s;
+    QStringList avertissements;
+    ResultatFichier r = litStations(xml, s, &avertissements);
+    QVERIFY2(r, qPrintable(r.message));
+    QCOMPARE(s.size(), std::size_t{1});
+    QCOMPARE(s[0].reseau, QStringLiteral("IU"));
+    QCOMPARE(avertissements.size(), 1);
+    QVERIFY2(r.message.contains(QStringLiteral("inventaire.txt"))
+                 && r.message.contains(QStringLiteral("Station IU.BAD (ligne 6) : latitude -91")),
+             qPrintable(r.message));
+    // A text file with nothing to say says nothing.
+    const QString texte = dossier.filePath(QStringLiteral("stations.xml"));
+    QVERIFY(fabrique::ecrit(texte, "ECH;48,216;7,158\n"));
+    r = litStations(texte, s);
+    QVERIFY(r && r.message.isEmpty() && s.size() == 1 && s[0].reseau.isEmpty());
+    // Past a text file's size, an inventory is still read.
+    QByteArray grand = "<Network code=\"XX\">\n";
+    for (int i = 0; i < 12000; ++i)
+        grand += station(QStringLiteral("S%1").arg(i), QString::number(i % 90), "20",
+                         QStringLiteral("<Site><Name>%1</Name></Site>").arg(QString(40, u'x')))
+                     .toUtf8();
+    const QString gros = dossier.filePath(QStringLiteral("gros.xml"));
+    QVERIFY(fabrique::ecrit(gros, inventaire(QString::fromUtf8(grand) + "</Network>\n")));
+    QVERIFY(QFileInfo(gros).size() > (1 << 20));
+    r = litStations(gros, s);
+    QVERIFY2(r, qPrintable(r.message));
+    QCOMPARE(s.size(), std::size_t{12000});
 }
 
 void TestStations::evenementNonFini_data()

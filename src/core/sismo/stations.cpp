@@ -1,10 +1,13 @@
 #include "core/sismo/stations.h"
 
+#include "core/texte/formatnombre.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace vellaro {
@@ -23,6 +26,26 @@ std::optional<double> nombre(QString t)
 }
 
 constexpr qint64 kStationsMax = 1 << 20;
+// A network's whole inventory at channel level runs to a few MB.
+constexpr qint64 kStationXmlMax = 32 << 20;
+constexpr int kAvertissementsMax = 20;
+
+QString degres(double v)
+{
+    return formatDecimales(v, 4, QLocale(QLocale::French)) + QStringLiteral("°");
+}
+
+QString position(const Station& s)
+{
+    return QStringLiteral("%1, %2").arg(degres(s.latitude), degres(s.longitude));
+}
+
+// Longitudes 350° and -10° are one meridian.
+double ecartLongitude(double a, double b)
+{
+    const double d = std::fmod(std::abs(a - b), 360.0);
+    return std::min(d, 360.0 - d);
+}
 
 // A heading names its columns with words; a coordinate that starts with a
 // digit, a sign or a point was meant as a number, typo or not.
@@ -36,9 +59,77 @@ bool motsSeulement(const QStringList& coordonnees)
 
 } // namespace
 
-ResultatFichier analyseStations(const QString& texte, std::vector<Station>& stations)
+QString codeComplet(const Station& s)
 {
-    std::vector<Station> lues;
+    return s.reseau.isEmpty() ? s.nom : s.reseau + QLatin1Char('.') + s.nom;
+}
+
+void RecueilStations::avertit(const QString& texte)
+{
+    if (avertissements_.size() < kAvertissementsMax)
+        avertissements_ << texte;
+    else
+        ++avertissementsTus_;
+}
+
+ResultatFichier RecueilStations::tropDeStations()
+{
+    return {false, QStringLiteral("Le fichier décrit plus de %1 stations : ce n'est pas un "
+                                  "fichier pour une classe.")
+                       .arg(kNombreStationsMax)};
+}
+
+ResultatFichier RecueilStations::termine(const QString& consigne, std::vector<Station>& stations,
+                                         QStringList* avertissements)
+{
+    QStringList a = avertissements_;
+    if (avertissementsTus_ > 0)
+        a << QStringLiteral("… et %1 autres avertissements du même genre.").arg(avertissementsTus_);
+    if (stations_.empty())
+        return {false, QStringLiteral("Le fichier des stations ne contient aucune station. ") + consigne
+                           + (a.isEmpty() ? QString() : QLatin1Char('\n') + a.join(QLatin1Char('\n')))};
+    stations = std::move(stations_);
+    stations_.clear();
+    vues_.clear();
+    if (avertissements)
+        *avertissements = a;
+    return {};
+}
+
+void RecueilStations::ajoute(Station s, int ligne)
+{
+    const QString qui = QStringLiteral("Station %1 (ligne %2) : ").arg(codeComplet(s)).arg(ligne);
+    if (std::abs(s.latitude) > 90) {
+        avertit(qui + QStringLiteral("latitude %1 hors de −90° à 90° ; station ignorée.")
+                          .arg(formatDecimales(s.latitude, 6, QLocale(QLocale::French))));
+        return;
+    }
+    if (s.longitude < -180 || s.longitude > longitudeMax_) {
+        avertit(qui + QStringLiteral("longitude %1 hors de −180° à %2° ; station ignorée.")
+                          .arg(formatDecimales(s.longitude, 6, QLocale(QLocale::French)))
+                          .arg(longitudeMax_));
+        return;
+    }
+    const QString cle = s.nom.toUpper();
+    if (const auto vue = vues_.constFind(cle); vue != vues_.cend()) {
+        const Station& premiere = stations_[vue->first];
+        // A hundredth of a degree is about a kilometre: a station's epochs
+        // often move it by metres, which no distance on the section shows.
+        if (std::abs(premiere.latitude - s.latitude) > 0.01
+            || ecartLongitude(premiere.longitude, s.longitude) > 0.01)
+            avertit(qui + QStringLiteral("déjà décrite ligne %1 à d'autres coordonnées (%2 ici, %3 ligne %1) ; "
+                                         "celle de la ligne %1 est gardée.")
+                              .arg(vue->second)
+                              .arg(position(s), position(premiere)));
+        return;
+    }
+    vues_.insert(cle, {stations_.size(), ligne});
+    stations_.push_back(std::move(s));
+}
+
+ResultatFichier analyseStations(const QString& texte, std::vector<Station>& stations, QStringList* avertissements)
+{
+    RecueilStations lues(360);
     // Any line end a spreadsheet may write: LF, CR LF, or CR alone.
     static const QRegularExpression finDeLigne(QStringLiteral("\\r\\n|\\r|\\n"));
     const QStringList lignes = texte.split(finDeLigne);
@@ -61,30 +152,44 @@ ResultatFichier analyseStations(const QString& texte, std::vector<Station>& stat
                                .arg(i + 1)
                                .arg(ligne.left(60))};
         }
-        if (std::abs(*lat) > 90 || *lon < -180 || *lon > 360)
-            return {false, QStringLiteral("Ligne %1 du fichier des stations : la latitude doit être "
-                                          "entre -90 et 90 °, la longitude entre -180 et 360 °.")
-                               .arg(i + 1)};
-        lues.push_back({champs[0].trimmed(), *lat, *lon});
+        if (lues.plein())
+            return RecueilStations::tropDeStations();
+        lues.ajoute({champs[0].trimmed(), *lat, *lon}, static_cast<int>(i + 1));
     }
-    if (lues.empty())
-        return {false, QStringLiteral("Le fichier des stations ne contient aucune station. "
-                                      "Écrivez une ligne station;latitude;longitude par station.")};
-    stations = std::move(lues);
-    return {};
+    return lues.termine(QStringLiteral("Écrivez une ligne station;latitude;longitude par station."), stations,
+                        avertissements);
 }
 
-ResultatFichier litStations(const QString& nom, std::vector<Station>& stations)
+ResultatFichier litStations(const QString& nom, std::vector<Station>& stations, QStringList* avertissements)
 {
     QByteArray octets;
-    if (auto r = litFichierEntier(nom, kStationsMax, QStringLiteral("il dépasse 1 Mio"), octets); !r)
+    if (auto r = litFichierEntier(nom, kStationXmlMax, QStringLiteral("il dépasse 32 Mio"), octets); !r)
         return r;
-    QString texte = QString::fromUtf8(octets);
-    if (texte.startsWith(QChar(0xFEFF)))
-        texte.remove(0, 1);
-    if (auto r = analyseStations(texte, stations); !r)
+    // No line of the text form starts with '<'.
+    qsizetype debut = octets.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (debut < octets.size() && std::isspace(static_cast<unsigned char>(octets[debut])))
+        ++debut;
+    const bool xml = debut < octets.size() && octets[debut] == '<';
+    if (!xml && octets.size() > kStationsMax)
+        return {false, QStringLiteral("Impossible de charger le fichier %1 : il dépasse 1 Mio.").arg(nomEntreGuillemets(nom))};
+    QStringList avertis;
+    ResultatFichier r;
+    if (xml)
+        r = analyseStationXml(octets, stations, &avertis);
+    else {
+        QString texte = QString::fromUtf8(octets);
+        if (texte.startsWith(QChar(0xFEFF)))
+            texte.remove(0, 1);
+        r = analyseStations(texte, stations, &avertis);
+    }
+    if (!r)
         return {false, nomEntreGuillemets(nom) + QStringLiteral(" : ") + r.message};
-    return {};
+    if (avertissements)
+        *avertissements = avertis;
+    if (avertis.isEmpty())
+        return {};
+    return {true, QStringLiteral("%1 est lu, avec ces avertissements :\n%2")
+                      .arg(nomEntreGuillemets(nom), avertis.join(QLatin1Char('\n')))};
 }
 
 std::optional<double> analyseOrigine(const QString& texte)

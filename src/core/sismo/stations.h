@@ -6,7 +6,10 @@
 
 #include "core/sismo/enregistrement.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -16,15 +19,60 @@ struct Station {
     QString nom;
     double latitude = 0;   // degrees
     double longitude = 0;
+    // Default-initialised so that {name, lat, lon} stays a complete initialiser.
+    QString reseau = {};                  // network code, when the file gives it
+    std::optional<double> altitude = {};  // metres
 };
+
+// More stations than any inventory a class would use: beyond, the file is refused.
+constexpr std::size_t kNombreStationsMax = 100000;
+
+// The stations of one file as both readers keep them. A station out of range
+// is skipped and a code met again at other coordinates keeps its first
+// position, each with a French warning naming the lines; the same code at the
+// same place (a station's successive epochs) is one station, silently.
+// Codes compare without case, as records are matched to stations.
+class RecueilStations {
+public:
+    explicit RecueilStations(double longitudeMax) : longitudeMax_(longitudeMax) {}
+    void ajoute(Station s, int ligne);
+    void avertit(const QString& texte);
+    bool plein() const { return stations_.size() >= kNombreStationsMax; }
+    static ResultatFichier tropDeStations();
+    // Hands the stations over, or refuses a file left without any: `consigne`
+    // says how the form describes a station. At most a screenful of warnings
+    // is kept, then their count.
+    ResultatFichier termine(const QString& consigne, std::vector<Station>& stations,
+                            QStringList* avertissements);
+
+private:
+    double longitudeMax_;
+    std::vector<Station> stations_;
+    QHash<QString, std::pair<std::size_t, int>> vues_;  // code -> index, line
+    QStringList avertissements_;
+    int avertissementsTus_ = 0;
+};
+
+// "IU.CTAO", or the station's code alone when its network is unknown.
+QString codeComplet(const Station& s);
 
 // Lines "station;latitude;longitude", decimal comma or point, ended by LF,
 // CR LF or CR; a file with no semicolon may use commas between fields with
 // decimal points. Blank lines, lines starting with '#' and a first line of
 // headings (words where the coordinates go) are skipped. Any other line that
-// does not read refuses the whole file, naming the line.
-ResultatFichier analyseStations(const QString& texte, std::vector<Station>& stations);
-ResultatFichier litStations(const QString& nom, std::vector<Station>& stations);
+// does not read refuses the whole file, naming the line. Longitudes may run
+// to 360°.
+ResultatFichier analyseStations(const QString& texte, std::vector<Station>& stations,
+                                QStringList* avertissements = nullptr);
+// FDSN StationXML, at any level of detail: each Station's own code, latitude,
+// longitude and elevation under its Network's code. Malformed XML or a
+// document without a usable station is refused, naming the line.
+ResultatFichier analyseStationXml(const QByteArray& octets, std::vector<Station>& stations,
+                                  QStringList* avertissements = nullptr);
+// Either form, told apart by content. On success with warnings, `message`
+// holds them too, for a caller that shows only the message.
+ResultatFichier litStations(const QString& nom, std::vector<Station>& stations,
+                            QStringList* avertissements = nullptr);
 
 struct Evenement {
     double latitude = 0;

@@ -496,6 +496,9 @@ bool TFSismogrammes::ChargeStations(const QString& nom)
     }
     retiens(kCleStations, nom);
     LeconEnCours.fixeStations(std::move(stations));
+    // Stations skipped or met twice: read, but the teacher must know.
+    if (!r.message.isEmpty())
+        afficheErreur(this, r.message);
     return true;
 }
 
@@ -898,7 +901,7 @@ void TFSismogrammes::MAjouterClick()
 void TFSismogrammes::MStationsClick()
 {
     const QString nom = choisitFichier(this, ChoixStations, QFileDialog::AcceptOpen,
-                                       {QStringLiteral("Fichier des stations (*.csv *.txt)"),
+                                       {QStringLiteral("Fichier des stations (*.csv *.txt *.xml)"),
                                         QStringLiteral("Tous les fichiers (*)")},
                                        QStringLiteral("csv"));
     if (!nom.isEmpty())
