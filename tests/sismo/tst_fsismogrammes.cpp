@@ -72,11 +72,11 @@ int nombreDeTraces(const TFSismogrammes* s, const QString& station)
     return n;
 }
 
-// Clicks the middle of a trace, 7 minutes after the origin.
-void clicSur(TFSismogrammes* s, int trace)
+// Clicks the middle of a trace, by default 7 minutes after the origin.
+void clicSur(TFSismogrammes* s, int trace, double temps = 420)
 {
     const CadreCoupe c = s->cadre();
-    const QPoint ou(static_cast<int>(std::lround(xDuTemps(c, 420))),
+    const QPoint ou(static_cast<int>(std::lround(xDuTemps(c, temps))),
                     static_cast<int>(std::lround(yDeTrace(c, s->donnees(), trace))));
     QTest::mouseClick(s->Trace, Qt::LeftButton, {}, ou);
 }
@@ -814,11 +814,8 @@ void TstFSismogrammes::evenementInconnu()
     const double surLEnregistrement =
         s->donnees().pointes[0].temps - s->donnees().traces[0].segments.front().debut;
     // S - P still gives a distance, the focus taken at the surface.
-    const CadreCoupe c = s->cadre();
     QTest::keyClick(s, Qt::Key_S);
-    QTest::mouseClick(s->Trace, Qt::LeftButton, {},
-                      QPoint(static_cast<int>(std::lround(xDuTemps(c, 500))),
-                             static_cast<int>(std::lround(yDeTrace(c, s->donnees(), 0)))));
+    clicSur(s, 0, 500);
     QTest::keyClick(s, Qt::Key_P);
     QTRY_VERIFY2(s->LSMoinsP->text().contains(QStringLiteral("pour un foyer en surface")),
                  qPrintable(s->LSMoinsP->text()));
@@ -847,6 +844,24 @@ void TstFSismogrammes::evenementInconnu()
     QVERIFY(!s->MInconnu->isChecked());
     QVERIFY(!s->donnees().zeroUTC);
     s->AppliqueEvenement(std::nullopt);
+
+    // The read-out follows the picked record when the other layout puts it
+    // at another row: BBB is second by station, first in the files' order.
+    QCOMPARE(s->OuvreFichiers({dossier.filePath("B.sac"), dossier.filePath("A.sac")}), 2);
+    s->MInconnu->trigger();
+    QCOMPARE(traceDe(s, QStringLiteral("BBB BHZ")), std::optional<int>(1));
+    clicSur(s, 1, 300);
+    QTest::keyClick(s, Qt::Key_S);
+    clicSur(s, 1, 500);
+    QTest::keyClick(s, Qt::Key_P);
+    QVERIFY(s->LPointe->text().startsWith(QStringLiteral("BBB BHZ : S pointé à ")));
+    s->MInconnu->trigger();
+    QCOMPARE(traceDe(s, QStringLiteral("BBB BHZ")), std::optional<int>(0));
+    s->attendArrivees();
+    QVERIFY2(s->LPointe->text().startsWith(QStringLiteral("BBB BHZ : S mesuré 8 min 20 s")),
+             qPrintable(s->LPointe->text()));
+    QVERIFY2(s->LSMoinsP->text().startsWith(QStringLiteral("BBB : S − P mesuré 3 min 20 s")),
+             qPrintable(s->LSMoinsP->text()));
 }
 
 QTEST_MAIN(TstFSismogrammes)

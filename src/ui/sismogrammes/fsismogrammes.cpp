@@ -527,6 +527,11 @@ void TFSismogrammes::reconstruit(bool garderVue)
         return;
     }
     CoupeAssemblee a = assembleCoupe(LeconEnCours, CBComposante->currentIndex(), filtre);
+    // The last pick's read-out follows its record: another layout or
+    // component puts it at another trace, or leaves it out.
+    std::optional<std::size_t> dernierEnregistrement;
+    if (DerniereTrace >= 0 && DerniereTrace < static_cast<int>(EnregistrementDeTrace.size()))
+        dernierEnregistrement = EnregistrementDeTrace[static_cast<std::size_t>(DerniereTrace)];
     DonneesCoupe d;
     d.filtre = filtre;
     d.gain = gain();
@@ -545,8 +550,11 @@ void TFSismogrammes::reconstruit(bool garderVue)
                                             : QString());
     SansDistance = a.sansDistance;
     SansComposante = a.sansComposante;
-    if (DerniereTrace >= static_cast<int>(Coupe.traces.size()))
-        DerniereTrace = -1;
+    const auto suivie = dernierEnregistrement ? std::find(EnregistrementDeTrace.begin(), EnregistrementDeTrace.end(),
+                                                          *dernierEnregistrement)
+                                              : EnregistrementDeTrace.end();
+    DerniereTrace = suivie == EnregistrementDeTrace.end() ? -1
+                                                          : static_cast<int>(suivie - EnregistrementDeTrace.begin());
     // A new filter or component keeps the traces' places: the arrivals at
     // hand still hold.
     const CleArrivees cle = cleArrivees(Coupe.traces);
@@ -557,6 +565,8 @@ void TFSismogrammes::reconstruit(bool garderVue)
         invalideArrivees();
     }
     LEtat->setText(texteEtat(SansDistance, SansComposante));
+    if (DerniereTrace >= 0)
+        majTextes(DerniereTrace, DernierePhase);
     redessine();
 }
 
