@@ -196,13 +196,19 @@ int commandeRenderSismogrammes(int argc, char* argv[])
         for (Enregistrement& e : lus)
             enrs.push_back(std::move(e));
     lecon.remplaceEnregistrements(std::move(enrs));
+    CoupeAssemblee a = assembleCoupe(lecon, kLesTroisComposantes, {});
     DonneesCoupe d;
-    d.traces = assembleCoupe(lecon, kLesTroisComposantes, {}).traces;
+    d.traces = std::move(a.traces);
+    d.zeroUTC = a.zeroUTC;
     QString manque;
     for (std::size_t i = 0; i < lecon.enregistrements().size() && manque.isEmpty(); ++i)
         if (const Placement p = lecon.placement(i); !p.distance)
             manque = ceQuiManque(lecon.enregistrements()[i], p, c);
-    if (d.traces.empty()) {
+    // Given a station file or an event, the user meant the records to be
+    // placed: failing is a refusal. Given neither, the records stand by
+    // station against UTC, as the window shows them.
+    const bool placementDemande = !c.fichierStations.isEmpty() || c.evenement;
+    if (d.traces.empty() || (d.zeroUTC && placementDemande)) {
         message(QStringLiteral("Aucun enregistrement n'a de distance épicentrale ; %1.").arg(manque));
         return cli::kRefuse;
     }

@@ -38,6 +38,9 @@ private slots:
     void unSignalParChangement();
     void tempsMesures();
     void zeroCommunSansOrigine();
+    void coupeSansEvenement_data();
+    void coupeSansEvenement();
+    void pointeGardeeALAdoption();
 };
 
 void TstLecon::pointesParEnregistrement()
@@ -145,6 +148,114 @@ void TstLecon::zeroCommunSansOrigine()
     QCOMPARE(c.traces[0].segments.front().debut, 30.0);
     QCOMPARE(c.traces[1].segments.front().debut, 0.0);
     QCOMPARE(c.enregistrementDeTrace, (std::vector<std::size_t>{0, 1}));
+}
+
+// Without a distance for any record, hidden or never given, every record is
+// drawn, by station code then Z, N, E, from one zero: the earliest start,
+// even for a record whose file gives its own origin.
+void TstLecon::coupeSansEvenement_data()
+{
+    QTest::addColumn<bool>("cache");
+    QTest::addColumn<int>("composante");
+    QTest::addColumn<QStringList>("attendues");
+    const QStringList z{"AAA BHZ", "MMM BHZ", "ZZZ BHZ"};
+    QTest::newRow("rien ne les place, Z") << false << 0 << z;
+    QTest::newRow("événement caché, Z") << true << 0 << z;
+    QTest::newRow("événement caché, les trois")
+        << true << kLesTroisComposantes << QStringList{"AAA BHZ", "AAA BHE", "MMM BHZ", "ZZZ BHZ"};
+}
+
+void TstLecon::coupeSansEvenement()
+{
+    QFETCH(bool, cache);
+    QFETCH(int, composante);
+    QFETCH(QStringList, attendues);
+    Lecon l;
+    Enregistrement aaaE = enregistrement("AAA", std::nullopt, kDebut + 20);
+    aaaE.composante = QStringLiteral("BHE");
+    // MMM's file knows its event fully: only the hidden mode leaves it out.
+    Enregistrement mmm = enregistrement("MMM", std::nullopt, kDebut + 40, kDebut - 100);
+    if (cache) {
+        mmm.latitudeStation = 0;
+        mmm.longitudeStation = 30;
+        mmm.latitudeEvenement = 0;
+        mmm.longitudeEvenement = 0;
+        mmm.distanceFichier = 30;
+    }
+    l.remplaceEnregistrements({enregistrement("ZZZ", std::nullopt, kDebut + 10), aaaE, mmm,
+                               enregistrement("AAA", std::nullopt, kDebut + 30)});
+    QSignalSpy evenement(&l, &Lecon::evenementChange);
+    l.fixeEvenementInconnu(cache);
+    QCOMPARE(evenement.count(), cache ? 1 : 0);
+    QCOMPARE(l.evenementInconnu(), cache);
+    const CoupeAssemblee c = assembleCoupe(l, composante, {});
+    QStringList stations;
+    for (const TraceCoupe& t : c.traces) {
+        stations << t.station;
+        QCOMPARE(t.origine, kDebut + 10);
+        QCOMPARE(t.profondeur, 0.0);
+    }
+    QCOMPARE(stations, attendues);
+    QVERIFY(c.zeroUTC);
+    QCOMPARE(*c.zeroUTC, kDebut + 10);
+    QVERIFY(c.sansDistance.isEmpty());
+    // MMM's first sample, 30 s after the zero.
+    QCOMPARE(c.traces[static_cast<std::size_t>(attendues.indexOf("MMM BHZ"))].segments.front().debut, 30.0);
+    if (cache) {
+        l.fixeEvenementInconnu(false);
+        QCOMPARE(evenement.count(), 2);
+        QCOMPARE(*l.placement(2).distance, 30.0);
+        QCOMPARE(*l.placement(2).origine, kDebut - 100);
+    }
+}
+
+// A pick made without the event keeps its instant when the pupil adopts an
+// epicentre, which then places the records before what their files say.
+void TstLecon::pointeGardeeALAdoption()
+{
+    Lecon l;
+    // The file says 50° and its own origin; its station lies at 0° N 30° E.
+    Enregistrement aaa = enregistrement("AAA", 50.0, kDebut, kDebut - 500);
+    aaa.latitudeStation = 0;
+    aaa.longitudeStation = 30;
+    // BBB's coordinates come from the station file: 0° N 60° E.
+    l.fixeStations({{QStringLiteral("BBB"), 0, 60}});
+    l.remplaceEnregistrements({aaa, enregistrement("BBB", std::nullopt)});
+    l.fixeEvenementInconnu(true);
+    QVERIFY(!l.placement(0).distance);
+    l.pointe(l.identite(0), QStringLiteral("P"), kDebut + 123.5);
+    QVERIFY(l.tempsMesures().empty());  // no distance: nothing for the hodochrone
+
+    QSignalSpy evenement(&l, &Lecon::evenementChange);
+    const double origine = kDebut - 300;
+    l.adopteEvenement(Evenement{0, 0, 15, origine});
+    QCOMPARE(evenement.count(), 1);
+    QVERIFY(!l.evenementInconnu());
+    QVERIFY(l.evenementAdopte());
+    QCOMPARE(*l.instantPointe(l.identite(0), QStringLiteral("P")), kDebut + 123.5);
+    const CoupeAssemblee c = assembleCoupe(l, 0, {});
+    QVERIFY(!c.zeroUTC);
+    QCOMPARE(c.traces.size(), std::size_t{2});
+    // Along the equator the central angle is the difference of longitudes.
+    QCOMPARE(c.traces[0].distance, 30.0);
+    QVERIFY(!c.traces[0].distanceDuFichier);
+    QCOMPARE(c.traces[1].distance, 60.0);
+    QCOMPARE(c.traces[0].origine, origine);
+    QCOMPARE(c.traces[0].profondeur, 15.0);
+    const auto mesures = l.tempsMesures();
+    QCOMPARE(mesures.size(), std::size_t{1});
+    QCOMPARE(mesures[0].degres, 30.0);
+    QCOMPARE(mesures[0].secondes, 423.5);
+
+    // The dialog's event only fills what the files lack: AAA's 50° again.
+    l.fixeEvenement(Evenement{0, 0, 15, origine});
+    QVERIFY(!l.evenementAdopte());
+    QCOMPARE(*l.placement(0).distance, 50.0);
+    // A new section ends an adoption too.
+    l.adopteEvenement(Evenement{0, 0, 15, origine});
+    l.remplaceEnregistrements({aaa});
+    QVERIFY(!l.evenementAdopte());
+    QCOMPARE(*l.placement(0).distance, 50.0);
 }
 
 QTEST_GUILESS_MAIN(TstLecon)

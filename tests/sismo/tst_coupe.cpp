@@ -106,7 +106,13 @@ private slots:
     void courbesAuFoyer();
     void textes();
     void distanceParSMoinsP();
+    void csv_data();
     void csv();
+    void heuresUTC_data();
+    void heuresUTC();
+    void graduationsUTC_data();
+    void graduationsUTC();
+    void coupeSansEvenement();
     void gainDoubleLaDemiHauteur();
     void memeEchelleGardeFaibleLaTraceFaible();
     void reperesDuFichierPlusPales();
@@ -408,22 +414,151 @@ void TestCoupe::distanceParSMoinsP()
     QVERIFY(!vellaro::distanceParSMoinsP(boule(), 0, 1e6));
 }
 
+// The origin 2011-03-11 05:47:31.96 UTC: P picked 301.25 s after it is at
+// 05:52:33.21, S 540 s after at 05:56:31.96. The instant's column keeps its
+// decimal point in every locale, and is the only time without an event.
+void TestCoupe::csv_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("sansEvenement");
+    QTest::addColumn<QByteArray>("entetes");
+    QTest::addColumn<QByteArray>("ligneP");
+    QTest::addColumn<QByteArray>("ligneS");
+    const QByteArray fr = "\xEF\xBB\xBFStation;Distance (\xC2\xB0);Phase;Temps mesur\xC3\xA9 (s);"
+                          "Temps du mod\xC3\xA8le (s);\xC3\x89" "cart (s);Temps UTC\r\n";
+    const QByteArray en = "Station,Distance (\xC2\xB0),Phase,Temps mesur\xC3\xA9 (s),"
+                          "Temps du mod\xC3\xA8le (s),\xC3\x89" "cart (s),Temps UTC\r\n";
+    const QLocale francais(QLocale::French, QLocale::France), anglais(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("français") << francais << false << fr
+                              << QByteArray("ECH BHZ;23,50;P;301,25;300,00;1,25;2011-03-11T05:52:33.210Z\r\n")
+                              << QByteArray("ECH BHZ;23,50;S;540,00;;;2011-03-11T05:56:31.960Z\r\n");
+    QTest::newRow("anglais") << anglais << false << en
+                             << QByteArray("ECH BHZ,23.50,P,301.25,300.00,1.25,2011-03-11T05:52:33.210Z\r\n")
+                             << QByteArray("ECH BHZ,23.50,S,540.00,,,2011-03-11T05:56:31.960Z\r\n");
+    QTest::newRow("français, sans événement") << francais << true << fr
+                                              << QByteArray("ECH BHZ;;P;;;;2011-03-11T05:52:33.210Z\r\n")
+                                              << QByteArray("ECH BHZ;;S;;;;2011-03-11T05:56:31.960Z\r\n");
+    QTest::newRow("anglais, sans événement") << anglais << true << en
+                                             << QByteArray("ECH BHZ,,P,,,,2011-03-11T05:52:33.210Z\r\n")
+                                             << QByteArray("ECH BHZ,,S,,,,2011-03-11T05:56:31.960Z\r\n");
+}
+
 void TestCoupe::csv()
 {
+    QFETCH(QLocale, locale);
+    QFETCH(bool, sansEvenement);
+    QFETCH(QByteArray, entetes);
+    QFETCH(QByteArray, ligneP);
+    QFETCH(QByteArray, ligneS);
     DonneesCoupe d;
     TraceCoupe t;
     t.station = "ECH BHZ";
     t.distance = 23.5;
+    t.origine = 1299822451.96;
     t.predites = {{"P", 23.5, 300.0, 0}};
     d.traces = {t};
-    d.pointes = {{0, "P", 301.25}, {0, "S", 540}};
-    const QByteArray fr = csvPointes(d, QLocale(QLocale::French));
-    QVERIFY(fr.startsWith("\xEF\xBB\xBF"));
-    QVERIFY(fr.contains("ECH BHZ;23,50;P;301,25;300,00;1,25\r\n"));
-    QVERIFY(fr.contains("ECH BHZ;23,50;S;540,00;;\r\n"));
-    const QByteArray c = csvPointes(d, QLocale::c());
-    QVERIFY(c.startsWith("Station,"));
-    QVERIFY(c.contains("ECH BHZ,23.50,P,301.25,300.00,1.25\r\n"));
+    if (sansEvenement)
+        d.zeroUTC = t.origine;
+    // The S pick lies 0.4 ms before a whole millisecond: rounded, not truncated.
+    d.pointes = {{0, "P", 301.25}, {0, "S", 539.9996}};
+    QCOMPARE(csvPointes(d, locale), entetes + ligneP + ligneS);
+}
+
+// 1299822751.96 s after 1970 is 2011-03-11 05:52:31.96 UTC.
+void TestCoupe::heuresUTC_data()
+{
+    QTest::addColumn<double>("instant");
+    QTest::addColumn<int>("decimales");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("heure");
+    QTest::addColumn<QString>("iso");
+    const QLocale fr(QLocale::French, QLocale::France), en(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("arrondie à la seconde") << 1299822751.96 << 0 << fr << "05:52:32" << "2011-03-11T05:52:31.960Z";
+    QTest::newRow("centièmes, français") << 1299822751.96 << 2 << fr << "05:52:31,96" << "2011-03-11T05:52:31.960Z";
+    QTest::newRow("centièmes, anglais") << 1299822751.96 << 2 << en << "05:52:31.96" << "2011-03-11T05:52:31.960Z";
+    QTest::newRow("retenue jusqu'au jour") << 1299887999.9996 << 2 << fr << "00:00:00,00"
+                                          << "2011-03-12T00:00:00.000Z";
+    QTest::newRow("avant 1970") << -0.25 << 2 << fr << "23:59:59,75" << "1969-12-31T23:59:59.750Z";
+    QTest::newRow("absurde") << 1e300 << 0 << fr << "" << "";
+}
+
+void TestCoupe::heuresUTC()
+{
+    QFETCH(double, instant);
+    QFETCH(int, decimales);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, heure);
+    QFETCH(QString, iso);
+    QCOMPARE(texteHeureUTC(instant, decimales, locale), heure);
+    QCOMPARE(texteIsoUTC(instant), iso);
+}
+
+// A view of 60 s over 600 pixels has a tick every 10 s: at round UTC
+// instants, not at round times after the first record.
+void TestCoupe::graduationsUTC_data()
+{
+    QTest::addColumn<double>("utc");  // NaN: the event is known
+    QTest::addColumn<double>("premiere");  // s after the zero
+    QTest::addColumn<QStringList>("textes");
+    QTest::addColumn<QString>("titre");
+    QTest::newRow("mars 2011") << 1299822751.96 << 8.04
+                               << QStringList{"05:52:40", "05:52:50", "05:53:00", "05:53:10", "05:53:20", "05:53:30"}
+                               << "Temps UTC, 2011-03-11";
+    // 2011-03-11 23:59:50 UTC.
+    QTest::newRow("minuit") << 1299887990.0 << 0.0
+                            << QStringList{"23:59:50", "00:00:00", "00:00:10", "00:00:20", "00:00:30", "00:00:40",
+                                           "00:00:50"}
+                            << "Temps UTC, 2011-03-11 – 2011-03-12";
+    QTest::newRow("événement connu") << qQNaN() << 0.0
+                                     << QStringList{"0:00", "0:10", "0:20", "0:30", "0:40", "0:50", "1:00"}
+                                     << "Temps après l'origine (min:s)";
+}
+
+void TestCoupe::graduationsUTC()
+{
+    QFETCH(double, utc);
+    QFETCH(double, premiere);
+    const std::optional<double> zero = std::isnan(utc) ? std::nullopt : std::optional(utc);
+    QFETCH(QStringList, textes);
+    QFETCH(QString, titre);
+    const VueCoupe vue{0, 60};
+    const auto g = graduationsTemps(vue, 600, zero);
+    QStringList lus;
+    for (const GraduationTemps& x : g)
+        lus << x.texte;
+    QCOMPARE(lus, textes);
+    QVERIFY(std::abs(g.front().temps - premiere) < 1e-6);
+    QVERIFY(std::abs(g[1].temps - g[0].temps - 10) < 1e-6);
+    QCOMPARE(titreAxeTemps(vue, zero), titre);
+}
+
+// Without an event: rows one under another in the traces' order whatever
+// the layout asked for, no arrivals or model curves, and the grid at the
+// round UTC instants.
+void TestCoupe::coupeSansEvenement()
+{
+    DonneesCoupe d;
+    d.traces = {traceA("ZZZ BHZ", 0), traceA("AAA BHZ", 0), traceA("MMM BHZ", 0)};
+    for (TraceCoupe& t : d.traces)
+        t.origine = 1299822751.96;
+    d.zeroUTC = 1299822751.96;
+    d.vue = {0, 60};
+    d.disposition = Disposition::Distance;
+    calculeArrivees(d, boule());
+    for (const TraceCoupe& t : d.traces)
+        QVERIFY(t.predites.empty());
+    QVERIFY(d.branches.empty());
+    const CadreCoupe c = calculeCadreCoupe(kTaille, d);
+    QCOMPARE(c.disposition, Disposition::Lignes);
+    const double pas = c.zone.height() / 3.0;
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(yDeTrace(c, d, k), c.zone.top() + (k + 0.5) * pas);
+    const QImage image = dessineCoupe(kTaille, d);
+    const int y = c.zone.bottom() - 3;
+    QCOMPARE(image.pixel(static_cast<int>(std::lround(xDuTemps(c, 8.04))), y), 0xFFE0E0E0u);
+    QCOMPARE(image.pixel(static_cast<int>(std::lround(xDuTemps(c, 10))), y), 0xFFFFFFFFu);
+    // The ticks under the axis stand at the same columns.
+    QCOMPARE(image.pixel(static_cast<int>(std::lround(xDuTemps(c, 8.04))), c.zone.bottom() + 3), 0xFF000000u);
 }
 
 void TestCoupe::gainDoubleLaDemiHauteur()

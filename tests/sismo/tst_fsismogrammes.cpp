@@ -72,11 +72,11 @@ int nombreDeTraces(const TFSismogrammes* s, const QString& station)
     return n;
 }
 
-// Clicks the middle of a trace, 7 minutes after the origin.
-void clicSur(TFSismogrammes* s, int trace)
+// Clicks the middle of a trace, by default 7 minutes after the origin.
+void clicSur(TFSismogrammes* s, int trace, double temps = 420)
 {
     const CadreCoupe c = s->cadre();
-    const QPoint ou(static_cast<int>(std::lround(xDuTemps(c, 420))),
+    const QPoint ou(static_cast<int>(std::lround(xDuTemps(c, temps))),
                     static_cast<int>(std::lround(yDeTrace(c, s->donnees(), trace))));
     QTest::mouseClick(s->Trace, Qt::LeftButton, {}, ou);
 }
@@ -152,6 +152,7 @@ private slots:
     void pointeSurLaTraceCliquee();
     void arriveesEnArrierePlan();
     void lectureAnnulee();
+    void evenementInconnu();
 
 private:
     QStringList erreurs;
@@ -182,6 +183,7 @@ void TstFSismogrammes::initTestCase()
     v[1200] = 100;
     QVERIFY(fabrique::ecrit(dossier.filePath("C.mseed"), fabrique::miniSeed(v, kOrigine, 20, fabrique::Steim1, "CCC")));
     QVERIFY(fabrique::ecrit(dossier.filePath("stations.csv"), "CCC;0;45\n"));
+    QVERIFY(fabrique::ecrit(dossier.filePath("Z.sac"), sacSansDistance("ZZZ")));
 }
 
 void TstFSismogrammes::cleanupTestCase()
@@ -355,6 +357,15 @@ void TstFSismogrammes::ligneDeCommande()
     QImage image(png);
     QVERIFY(!image.isNull());
     QCOMPARE(lanceCli({"render", "sismogrammes", dossier.filePath("A.sac")}).code, 2);
+    // Nothing to place a record: the section by station against UTC, as in
+    // the window; with an event given, a record it cannot place is a refusal.
+    const QString utc = dossier.filePath("utc.png");
+    QCOMPARE(lanceCli({"render", "sismogrammes", dossier.filePath("Z.sac"), "--out", utc}).code, 0);
+    QVERIFY(!QImage(utc).isNull());
+    r = lanceCli({"render", "sismogrammes", dossier.filePath("Z.sac"), "--event", "0,0,10,2024-03-01T12:00:00",
+                  "--out", dossier.filePath("refus.png")});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.erreur.contains(QStringLiteral("donnez --stations")), qPrintable(r.erreur));
     // A picture that cannot be written is a refusal, said in French, with nothing left behind.
     const QString perdu = dossier.filePath("absent/coupe.png");
     r = lanceCli({"render", "sismogrammes", dossier.filePath("A.sac"), "--out", perdu});
@@ -665,7 +676,6 @@ void TstFSismogrammes::pointeSurLaTraceCliquee()
     reponse = true;
     s->CBComposante->setCurrentIndex(0);
     s->RBP->setChecked(true);
-    QVERIFY(fabrique::ecrit(dossier.filePath("Z.sac"), sacSansDistance("ZZZ")));
     QCOMPARE(s->OuvreFichiers({dossier.filePath("Z.sac"), dossier.filePath("A.sac"), dossier.filePath("B.sac")}), 3);
     s->resize(1000, 700);
     s->show();
@@ -742,6 +752,127 @@ void TstFSismogrammes::lectureAnnulee()
     QVERIFY(!s->BAnnuler->isVisible());
     QVERIFY(s->LEtat->text().contains(QStringLiteral("Lecture annulée")));
     QVERIFY(erreurs.isEmpty());
+}
+
+// For locating, the event is what the pupil looks for: hidden, every record
+// stands by station against UTC; adopted, the records go to their distance
+// and the picks stay at their instants.
+void TstFSismogrammes::evenementInconnu()
+{
+    TFSismogrammes* s = fenetres().FSismogrammes;
+    Lecon& lecon = fenetres().Form1->lecon();
+    reponse = true;
+    modeleEnUsage(ak135, QStringLiteral("ak135"));
+    s->CBComposante->setCurrentIndex(0);
+    s->CBDisposition->setCurrentIndex(0);
+    s->RBP->setChecked(true);
+    s->resize(1000, 700);
+    s->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    // YYY lies at 0° N 30° E; its header gives the event (45° N 0° E, origin
+    // at noon) and starts 10 s before it.
+    fabrique::EnteteSac h = fabrique::enteteComplete();
+    h.reels[fabrique::kStla] = 0;
+    h.reels[fabrique::kStlo] = 30;
+    h.textes[fabrique::kKstnm] = "YYY";
+    QVERIFY(fabrique::ecrit(dossier.filePath("Y.sac"), fabrique::sac(calme(), 0.05f, h, false)));
+
+    // Nothing places ZZZ: alone, it is drawn all the same, against UTC.
+    QCOMPARE(s->OuvreFichiers({dossier.filePath("Z.sac")}), 1);
+    QCOMPARE(s->donnees().traces.size(), std::size_t{1});
+    QVERIFY(s->donnees().zeroUTC);
+    QVERIFY(!s->MInconnu->isChecked());
+    QVERIFY2(s->LEtat->text().contains(QStringLiteral("Aucun enregistrement n'a de distance")),
+             qPrintable(s->LEtat->text()));
+    // With YYY placed by its header, ZZZ is left out as ever.
+    QCOMPARE(s->OuvreFichiers({dossier.filePath("Y.sac")}, TFSismogrammes::Ouverture::Ajoute), 1);
+    QCOMPARE(s->donnees().traces.size(), std::size_t{1});
+    QVERIFY(!s->donnees().zeroUTC);
+
+    // Hidden, the header's event places nothing, and the dialog does not tell it.
+    s->MInconnu->trigger();
+    QVERIFY(lecon.evenementInconnu());
+    QCOMPARE(s->donnees().traces.size(), std::size_t{2});
+    QCOMPARE(s->donnees().traces[0].station, QStringLiteral("YYY BHZ"));
+    QCOMPARE(s->donnees().traces[1].station, QStringLiteral("ZZZ BHZ"));
+    QCOMPARE(*s->donnees().zeroUTC, kOrigine - 10);
+    QVERIFY(!s->CBDisposition->isEnabled());
+    QVERIFY2(s->LEtat->text().startsWith(QStringLiteral("Événement inconnu : pointez P et S sur au moins trois")),
+             qPrintable(s->LEtat->text()));
+    QString origineProposee = QStringLiteral("?");
+    double latitudeProposee = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialogue = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            origineProposee = dialogue->findChild<QLineEdit*>(QStringLiteral("EOrigine"))->text();
+            latitudeProposee = dialogue->findChild<QDoubleSpinBox*>(QStringLiteral("ELatitude"))->value();
+            dialogue->reject();
+        }
+    });
+    s->MEvenement->trigger();
+    QCOMPARE(origineProposee, QString());
+    QCOMPARE(latitudeProposee, 0.0);
+    QVERIFY(lecon.evenementInconnu());
+
+    // A pick 7 min after YYY's first sample: 12:06:50 UTC, to a pixel.
+    clicSur(s, 0);
+    QCOMPARE(lecon.pointes().size(), std::size_t{1});
+    const double instant = lecon.pointes()[0].instant;
+    QVERIFY(std::abs(instant - (kOrigine + 410)) < 1);
+    QVERIFY2(s->LPointe->text().startsWith(QStringLiteral("YYY BHZ : P pointé à 12:06:")), qPrintable(s->LPointe->text()));
+    const QString csv = QString::fromUtf8(s->csv());
+    QVERIFY2(csv.contains(QRegularExpression(QStringLiteral("\\nYYY BHZ[;,]{2}P[;,]{4}2024-03-01T12:06:[45]\\d\\.\\d{3}Z\\r\\n"))),
+             qPrintable(csv));
+    const double surLEnregistrement =
+        s->donnees().pointes[0].temps - s->donnees().traces[0].segments.front().debut;
+    // S - P still gives a distance, the focus taken at the surface.
+    QTest::keyClick(s, Qt::Key_S);
+    clicSur(s, 0, 500);
+    QTest::keyClick(s, Qt::Key_P);
+    QTRY_VERIFY2(s->LSMoinsP->text().contains(QStringLiteral("pour un foyer en surface")),
+                 qPrintable(s->LSMoinsP->text()));
+    QVERIFY(s->LSMoinsP->text().startsWith(QStringLiteral("YYY : S − P mesuré 1 min 20 s")));
+
+    // Adopted at 0° N 0° E, the epicentre puts YYY at 30°, whatever its header says.
+    lecon.adopteEvenement(Evenement{0, 0, 10, kOrigine});
+    QVERIFY(!s->MInconnu->isChecked());
+    QVERIFY(!s->donnees().zeroUTC);
+    QVERIFY(s->CBDisposition->isEnabled());
+    QCOMPARE(s->donnees().traces.size(), std::size_t{1});
+    QCOMPARE(s->donnees().traces[0].distance, 30.0);
+    QVERIFY(s->LEtat->text().contains(QStringLiteral("ZZZ")));
+    QCOMPARE(s->donnees().pointes.size(), std::size_t{2});
+    const Pointe& p = s->donnees().pointes[0];
+    QVERIFY(std::abs(p.temps + s->donnees().traces[0].origine - instant) < 1e-6);
+    QVERIFY(std::abs(p.temps - s->donnees().traces[0].segments.front().debut - surLEnregistrement) < 1e-6);
+    s->attendArrivees();
+    const auto modele = tempsModele(s->donnees().traces[0], QStringLiteral("P"));
+    QVERIFY(modele && *modele > 340 && *modele < 380);
+
+    // The event typed in the dialog ends the unknown mode too.
+    s->MInconnu->trigger();
+    QVERIFY(s->donnees().zeroUTC);
+    s->AppliqueEvenement(Evenement{0, 0, 10, kOrigine});
+    QVERIFY(!s->MInconnu->isChecked());
+    QVERIFY(!s->donnees().zeroUTC);
+    s->AppliqueEvenement(std::nullopt);
+
+    // The read-out follows the picked record when the other layout puts it
+    // at another row: BBB is second by station, first in the files' order.
+    QCOMPARE(s->OuvreFichiers({dossier.filePath("B.sac"), dossier.filePath("A.sac")}), 2);
+    s->MInconnu->trigger();
+    QCOMPARE(traceDe(s, QStringLiteral("BBB BHZ")), std::optional<int>(1));
+    clicSur(s, 1, 300);
+    QTest::keyClick(s, Qt::Key_S);
+    clicSur(s, 1, 500);
+    QTest::keyClick(s, Qt::Key_P);
+    QVERIFY(s->LPointe->text().startsWith(QStringLiteral("BBB BHZ : S pointé à ")));
+    s->MInconnu->trigger();
+    QCOMPARE(traceDe(s, QStringLiteral("BBB BHZ")), std::optional<int>(0));
+    s->attendArrivees();
+    QVERIFY2(s->LPointe->text().startsWith(QStringLiteral("BBB BHZ : S mesuré 8 min 20 s")),
+             qPrintable(s->LPointe->text()));
+    QVERIFY2(s->LSMoinsP->text().startsWith(QStringLiteral("BBB : S − P mesuré 3 min 20 s")),
+             qPrintable(s->LSMoinsP->text()));
 }
 
 QTEST_MAIN(TstFSismogrammes)

@@ -1,6 +1,28 @@
 #include "core/lecon/assemblage.h"
 
+#include <algorithm>
+
 namespace vellaro {
+
+namespace {
+
+// Rows by station code, then network; a station's components stay Z, N, E.
+std::vector<RangeeStation> rangeesParStation(const std::vector<Enregistrement>& enrs)
+{
+    std::vector<RangeeStation> rangees = rangeesStations(enrs);
+    auto cle = [&](const RangeeStation& r) {
+        for (int i : r.enregistrements)
+            if (i >= 0)
+                return std::pair(enrs[static_cast<std::size_t>(i)].station.toUpper(),
+                                 enrs[static_cast<std::size_t>(i)].reseau.toUpper());
+        return std::pair(QString(), QString());
+    };
+    std::stable_sort(rangees.begin(), rangees.end(),
+                     [&](const RangeeStation& a, const RangeeStation& b) { return cle(a) < cle(b); });
+    return rangees;
+}
+
+} // namespace
 
 CoupeAssemblee assembleCoupe(const Lecon& lecon, int composante, const FiltreBande& filtre)
 {
@@ -12,7 +34,15 @@ CoupeAssemblee assembleCoupe(const Lecon& lecon, int composante, const FiltreBan
         places.push_back(lecon.placement(i));
     const double origineParDefaut = lecon.origineParDefaut();
     const bool lesTrois = composante == kLesTroisComposantes;
-    for (const RangeeStation& r : rangeesStations(enrs)) {
+    if (!enrs.empty()
+        && std::none_of(places.begin(), places.end(), [](const Placement& p) { return p.distance.has_value(); }))
+        c.zeroUTC = origineParDefaut;
+    if (c.zeroUTC)
+        // One zero for all, so that equal instants line up across the rows;
+        // a file's origin, without its epicentre, would shift its record alone.
+        for (Placement& p : places)
+            p = {};
+    for (const RangeeStation& r : c.zeroUTC ? rangeesParStation(enrs) : rangeesStations(enrs)) {
         QStringList manque;
         for (int k = lesTrois ? 0 : composante; k <= (lesTrois ? 2 : composante); ++k) {
             const int i = r.enregistrements[k];
@@ -22,7 +52,7 @@ CoupeAssemblee assembleCoupe(const Lecon& lecon, int composante, const FiltreBan
             }
             const auto indice = static_cast<std::size_t>(i);
             const Enregistrement& e = enrs[indice];
-            if (!places[indice].distance) {
+            if (!places[indice].distance && !c.zeroUTC) {
                 if (!c.sansDistance.contains(e.station))
                     c.sansDistance << e.station;
                 continue;

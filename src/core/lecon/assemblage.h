@@ -19,8 +19,15 @@ struct CoupeAssemblee {
     std::vector<std::size_t> enregistrementDeTrace;  // index of each trace's record
     QStringList sansDistance;                        // stations that cannot be placed
     QMap<QString, QStringList> sansComposante;       // missing components -> stations
+    // Set when no record is placed, because the event is hidden or nothing
+    // gives it: every record is drawn, by station, against UTC, and this is
+    // the instant their common zero stands for (DonneesCoupe::zeroUTC).
+    std::optional<double> zeroUTC;
 };
 
+// Records with a distance are drawn at it and the others listed in
+// `sansDistance`; when none has one, all are drawn in station order, sharing
+// the earliest start as their zero, whatever origin a file gives.
 CoupeAssemblee assembleCoupe(const Lecon& lecon, int composante, const FiltreBande& filtre);
 
 } // namespace vellaro

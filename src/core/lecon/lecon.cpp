@@ -54,6 +54,8 @@ void Lecon::remplaceEnregistrements(std::vector<Enregistrement> enrs)
 {
     ListeEnregistrements.clear();
     Identites.clear();
+    // An adopted epicentre was located from the old records, not from these.
+    EvenementPrioritaire = false;
     ajouteEnregistrements(std::move(enrs));
     videPointes();
 }
@@ -81,12 +83,50 @@ void Lecon::fixeStations(std::vector<Station> stations)
 void Lecon::fixeEvenement(const std::optional<Evenement>& evenement)
 {
     EvenementConnu = evenement;
+    EvenementPrioritaire = false;
     emit evenementChange();
 }
 
+void Lecon::fixeEvenementInconnu(bool inconnu)
+{
+    if (EvenementCache == inconnu)
+        return;
+    EvenementCache = inconnu;
+    emit evenementChange();
+}
+
+void Lecon::adopteEvenement(const Evenement& evenement)
+{
+    EvenementConnu = evenement;
+    EvenementPrioritaire = true;
+    EvenementCache = false;
+    emit evenementChange();
+}
+
+namespace {
+
+// What a record says of its station alone: the placement then owes nothing
+// to the file's event. Without the samples, which a placement never reads.
+Enregistrement stationSeule(const Enregistrement& e)
+{
+    Enregistrement s;
+    s.station = e.station;
+    s.reseau = e.reseau;
+    s.latitudeStation = e.latitudeStation;
+    s.longitudeStation = e.longitudeStation;
+    return s;
+}
+
+} // namespace
+
 Placement Lecon::placement(std::size_t indice) const
 {
-    return placeEnregistrement(ListeEnregistrements[indice], ListeStations, EvenementConnu);
+    const Enregistrement& e = ListeEnregistrements[indice];
+    if (EvenementCache)
+        return placeEnregistrement(stationSeule(e), ListeStations, std::nullopt);
+    if (EvenementPrioritaire)
+        return placeEnregistrement(stationSeule(e), ListeStations, EvenementConnu);
+    return placeEnregistrement(e, ListeStations, EvenementConnu);
 }
 
 double Lecon::origineParDefaut() const

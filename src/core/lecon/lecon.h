@@ -72,10 +72,28 @@ public:
     const std::vector<Station>& stations() const { return ListeStations; }
     void fixeStations(std::vector<Station> stations);
     const std::optional<Evenement>& evenement() const { return EvenementConnu; }
+    // The event typed in the dialog: it fills what the files lack, and ends
+    // an adoption (see adopteEvenement).
     void fixeEvenement(const std::optional<Evenement>& evenement);
 
+    // For locating an earthquake the event is what the pupil looks for: while
+    // this is set, neither the files' own event (epicentre, origin, depth,
+    // gcarc) nor the one set here places a record, so the section shows the
+    // records by station against UTC. Both stay known, for the comparison
+    // after locating. Signals evenementChange when it changes.
+    bool evenementInconnu() const { return EvenementCache; }
+    void fixeEvenementInconnu(bool inconnu);
+    // The epicentre the pupil located: it becomes the event, places every
+    // record before what the files say of their event (the stations keep
+    // their coordinates from the files or the station file), and ends the
+    // unknown mode. A new section (remplaceEnregistrements) or the dialog's
+    // event (fixeEvenement) gives the files precedence again.
+    void adopteEvenement(const Evenement& evenement);
+    bool evenementAdopte() const { return EvenementPrioritaire; }
+
     // Where each record lies, and the zero of its time axis: its own origin,
-    // else the section's earliest start, one rule for every view.
+    // else the section's earliest start, one rule for every view. While the
+    // event is unknown, no record has a distance or an origin.
     Placement placement(std::size_t indice) const;
     double origineDe(std::size_t indice) const;
     double origineParDefaut() const;
@@ -109,6 +127,8 @@ private:
     int ProchaineIdentite = 1;
     std::vector<Station> ListeStations;
     std::optional<Evenement> EvenementConnu;
+    bool EvenementCache = false;
+    bool EvenementPrioritaire = false;
     std::vector<PointeEleve> ListePointes;
     bool NonExportees = false;
 

@@ -4,6 +4,7 @@
 #include "core/texte/duree.h"
 #include "core/texte/formatnombre.h"
 
+#include <QDateTime>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
@@ -207,6 +208,8 @@ ArriveesCoupe calculeArriveesCoupe(const CleArrivees& cle, const ModeleExact& mo
 
 void appliqueArrivees(DonneesCoupe& d, const ArriveesCoupe& a)
 {
+    if (d.zeroUTC)
+        return;
     for (std::size_t i = 0; i < d.traces.size() && i < a.predites.size(); ++i)
         d.traces[i].predites = a.predites[i];
     d.branches = a.branches;
@@ -241,7 +244,9 @@ CadreCoupe calculeCadreCoupe(QSize taille, const DonneesCoupe& d)
                    std::max(1, taille.width() - kCoupeMargeGauche - kCoupeMargeDroite),
                    std::max(1, taille.height() - kCoupeMargeHaut - kCoupeMargeBas));
     c.vue = vueDessinable(d.vue);
-    c.disposition = d.disposition;
+    // Without distances, rows one under another are the only layout; all
+    // at distance 0, they keep the traces' order.
+    c.disposition = d.zeroUTC ? Disposition::Lignes : d.disposition;
     if (d.traces.empty()) {
         c.dMin = 0;
         c.dMax = 180;
@@ -256,7 +261,7 @@ CadreCoupe calculeCadreCoupe(QSize taille, const DonneesCoupe& d)
     const double marge = hi - lo < 1e-9 ? 5.0 : (hi - lo) / std::max<std::size_t>(2, d.traces.size());
     c.dMin = lo - marge;
     c.dMax = hi + marge;
-    if (d.disposition == Disposition::Distance) {
+    if (c.disposition == Disposition::Distance) {
         for (const TraceCoupe& t : d.traces)
             c.centres.push_back(yDeDistance(c, t.distance));
         c.demiHauteur = std::clamp(c.zone.height() / (2.0 * static_cast<double>(d.traces.size() + 1)), 8.0, 40.0);
@@ -429,32 +434,38 @@ void dessineDistances(QPainter& p, const CadreCoupe& c, const DonneesCoupe& d, c
                     [&](double v) { graduation(yDeDistance(c, v), nombre(v, 0, locale), dernier); });
 }
 
+// A row's name, with its distance when the event is known.
+QString etiquetteRangee(const QString& nom, const TraceCoupe& t, const DonneesCoupe& d, const QLocale& locale)
+{
+    return d.zeroUTC ? nom : QStringLiteral("%1  %2 °").arg(nom, nombre(t.distance, 1, locale));
+}
+
 void dessineAxes(QPainter& p, const CadreCoupe& c, const DonneesCoupe& d, const QFont& font,
                  const QLocale& locale)
 {
     const QRect& z = c.zone;
-    // Time ticks at most 100 pixels apart, so at least 40 apart.
-    const double pas = pasAxeTemps((c.vue.tFin - c.vue.tDebut) / z.width() * 100);
     // Far from the origin the labels grow wider than the ticks' spacing: a
     // label that would overprint the previous one is left out.
     int finEtiquette = std::numeric_limits<int>::min() / 2;
-    pourGraduations(c.vue.tDebut, c.vue.tFin, pas, z.width() / 20 + 2, [&](double t) {
-        const int x = pixel(xDuTemps(c, t));
+    for (const GraduationTemps& g : graduationsTemps(c.vue, z.width(), d.zeroUTC)) {
+        const int x = pixel(xDuTemps(c, g.temps));
         drawLine(p, x, z.top(), x, z.bottom(), kGrille);
         drawLine(p, x, z.bottom() + 1, x, z.bottom() + 5, kNoir);
-        const QString texte = texteTempsAxe(t);
-        const int gauche = x - textSize(font, texte).width() / 2;
+        const int gauche = x - textSize(font, g.texte).width() / 2;
         if (gauche < finEtiquette + 6)
-            return;
-        drawTextAA(p, gauche, z.bottom() + 7, texte, font, kNoir);
-        finEtiquette = gauche + textSize(font, texte).width();
-    });
-    dessineDistances(p, c, d, font, locale);
+            continue;
+        drawTextAA(p, gauche, z.bottom() + 7, g.texte, font, kNoir);
+        finEtiquette = gauche + textSize(font, g.texte).width();
+    }
+    // Without an event the rows carry their station's name and nothing else.
+    if (!d.zeroUTC) {
+        dessineDistances(p, c, d, font, locale);
+        drawTextAA(p, 4, 8, QStringLiteral("Distance (°)"), font, kNoir);
+    }
     drawLine(p, z.left(), z.top(), z.left(), z.bottom() + 1, kNoir);
     drawLine(p, z.left(), z.bottom(), z.right() + 1, z.bottom(), kNoir);
-    const QString titreX = QStringLiteral("Temps après l'origine (min:s)");
+    const QString titreX = titreAxeTemps(c.vue, d.zeroUTC);
     drawTextAA(p, z.center().x() - textSize(font, titreX).width() / 2, z.bottom() + 22, titreX, font, kNoir);
-    drawTextAA(p, 4, 8, QStringLiteral("Distance (°)"), font, kNoir);
 }
 
 } // namespace
@@ -555,12 +566,11 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
             if (t.rang == 0) {
                 // The top row's name would fall above the plot, out of the clip.
                 const int yNom = std::max(static_cast<int>(y0 - demiHauteurTrace(c, t)) - 12, c.zone.top());
-                const QString etiquette = QStringLiteral("%1  %2 °").arg(t.station.section(QLatin1Char(' '), 0, 0),
-                                                                         nombre(t.distance, 1, locale));
+                const QString etiquette = etiquetteRangee(t.station.section(QLatin1Char(' '), 0, 0), t, d, locale);
                 drawTextHalo(p, c.zone.left() + 16, yNom, etiquette, font, kEtiquette, kFond);
             }
         } else {
-            const QString etiquette = QStringLiteral("%1  %2 °").arg(t.station, nombre(t.distance, 1, locale));
+            const QString etiquette = etiquetteRangee(t.station, t, d, locale);
             drawTextHalo(p, c.zone.left() + 4, static_cast<int>(y0) - 14, etiquette, font, kEtiquette, kFond);
         }
     }
@@ -591,6 +601,61 @@ QString texteTempsAxe(double secondes)
     const MinutesSecondes m = minutesSecondes(secondes);
     return (m.negatif ? QStringLiteral("-") : QString())
            + QStringLiteral("%1:%2").arg(m.minutes).arg(m.secondes, 2, 10, QLatin1Char('0'));
+}
+
+QString texteHeureUTC(double instant, int decimales, const QLocale& locale)
+{
+    const double facteur = std::pow(10.0, decimales);
+    const double unites = std::round(instant * facteur);
+    const double secondes = std::floor(unites / facteur);
+    // Beyond a few million years no clock means anything, and the cast would overflow.
+    if (!(std::abs(secondes) < 1e14))
+        return {};
+    const QDateTime heure = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secondes), Qt::UTC);
+    QString texte = heure.toString(QStringLiteral("HH:mm:ss"));
+    if (decimales > 0)
+        texte += locale.decimalPoint()
+                 + QStringLiteral("%1").arg(static_cast<qint64>(unites - secondes * facteur), decimales, 10,
+                                            QLatin1Char('0'));
+    return texte;
+}
+
+QString texteIsoUTC(double instant)
+{
+    const double ms = std::round(instant * 1000);
+    if (!(std::abs(ms) < 1e17))
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC)
+        .toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+}
+
+std::vector<GraduationTemps> graduationsTemps(const VueCoupe& vue, int largeur, std::optional<double> zeroUTC)
+{
+    std::vector<GraduationTemps> g;
+    largeur = std::max(1, largeur);
+    // Ticks at most 100 pixels apart, so at least 40 apart.
+    const double pas = pasAxeTemps((vue.tFin - vue.tDebut) / largeur * 100);
+    const int nbMax = largeur / 20 + 2;
+    if (!zeroUTC) {
+        pourGraduations(vue.tDebut, vue.tFin, pas, nbMax,
+                        [&](double t) { g.push_back({t, texteTempsAxe(t)}); });
+        return g;
+    }
+    // Round instants of the clock, not round times after the first record.
+    const double zero = *zeroUTC;
+    pourGraduations(zero + vue.tDebut, zero + vue.tFin, pas, nbMax, [&](double instant) {
+        g.push_back({instant - zero, pas >= 86400 ? texteIsoUTC(instant).left(10) : texteHeureUTC(instant)});
+    });
+    return g;
+}
+
+QString titreAxeTemps(const VueCoupe& vue, std::optional<double> zeroUTC)
+{
+    if (!zeroUTC)
+        return QStringLiteral("Temps après l'origine (min:s)");
+    const QString debut = texteIsoUTC(*zeroUTC + vue.tDebut).left(10);
+    const QString fin = texteIsoUTC(*zeroUTC + vue.tFin).left(10);
+    return QStringLiteral("Temps UTC, ") + (debut == fin ? debut : debut + QStringLiteral(" – ") + fin);
 }
 
 QString texteDuree(double secondes)
@@ -676,7 +741,8 @@ QByteArray csvPointes(const DonneesCoupe& d, const QLocale& locale)
     const QString fin = QStringLiteral("\r\n");
     QString texte = QStringList{QStringLiteral("Station"), QStringLiteral("Distance (°)"),
                                 QStringLiteral("Phase"), QStringLiteral("Temps mesuré (s)"),
-                                QStringLiteral("Temps du modèle (s)"), QStringLiteral("Écart (s)")}
+                                QStringLiteral("Temps du modèle (s)"), QStringLiteral("Écart (s)"),
+                                QStringLiteral("Temps UTC")}
                         .join(sep)
                     + fin;
     for (const Pointe& p : d.pointes) {
@@ -684,9 +750,12 @@ QByteArray csvPointes(const DonneesCoupe& d, const QLocale& locale)
             continue;
         const TraceCoupe& t = d.traces[static_cast<std::size_t>(p.trace)];
         const auto modele = tempsModele(t, p.phase);
-        texte += champCsv(t.station, sep) + sep + n(t.distance, 2) + sep + p.phase + sep + n(p.temps, 2) + sep
-                 + (modele ? n(*modele, 2) : QString()) + sep
-                 + (modele ? n(p.temps - *modele, 2) : QString()) + fin;
+        // Without an event, a distance or a time after the origin would be made up.
+        const bool place = !d.zeroUTC;
+        texte += champCsv(t.station, sep) + sep + (place ? n(t.distance, 2) : QString()) + sep + p.phase + sep
+                 + (place ? n(p.temps, 2) : QString()) + sep + (place && modele ? n(*modele, 2) : QString()) + sep
+                 + (place && modele ? n(p.temps - *modele, 2) : QString()) + sep + texteIsoUTC(t.origine + p.temps)
+                 + fin;
     }
     return csv.octets(texte);
 }

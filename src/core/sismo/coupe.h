@@ -100,6 +100,10 @@ struct DonneesCoupe {
     std::vector<Pointe> pointes;
     // Travel-time branches of each phase at the section's depth, for the curves.
     std::vector<std::pair<QString, std::vector<std::vector<QPointF>>>> branches;
+    // Set when no event is known: the instant (s since 1970) that time 0
+    // stands for in every trace. The rows then follow the traces' order,
+    // without distances or arrivals, and the time axis reads UTC.
+    std::optional<double> zeroUTC;
 };
 
 // The model's S - P delay every half degree from 0 to 180°, for a focus at
@@ -124,6 +128,7 @@ struct ArriveesCoupe {
     std::vector<CourbeSMoinsP> sMoinsP;  // one per depth; none without S waves
 };
 ArriveesCoupe calculeArriveesCoupe(const CleArrivees& cle, const ModeleExact& modele);
+// Nothing of them shows on a section without an event: its traces have no distance.
 void appliqueArrivees(DonneesCoupe& d, const ArriveesCoupe& a);
 // Both at once, for a section drawn straight away.
 void calculeArrivees(DonneesCoupe& d, const ModeleExact& modele);
@@ -177,6 +182,22 @@ QImage dessineCoupe(QSize taille, const DonneesCoupe& d);
 double pasAxeTemps(double pasVoulu);
 // A label of the time axis: minutes and seconds, "6:15", "-0:30".
 QString texteTempsAxe(double secondes);
+// An instant (s since 1970) as a UTC clock, "05:52:32", or with decimals
+// in the locale's form, "05:52:31,96"; rounded, not truncated.
+QString texteHeureUTC(double instant, int decimales = 0, const QLocale& locale = QLocale());
+// An instant as ISO 8601 UTC to the millisecond: "2011-03-11T05:52:31.960Z".
+QString texteIsoUTC(double instant);
+
+// The ticks of the time axis over a view `largeur` pixels wide, at most
+// 100 pixels apart: times after the origin labelled as minutes and
+// seconds, or, with `zeroUTC`, at round UTC instants labelled as clocks.
+struct GraduationTemps {
+    double temps = 0;  // s after the traces' zero
+    QString texte;
+};
+std::vector<GraduationTemps> graduationsTemps(const VueCoupe& vue, int largeur, std::optional<double> zeroUTC);
+// The axis title: the unit, and in UTC the date(s) the view spans.
+QString titreAxeTemps(const VueCoupe& vue, std::optional<double> zeroUTC);
 
 // "6 min 8 s", "48 s" (texteMinutesSecondes).
 QString texteDuree(double secondes);
@@ -194,8 +215,10 @@ std::optional<double> distanceParSMoinsP(const CourbeSMoinsP& courbe, double del
 std::optional<double> distanceParSMoinsP(const ModeleExact& modele, double profondeurKm,
                                          double delai);
 
-// Station, distance, phase, measured time, model time, difference; French
-// locale: semicolons, decimal commas and a byte-order mark.
+// Station, distance, phase, measured time, model time, difference, and the
+// pick's instant in ISO 8601 UTC; French locale: semicolons, decimal commas
+// and a byte-order mark. Without an event only the station, the phase and
+// the instant are filled.
 QByteArray csvPointes(const DonneesCoupe& d, const QLocale& locale = QLocale());
 
 } // namespace vellaro

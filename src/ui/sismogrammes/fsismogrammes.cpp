@@ -206,6 +206,9 @@ TFSismogrammes::TFSismogrammes(Lecon& lecon, QWidget* parent)
     Fichier->addSeparator();
     MStations = action("MStations", QStringLiteral("Fichier des stations…"), &TFSismogrammes::MStationsClick);
     MEvenement = action("MEvenement", QStringLiteral("Événement…"), &TFSismogrammes::MEvenementClick);
+    MInconnu = action("MInconnu", QStringLiteral("Événement inconnu"),
+                      [this](bool inconnu) { LeconEnCours.fixeEvenementInconnu(inconnu); });
+    MInconnu->setCheckable(true);
     Fichier->addSeparator();
     MExporter = action("MExporter", QStringLiteral("Exporter les pointés…"), &TFSismogrammes::MExporterClick);
     MEnregistrer = action("MEnregistrer", QStringLiteral("Enregistrer l'image…"),
@@ -239,7 +242,10 @@ TFSismogrammes::TFSismogrammes(Lecon& lecon, QWidget* parent)
     // The lesson tells what changed; the window rebuilds only what depends on it.
     connect(&lecon, &Lecon::enregistrementsChanges, this, [this] { reconstruit(false); });
     connect(&lecon, &Lecon::stationsChangees, this, [this] { reconstruit(true); });
-    connect(&lecon, &Lecon::evenementChange, this, [this] { reconstruit(false); });
+    connect(&lecon, &Lecon::evenementChange, this, [this] {
+        MInconnu->setChecked(LeconEnCours.evenementInconnu());
+        reconstruit(false);
+    });
     connect(&lecon, &Lecon::modeleChange, this, [this] {
         Coupe.titre = titreCoupe(LeconEnCours);
         invalideArrivees();
@@ -506,6 +512,8 @@ void TFSismogrammes::AppliqueEvenement(const std::optional<vellaro::Evenement>& 
 {
     retiens(kCleEvenement, evenement ? texteEvenement(*evenement) : QString());
     LeconEnCours.fixeEvenement(evenement);
+    if (evenement)
+        LeconEnCours.fixeEvenementInconnu(false);
 }
 
 void TFSismogrammes::reconstruit(bool garderVue)
@@ -522,6 +530,11 @@ void TFSismogrammes::reconstruit(bool garderVue)
         return;
     }
     CoupeAssemblee a = assembleCoupe(LeconEnCours, CBComposante->currentIndex(), filtre);
+    // The last pick's read-out follows its record: another layout or
+    // component puts it at another trace, or leaves it out.
+    std::optional<std::size_t> dernierEnregistrement;
+    if (DerniereTrace >= 0 && DerniereTrace < static_cast<int>(EnregistrementDeTrace.size()))
+        dernierEnregistrement = EnregistrementDeTrace[static_cast<std::size_t>(DerniereTrace)];
     DonneesCoupe d;
     d.filtre = filtre;
     d.gain = gain();
@@ -529,13 +542,22 @@ void TFSismogrammes::reconstruit(bool garderVue)
     d.disposition = disposition();
     d.titre = titreCoupe(LeconEnCours);
     d.traces = std::move(a.traces);
+    d.zeroUTC = a.zeroUTC;
     d.vue = garderVue && !Coupe.traces.empty() ? Coupe.vue : vueEntiere(d.traces);
     Coupe = std::move(d);
     EnregistrementDeTrace = std::move(a.enregistrementDeTrace);
+    // Without distances the rows go by station, whatever the layout chosen.
+    CBDisposition->setEnabled(!Coupe.zeroUTC);
+    CBDisposition->setToolTip(Coupe.zeroUTC ? QStringLiteral("Sans événement connu, les enregistrements sont "
+                                                             "rangés par station.")
+                                            : QString());
     SansDistance = a.sansDistance;
     SansComposante = a.sansComposante;
-    if (DerniereTrace >= static_cast<int>(Coupe.traces.size()))
-        DerniereTrace = -1;
+    const auto suivie = dernierEnregistrement ? std::find(EnregistrementDeTrace.begin(), EnregistrementDeTrace.end(),
+                                                          *dernierEnregistrement)
+                                              : EnregistrementDeTrace.end();
+    DerniereTrace = suivie == EnregistrementDeTrace.end() ? -1
+                                                          : static_cast<int>(suivie - EnregistrementDeTrace.begin());
     // A new filter or component keeps the traces' places: the arrivals at
     // hand still hold.
     const CleArrivees cle = cleArrivees(Coupe.traces);
@@ -546,6 +568,8 @@ void TFSismogrammes::reconstruit(bool garderVue)
         invalideArrivees();
     }
     LEtat->setText(texteEtat(SansDistance, SansComposante));
+    if (DerniereTrace >= 0)
+        majTextes(DerniereTrace, DernierePhase);
     redessine();
 }
 
@@ -618,6 +642,14 @@ QString TFSismogrammes::texteEtat(const QStringList& sansDistance,
             filtre += QLatin1Char('.');
         phrases << filtre;
     }
+    if (Coupe.zeroUTC)
+        phrases << (LeconEnCours.evenementInconnu()
+                        ? QStringLiteral("Événement inconnu : pointez P et S sur au moins trois stations, puis "
+                                         "choisissez « Localiser le séisme… ».")
+                        : QStringLiteral("Aucun enregistrement n'a de distance épicentrale : ils sont rangés "
+                                         "par station, en temps UTC. Pointez P et S sur au moins trois stations, "
+                                         "puis choisissez « Localiser le séisme… », ou donnez les coordonnées "
+                                         "des stations (Fichier des stations…) et l'épicentre (Événement…)."));
     if (!sansDistance.isEmpty())
         phrases << QStringLiteral("Sans distance épicentrale, donc non dessinés : %1. Donnez les "
                                   "coordonnées des stations (Fichier des stations…) et "
@@ -728,7 +760,11 @@ void TFSismogrammes::majTextes(int trace, const QString& phase)
     const auto ts = temps(QStringLiteral("S"));
     const auto mesure = phase == QLatin1String("S") ? ts : tp;
     if (!phase.isEmpty() && mesure)
-        LPointe->setText(t.station + QStringLiteral(" : ") + textePointe(phase, *mesure, tempsModele(t, phase)));
+        // Without an event a time after the origin means nothing: the clock does.
+        LPointe->setText(t.station + QStringLiteral(" : ")
+                         + (Coupe.zeroUTC ? QStringLiteral("%1 pointé à %2 UTC")
+                                                .arg(phase, texteHeureUTC(t.origine + *mesure, 2))
+                                          : textePointe(phase, *mesure, tempsModele(t, phase))));
     if (!tp || !ts) {
         LSMoinsP->clear();
         return;
@@ -748,7 +784,11 @@ void TFSismogrammes::majTextes(int trace, const QString& phase)
         texte += QStringLiteral(" ; le modèle n'a pas de célérités S : pas de distance");
     else if (!courbe)
         texte += QStringLiteral(" ; distance du modèle en cours de calcul…");
-    else if (const auto d = distanceParSMoinsP(*courbe, delai))
+    else if (const auto d = distanceParSMoinsP(*courbe, delai); d && Coupe.zeroUTC)
+        // No event, no depth: the traces' key puts the focus at the surface.
+        texte += QStringLiteral(" ; le modèle donne ce retard à %1 ° (%2 km) pour un foyer en surface")
+                     .arg(formatDecimales(*d, 1), QString::number(std::lround(*d * M_PI / 180 * kRT)));
+    else if (d)
         texte += QStringLiteral(" ; le modèle donne ce retard à %1 ° (%2 km) ; %3 %4 °")
                      .arg(formatDecimales(*d, 1), QString::number(std::lround(*d * M_PI / 180 * kRT)),
                           t.distanceDuFichier ? QStringLiteral("distance du fichier")
@@ -924,8 +964,10 @@ void TFSismogrammes::MEvenementClick()
         return b;
     };
     // The event set, else the one the records carry: never the epoch's zero.
+    // Unknown, it is what the pupil looks for: the dialog must not show it.
     const std::optional<vellaro::Evenement> propose =
-        evenementPropose(LeconEnCours.evenement(), LeconEnCours.enregistrements());
+        LeconEnCours.evenementInconnu() ? std::nullopt
+                                        : evenementPropose(LeconEnCours.evenement(), LeconEnCours.enregistrements());
     const vellaro::Evenement e = propose.value_or(vellaro::Evenement{});
     auto* lat = reel("ELatitude", -90, 90, e.latitude, QStringLiteral(" °"));
     auto* lon = reel("ELongitude", -180, 360, e.longitude, QStringLiteral(" °"));

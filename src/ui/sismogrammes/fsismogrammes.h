@@ -73,6 +73,7 @@ public:
     QMenu* MExemples = nullptr;
     QAction* MStations = nullptr;
     QAction* MEvenement = nullptr;
+    QAction* MInconnu = nullptr;           // "Événement inconnu": the files' event hidden
     QAction* MExporter = nullptr;
     QAction* MEnregistrer = nullptr;
     QAction* MFermer = nullptr;
@@ -111,6 +112,7 @@ public:
     // agrees to lose them.
     bool AccepteDePerdreLesPointes();
     bool ChargeStations(const QString& nom);
+    // The dialog's event; a given one ends the unknown mode.
     void AppliqueEvenement(const std::optional<vellaro::Evenement>& evenement);
     // The pick of the current phase on the trace under row y, at column x.
     void PointeEn(int x, int y);
