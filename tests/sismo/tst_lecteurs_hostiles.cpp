@@ -304,7 +304,7 @@ void TestLecteursHostiles::stationAvecSeparateur()
     d.traces = {t};
     d.pointes = {{0, "P", 100}};
     const QByteArray fr = csvPointes(d, QLocale(QLocale::French));
-    QVERIFY2(fr.contains("\"A;B\nC\";12,00;P;100,00;;\r\n"), fr.constData());
+    QVERIFY2(fr.contains("\"A;B\nC\";12,00;P;100,00;;;1970-01-01T00:01:40.000Z\r\n"), fr.constData());
 }
 
 // A small record must not cost the size limit: under a 1 GB address-space
