@@ -51,7 +51,8 @@ std::optional<PointGeo> epicentreCatalogue(const Lecon& lecon)
     const SeismeDesEnregistrements s = seismeDe(lecon.enregistrements());
     if (s.latitude && s.longitude)
         return PointGeo{*s.latitude, *s.longitude};
-    if (lecon.evenement())
+    // An adopted event is the pupil's own answer, not the catalogue's.
+    if (lecon.evenement() && !lecon.evenementAdopte())
         return PointGeo{lecon.evenement()->latitude, lecon.evenement()->longitude};
     return std::nullopt;
 }

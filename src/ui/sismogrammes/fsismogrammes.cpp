@@ -1,6 +1,7 @@
 #include "ui/sismogrammes/fsismogrammes.h"
 
 #include "ui/info/info_b.h"
+#include "ui/localisation/flocalisation.h"
 #include "ui/output/dialoguesortie.h"
 #include "ui/output/itemscommuns.h"
 #include "ui/output/sortie.h"
@@ -211,6 +212,13 @@ TFSismogrammes::TFSismogrammes(Lecon& lecon, QWidget* parent)
     MInconnu->setCheckable(true);
     Fichier->addSeparator();
     MExporter = action("MExporter", QStringLiteral("Exporter les pointés…"), &TFSismogrammes::MExporterClick);
+    MLocaliser = action("MLocaliser", QStringLiteral("Localiser le séisme…"), [this] {
+        TFLocalisation* f = fenetres().FLocalisation;
+        if (!f)
+            return;
+        f->placeLaPremiereFois(frameGeometry());
+        metDevant(f);
+    });
     MEnregistrer = action("MEnregistrer", QStringLiteral("Enregistrer l'image…"),
                           &TFSismogrammes::MEnregistrerClick);
     Fichier->addSeparator();

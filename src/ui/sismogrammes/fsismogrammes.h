@@ -75,6 +75,7 @@ public:
     QAction* MEvenement = nullptr;
     QAction* MInconnu = nullptr;           // "Événement inconnu": the files' event hidden
     QAction* MExporter = nullptr;
+    QAction* MLocaliser = nullptr;  // "Localiser le séisme…": the Localisation window
     QAction* MEnregistrer = nullptr;
     QAction* MFermer = nullptr;
     QAction* MCopier = nullptr;
