@@ -320,6 +320,11 @@ void TestStations::stationXmlParLeFichier()
     r = litStations(gros, s);
     QVERIFY2(r, qPrintable(r.message));
     QCOMPARE(s.size(), std::size_t{12000});
+    // A text file keeps its own bound.
+    const QString long_ = dossier.filePath(QStringLiteral("long.csv"));
+    QVERIFY(fabrique::ecrit(long_, QByteArray("ECH;48;7\n").append(QByteArray(1 << 20, '#'))));
+    r = litStations(long_, s);
+    QVERIFY2(!r && r.message.contains(QStringLiteral("1 Mio")), qPrintable(r.message));
 }
 
 void TestStations::evenementNonFini_data()
