@@ -21,7 +21,7 @@ constexpr double kR = 6370;           // the sphere's radius, km
 constexpr double kVp = 8, kVs = 8 / 1.75;
 constexpr double kOrigine = 1299822744.5;  // 2011-03-11 05:52:24.5 UTC
 
-inline ModeleExact boule()
+inline ModeleExact modeleBoule()
 {
     ModeleExact m;
     m.points = {{0, kVp, kVs}, {kR, kVp, kVs}};

@@ -23,7 +23,7 @@ namespace {
 template <std::size_t N>
 void prepareLecon(Lecon& lecon, const Lieu (&lieux)[N], int nbStations, double vitesse = kVp)
 {
-    ModeleExact m = boule::boule();
+    ModeleExact m = modeleBoule();
     for (PointTerre& p : m.points) {
         p.celeriteP = vitesse;
         p.celeriteS = vitesse / 1.75;

@@ -84,7 +84,7 @@ void TstLocalisation::cordesRetrouventLEpicentre()
     const PointGeo vrai = lointain ? PointGeo{0.215, 127.354} : PointGeo{45.9, 6.6};
     const auto pointes = lointain ? pointesBoule(kHalmahera, vrai, profondeur, bruit)
                                   : pointesBoule(kAlpes, vrai, profondeur, bruit);
-    const TablesTemps tables = tablesTemps(boule(), profondeur);
+    const TablesTemps tables = tablesTemps(modeleBoule(), profondeur);
     const auto l = localise(pointes, tables);
     QVERIFY(l);
     const double ecartKm = km(l->epicentre, vrai);
@@ -150,7 +150,7 @@ void TstLocalisation::refus()
     QFETCH(bool, avecS);
     QFETCH(bool, modeleSansS);
     QFETCH(QString, attendu);
-    ModeleExact m = boule();
+    ModeleExact m = modeleBoule();
     if (modeleSansS)
         for (PointTerre& p : m.points)
             p.celeriteS = -1;
@@ -179,7 +179,7 @@ void TstLocalisation::cerclesEtWadati()
         {QStringLiteral("B"), 'P', kOrigine + 20, {46, 7}},    {QStringLiteral("B"), 'S', kOrigine + 35, {46, 7}},
         {QStringLiteral("C"), 'P', kOrigine + 40, {44, 8}},
     };
-    const auto cercles = cerclesStations(pointes, tablesTemps(boule(), 0));
+    const auto cercles = cerclesStations(pointes, tablesTemps(modeleBoule(), 0));
     QCOMPARE(static_cast<int>(cercles.size()), 2);
     QCOMPARE(cercles[0].station, QStringLiteral("A"));
     const double l = 40 / (1 / kVs - 1 / kVp);
