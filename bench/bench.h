@@ -33,3 +33,5 @@ void benchAnimations();
 void benchSismogrammes();
 // The model's arrivals on a window of 30 records: the GUI thread's share and the background's.
 void benchArriveesSismogrammes();
+// The locating map's drawing, at three zooms.
+void benchCarte();

@@ -15,15 +15,19 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vellaro::nettoieEtatAvx();
-    // `vellaro-bench sismo` runs the records' benchmarks alone.
-    const bool tout = argc < 2 || qstrcmp(argv[1], "sismo") != 0;
+    // `vellaro-bench sismo` runs the records' benchmarks alone, `vellaro-bench carte` the map's.
+    const bool tout = argc < 2 || (qstrcmp(argv[1], "sismo") != 0 && qstrcmp(argv[1], "carte") != 0);
     if (tout) {
         benchFaisceauPrincipal();
         benchFaisceauLvz();
         benchAnimations();
         benchCourbeExacte();
     }
-    benchSismogrammes();
-    benchArriveesSismogrammes();
+    if (tout || qstrcmp(argv[1], "sismo") == 0) {
+        benchSismogrammes();
+        benchArriveesSismogrammes();
+    }
+    if (tout || qstrcmp(argv[1], "carte") == 0)
+        benchCarte();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vellaro {
 
@@ -527,49 +528,56 @@ void ombreRegion(QImage& image, const Projection& pr, const GrilleMisfit& g, QSi
         const double d = std::atan2(s, scalaire(pc, q)) / kRad;
         return s > 0 ? QPointF(d * ex / s, d * ny / s) : QPointF(0, 0);
     };
-    // Exact at the corners of blocks of kBloc x kBloc pixels, bilinear inside
-    // (the coordinates are smooth there); exact again in a block that the limb cuts.
+    const auto valeurExacte = [&](double x, double y) {
+        const auto xy = coordonnees(x, y);
+        const auto v = xy ? valeurGrille(g, xy->x(), xy->y()) : std::nullopt;
+        return v ? *v : std::numeric_limits<double>::quiet_NaN();
+    };
+    // The misfit exactly at the corners of blocks of kBloc x kBloc pixels and
+    // bilinear inside, where it is smooth (grid cells span many pixels when
+    // the region is worth seeing): a block whose corners are all above the
+    // threshold stays as it is. Exact pixel by pixel in a block that a corner
+    // leaves without value (off the globe or the grid).
     constexpr int kBloc = 4;
     const int x0 = static_cast<int>(std::floor(zone.left())), x1 = static_cast<int>(std::ceil(zone.right()));
     const int y0 = static_cast<int>(std::floor(zone.top())), y1 = static_cast<int>(std::ceil(zone.bottom()));
     const int nx = (x1 - x0) / kBloc + 2, ny = (y1 - y0) / kBloc + 2;
-    std::vector<std::optional<QPointF>> coins(static_cast<std::size_t>(nx) * ny);
+    std::vector<double> coins(static_cast<std::size_t>(nx) * ny);
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i)
-            coins[static_cast<std::size_t>(j) * nx + i] = coordonnees(x0 + i * kBloc, y0 + j * kBloc);
+            coins[static_cast<std::size_t>(j) * nx + i] = valeurExacte(x0 + i * kBloc, y0 + j * kBloc);
     const int garde = 255 - kAlphaRegion;
-    for (int y = y0; y <= y1; ++y) {
-        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const int j = (y - y0) / kBloc;
-        const double ty = static_cast<double>(y - y0 - j * kBloc) / kBloc;
-        for (int x = x0; x <= x1; ++x) {
-            const int i = (x - x0) / kBloc;
-            const double tx = static_cast<double>(x - x0 - i * kBloc) / kBloc;
-            const auto& a = coins[static_cast<std::size_t>(j) * nx + i];
-            const auto& b = coins[static_cast<std::size_t>(j) * nx + i + 1];
-            const auto& c = coins[static_cast<std::size_t>(j + 1) * nx + i];
-            const auto& e = coins[static_cast<std::size_t>(j + 1) * nx + i + 1];
-            std::optional<QPointF> xy;
-            if (a && b && c && e)
-                xy = (1 - ty) * ((1 - tx) * *a + tx * *b) + ty * ((1 - tx) * *c + tx * *e);
-            else
-                xy = coordonnees(x, y);
-            if (!xy)
+    const auto ombre = [&](int x, int y) {
+        QRgb& c = reinterpret_cast<QRgb*>(image.scanLine(y))[x];
+        c = qRgba(qRed(c) * garde / 255 + qRed(ajout), qGreen(c) * garde / 255 + qGreen(ajout),
+                  qBlue(c) * garde / 255 + qBlue(ajout), qAlpha(c));
+    };
+    for (int j = 0; j + 1 < ny; ++j)
+        for (int i = 0; i + 1 < nx; ++i) {
+            const double a = coins[static_cast<std::size_t>(j) * nx + i];
+            const double b = coins[static_cast<std::size_t>(j) * nx + i + 1];
+            const double c = coins[static_cast<std::size_t>(j + 1) * nx + i];
+            const double e = coins[static_cast<std::size_t>(j + 1) * nx + i + 1];
+            const bool exact = std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(e);
+            if (!exact && std::min({a, b, c, e}) > g.seuil)
                 continue;
-            const auto val = valeurGrille(g, xy->x(), xy->y());
-            if (!val || *val > g.seuil)
-                continue;
-            const QRgb avant = ligne[x];
-            ligne[x] = qRgba(qRed(avant) * garde / 255 + qRed(ajout), qGreen(avant) * garde / 255 + qGreen(ajout),
-                             qBlue(avant) * garde / 255 + qBlue(ajout), qAlpha(avant));
+            for (int y = y0 + j * kBloc; y < std::min(y0 + (j + 1) * kBloc, y1 + 1); ++y)
+                for (int x = x0 + i * kBloc; x < std::min(x0 + (i + 1) * kBloc, x1 + 1); ++x) {
+                    const double tx = static_cast<double>(x - x0 - i * kBloc) / kBloc;
+                    const double ty = static_cast<double>(y - y0 - j * kBloc) / kBloc;
+                    const double v = exact ? valeurExacte(x, y)
+                                           : (1 - ty) * ((1 - tx) * a + tx * b) + ty * ((1 - tx) * c + tx * e);
+                    if (v <= g.seuil)
+                        ombre(x, y);
+                }
         }
-    }
 }
 
 int nombrePointsCercle(const Projection& pr, double rayon)
 {
     const double perimetre = 2 * M_PI * pr.r * std::abs(std::sin(rayon * kRad));
-    return std::clamp(static_cast<int>(perimetre / 4), 90, 4000);
+    // Chords of 8 px stray under 0.1 px from a circle of over 80 px.
+    return std::clamp(static_cast<int>(perimetre / 8), 90, 3000);
 }
 
 // petitCercle's circle, the same points (from north, clockwise seen from
@@ -586,9 +594,18 @@ std::vector<Vecteur3> cercle(const Projection& pr, PointGeo centre, double rayon
     const double cr = std::cos(rayon * kRad), sr = std::sin(rayon * kRad);
     std::vector<Vecteur3> points;
     points.reserve(static_cast<std::size_t>(n) + 1);
+    // cos and sin of the azimuth by rotation from one point to the next.
+    const double cosPas = std::cos(2 * M_PI / n), sinPas = std::sin(2 * M_PI / n);
+    double cosAz = 1, sinAz = 0;
     for (int i = 0; i <= n; ++i) {
-        const double az = 2 * M_PI * (i % n) / n;
-        const Vecteur3 p = combine(cr, axe, sr * std::cos(az), nord, sr * std::sin(az), est);
+        if (i == n) {
+            cosAz = 1;
+            sinAz = 0;
+        }
+        const Vecteur3 p = combine(cr, axe, sr * cosAz, nord, sr * sinAz, est);
+        const double suivant = cosAz * cosPas - sinAz * sinPas;
+        sinAz = sinAz * cosPas + cosAz * sinPas;
+        cosAz = suivant;
         // Geographic direction: tan(geographic latitude) = tan(geocentric) / kFacteur.
         const Vecteur3 g{p.x, p.y, p.z / kFacteur};
         const double ng = std::sqrt(scalaire(g, g));
