@@ -15,8 +15,7 @@ namespace vellaro {
 namespace {
 
 constexpr double kRad = M_PI / 180;
-// (1 - f)^2 of WGS84: tan(geocentric latitude) = kFacteur tan(geographic latitude).
-constexpr double kFacteur = (1 - 1 / 298.257223563) * (1 - 1 / 298.257223563);
+constexpr double kFacteur = kFacteurGeocentrique;
 
 const QColor kFondCarte(255, 255, 255);
 const QColor kOcean(200, 224, 244);
