@@ -35,3 +35,5 @@ void benchSismogrammes();
 void benchArriveesSismogrammes();
 // Locating an event from ten stations: the travel-time tables and the search.
 void benchLocalisation();
+// The locating map's drawing, at three zooms.
+void benchCarte();

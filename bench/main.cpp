@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vellaro::nettoieEtatAvx();
-    // `vellaro-bench sismo` runs the records' benchmarks alone, `locate` the location's.
+    // `vellaro-bench sismo`, `locate` or `carte` runs those benchmarks alone.
     const QByteArray seul = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
     if (seul.isEmpty()) {
         benchFaisceauPrincipal();
@@ -29,5 +29,7 @@ int main(int argc, char* argv[])
     }
     if (seul.isEmpty() || seul == "locate")
         benchLocalisation();
+    if (seul.isEmpty() || seul == "carte")
+        benchCarte();
     return 0;
 }

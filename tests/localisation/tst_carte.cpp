@@ -362,6 +362,19 @@ void TstCarte::cercles()
     for (int dy = -2; dy <= 2; ++dy)
         rouge = rouge || qGreen(pixel(image, {kCx, kCy - distance + dy})) < 150;
     QVERIFY(rouge);
+
+    // Off the equator, the drawn circle is petitCercle's, the true small circle.
+    d.vue = {{45, 10}, 3};
+    d.cercles = {{{45, 10}, 3, 0, QColor(255, 0, 0)}};
+    const QImage loin = dessineCarte(kTaille, d, Cotes{});
+    for (const PointGeo& g : petitCercle({45, 10}, 3, 12)) {
+        const QPointF p = *projette(kTaille, d.vue, g);
+        int vert = 255;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                vert = std::min(vert, qGreen(loin.pixel(qRound(p.x()) + dx, qRound(p.y()) + dy)));
+        QVERIFY2(vert < 150, qPrintable(QStringLiteral("%1 %2").arg(g.latitude).arg(g.longitude)));
+    }
 }
 
 void TstCarte::bandes_data()

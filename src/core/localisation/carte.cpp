@@ -8,14 +8,14 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vellaro {
 
 namespace {
 
 constexpr double kRad = M_PI / 180;
-// (1 - f)^2 of WGS84: tan(geocentric latitude) = kFacteur tan(geographic latitude).
-constexpr double kFacteur = (1 - 1 / 298.257223563) * (1 - 1 / 298.257223563);
+constexpr double kFacteur = kFacteurGeocentrique;
 
 const QColor kFondCarte(255, 255, 255);
 const QColor kOcean(200, 224, 244);
@@ -55,7 +55,7 @@ void repereLocal(PointGeo p, Vecteur3& est, Vecteur3& nord)
 struct Projection {
     Projection(QSize t, const VueCarte& v)
         : cx((t.width() - 1) / 2.0), cy((t.height() - 1) / 2.0), r(rayonDisque(t, v.zoom)),
-          c(vecteurDe(v.centre))
+          c(vecteurDe(v.centre)), cadre(-4, -4, t.width() + 7, t.height() + 7)
     {
         repereLocal(v.centre, e, n);
     }
@@ -85,9 +85,25 @@ struct Projection {
             return std::nullopt;
         return combine(u, e, w, n, std::sqrt(1 - d2), c);
     }
+    // Which sides of the frame (a few pixels round the picture) a point lies beyond.
+    int horsCadre(QPointF p) const
+    {
+        return (p.x() < cadre.left()) | (p.x() > cadre.right()) << 1 | (p.y() < cadre.top()) << 2
+               | (p.y() > cadre.bottom()) << 3;
+    }
     double cx, cy, r;
     Vecteur3 c, e, n;
+    QRectF cadre;
 };
+
+// A one-pixel line: a cosmetic pen is drawn straight, where a wider one would
+// first be turned into an outline, which costs the coasts' thousands of points.
+QPen trait(const QColor& couleur)
+{
+    QPen pen(couleur, 1);
+    pen.setCosmetic(true);
+    return pen;
+}
 
 enum class Visibilite { Cachee, Coupee, Vue };
 
@@ -114,27 +130,106 @@ bool calottePresDe(const Projection& pr, const QRectF& image, Vecteur3 axe, doub
     return dx * dx + dy * dy <= rayon * rayon;
 }
 
-// Appends to `ligne` unless closer than half a pixel to its last point: at a
-// small zoom most points of the coasts fall on one pixel.
-void ajoute(QPolygonF& ligne, QPointF p)
+// Appends to `ligne` unless within 0.8 pixel of its last point: at a
+// small zoom most points of the coasts fall on one pixel. Zoomed in, a run of
+// points beyond one side of the frame keeps only its ends: the straight line
+// between them stays beyond that side too, so neither fill nor stroke changes
+// in the picture.
+void ajoute(QPolygonF& ligne, QPointF p, const Projection& pr)
 {
-    if (!ligne.isEmpty()) {
+    const qsizetype n = ligne.size();
+    if (n >= 2 && (pr.horsCadre(ligne[n - 2]) & pr.horsCadre(ligne[n - 1]) & pr.horsCadre(p))) {
+        ligne.back() = p;
+        return;
+    }
+    if (n > 0) {
         const QPointF d = p - ligne.back();
-        if (d.x() * d.x() + d.y() * d.y() < 0.25)
+        if (d.x() * d.x() + d.y() * d.y() < 0.64)
             return;
     }
     ligne << p;
 }
 
-void ajouteAuChemin(QPainterPath& chemin, const QPolygonF& ligne, bool ferme)
+// The ring's part within the frame (Sutherland-Hodgman, one side at a time):
+// Qt's rasterizer walks every edge it is given, and zoomed in the coasts and
+// circles run thousands of pixels beyond the picture. Inside the frame the
+// winding of every point stays, so rings clipped one by one fill as before.
+QPolygonF coupeAuCadre(const QPolygonF& anneau, const QRectF& cadre)
+{
+    QPolygonF entree = anneau, sortie;
+    for (int cote = 0; cote < 4; ++cote) {
+        const auto dedans = [&](QPointF p) {
+            switch (cote) {
+            case 0: return p.x() >= cadre.left();
+            case 1: return p.x() <= cadre.right();
+            case 2: return p.y() >= cadre.top();
+            default: return p.y() <= cadre.bottom();
+            }
+        };
+        const auto croise = [&](QPointF a, QPointF b) {
+            const double limite = cote == 0 ? cadre.left() : cote == 1 ? cadre.right() : cote == 2 ? cadre.top() : cadre.bottom();
+            const double t = cote < 2 ? (limite - a.x()) / (b.x() - a.x()) : (limite - a.y()) / (b.y() - a.y());
+            return a + t * (b - a);
+        };
+        sortie.clear();
+        for (qsizetype i = 0; i < entree.size(); ++i) {
+            const QPointF a = entree[i], b = entree[(i + 1) % entree.size()];
+            if (dedans(a) != dedans(b))
+                sortie << croise(a, b);
+            if (dedans(b))
+                sortie << b;
+        }
+        std::swap(entree, sortie);
+        if (entree.isEmpty())
+            break;
+    }
+    return entree;
+}
+
+void ajouteAuChemin(QPainterPath& chemin, const QPolygonF& ligne, bool ferme, const QRectF& cadre)
 {
     if (ligne.size() < 2)
         return;
-    chemin.moveTo(ligne.front());
-    for (qsizetype i = 1; i < ligne.size(); ++i)
-        chemin.lineTo(ligne[i]);
-    if (ferme)
+    if (ferme) {
+        const QPolygonF coupe = coupeAuCadre(ligne, cadre);
+        if (coupe.size() < 3)
+            return;
+        chemin.moveTo(coupe.front());
+        for (qsizetype i = 1; i < coupe.size(); ++i)
+            chemin.lineTo(coupe[i]);
         chemin.closeSubpath();
+        return;
+    }
+    // A line: each segment's part within the frame (Liang-Barsky), joined
+    // while they follow on.
+    bool ouvert = false;
+    for (qsizetype i = 1; i < ligne.size(); ++i) {
+        const QPointF a = ligne[i - 1], d = ligne[i] - a;
+        double t0 = 0, t1 = 1;
+        const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+        const double q[4] = {a.x() - cadre.left(), cadre.right() - a.x(), a.y() - cadre.top(), cadre.bottom() - a.y()};
+        bool vu = true;
+        for (int k = 0; k < 4 && vu; ++k) {
+            if (p[k] == 0) {
+                vu = q[k] >= 0;
+            } else {
+                const double t = q[k] / p[k];
+                if (p[k] < 0)
+                    t0 = std::max(t0, t);
+                else
+                    t1 = std::min(t1, t);
+                vu = t0 <= t1;
+            }
+        }
+        if (!vu) {
+            ouvert = false;
+            continue;
+        }
+        if (!ouvert || t0 > 0)
+            chemin.moveTo(a + t0 * d);
+        chemin.lineTo(a + t1 * d);
+        ouvert = t1 >= 1;
+    }
 }
 
 // An open line, cut where it goes behind the limb.
@@ -148,23 +243,23 @@ void ajouteLigne(QPainterPath& chemin, const Projection& pr, const Vecteur3* pts
         if (vu && i > 0 && !avantVu)
             morceau << pr.limbe(pts[i], pts[i - 1], angle);
         if (vu) {
-            ajoute(morceau, pr.ecran(pts[i]));
+            ajoute(morceau, pr.ecran(pts[i]), pr);
         } else if (avantVu) {
             morceau << pr.limbe(pts[i - 1], pts[i], angle);
-            ajouteAuChemin(chemin, morceau, false);
+            ajouteAuChemin(chemin, morceau, false, pr.cadre);
             morceau.clear();
         }
     }
     if (n > 0 && pr.profondeur(pts[n - 1]) > 0 && morceau.back() != pr.ecran(pts[n - 1]))
         morceau << pr.ecran(pts[n - 1]);
-    ajouteAuChemin(chemin, morceau, false);
+    ajouteAuChemin(chemin, morceau, false, pr.cadre);
 }
 
-void ajouteArcLimbe(QPainterPath& chemin, const Projection& pr, double depuis, double ecart)
+void ajouteArcLimbe(QPolygonF& anneau, const Projection& pr, double depuis, double ecart)
 {
     const int n = static_cast<int>(ecart / kRad);
     for (int i = 1; i <= n; ++i)
-        chemin.lineTo(pr.surLimbe(depuis + ecart * i / (n + 1)));
+        anneau << pr.surLimbe(depuis + ecart * i / (n + 1));
 }
 
 struct Anneau {
@@ -199,8 +294,8 @@ void ajouteRegion(QPainterPath& chemin, const Projection& pr, const std::vector<
         if (nbVus == m) {
             QPolygonF ligne;
             for (std::size_t i = 0; i < m; ++i)
-                ajoute(ligne, pr.ecran(a.points[i]));
-            ajouteAuChemin(chemin, ligne, true);
+                ajoute(ligne, pr.ecran(a.points[i]), pr);
+            ajouteAuChemin(chemin, ligne, true, pr.cadre);
             continue;
         }
         std::size_t k0 = 0;
@@ -214,7 +309,7 @@ void ajouteRegion(QPainterPath& chemin, const Projection& pr, const std::vector<
                 cour.points << pr.limbe(a.points[j], a.points[i], cour.entree);
                 cour.points << pr.ecran(a.points[j]);
             } else if (vus[i] && vus[j]) {
-                ajoute(cour.points, pr.ecran(a.points[j]));
+                ajoute(cour.points, pr.ecran(a.points[j]), pr);
             } else if (vus[i]) {
                 cour.points << pr.limbe(a.points[i], a.points[j], cour.sortie);
                 morceaux.push_back(cour);
@@ -224,9 +319,9 @@ void ajouteRegion(QPainterPath& chemin, const Projection& pr, const std::vector<
     if (morceaux.empty()) {
         if (limbeDedans) {
             // Anticlockwise like the joins, so that rings inside it cut holes.
-            chemin.moveTo(pr.surLimbe(0));
-            ajouteArcLimbe(chemin, pr, 0, 2 * M_PI);
-            chemin.closeSubpath();
+            QPolygonF limbe{pr.surLimbe(0)};
+            ajouteArcLimbe(limbe, pr, 0, 2 * M_PI);
+            ajouteAuChemin(chemin, limbe, true, pr.cadre);
         }
         return;
     }
@@ -234,12 +329,11 @@ void ajouteRegion(QPainterPath& chemin, const Projection& pr, const std::vector<
     for (std::size_t debut = 0; debut < morceaux.size(); ++debut) {
         if (utilises[debut])
             continue;
-        chemin.moveTo(morceaux[debut].points.front());
+        QPolygonF anneau;
         std::size_t cour = debut;
         for (std::size_t pas = 0; pas < morceaux.size(); ++pas) {
             utilises[cour] = 1;
-            for (const QPointF& p : morceaux[cour].points)
-                chemin.lineTo(p);
+            anneau += morceaux[cour].points;
             std::size_t suivant = debut;
             double ecartMin = 4 * M_PI;
             for (std::size_t j = 0; j < morceaux.size(); ++j) {
@@ -249,22 +343,13 @@ void ajouteRegion(QPainterPath& chemin, const Projection& pr, const std::vector<
                     suivant = j;
                 }
             }
-            ajouteArcLimbe(chemin, pr, morceaux[cour].sortie, ecartMin);
+            ajouteArcLimbe(anneau, pr, morceaux[cour].sortie, ecartMin);
             if (suivant == debut || utilises[suivant])
                 break;
             cour = suivant;
         }
-        chemin.closeSubpath();
+        ajouteAuChemin(chemin, anneau, true, pr.cadre);
     }
-}
-
-std::vector<Vecteur3> vecteurs(const std::vector<PointGeo>& points)
-{
-    std::vector<Vecteur3> v;
-    v.reserve(points.size());
-    for (const PointGeo& p : points)
-        v.push_back(vecteurDe(p));
-    return v;
 }
 
 void dessineTerres(QPainter& p, const Projection& pr, const QRectF& image, const Cotes& cotes)
@@ -285,9 +370,13 @@ void dessineTerres(QPainter& p, const Projection& pr, const QRectF& image, const
     QPainterPath terre;
     terre.setFillRule(Qt::WindingFill);
     ajouteRegion(terre, pr, anneaux, false);
+    // Aliased: three times faster on the whole globe, and the antialiased coast
+    // and limb drawn over it smooth its edges.
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.fillPath(terre, kTerre);
-    p.strokePath(frontiere, QPen(kFrontiere, 0.8));
-    p.strokePath(cote, QPen(kCote, 0.9));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.strokePath(frontiere, trait(kFrontiere));
+    p.strokePath(cote, trait(kCote));
 }
 
 // The graticule's step: the finest of these that stays 40 pixels apart.
@@ -365,7 +454,7 @@ void dessineGraticule(QPainter& p, const Projection& pr, QSize taille, const Vue
             ligne.push_back(vecteurDe({lat, lon}));
         ajouteLigne(chemin, pr, ligne.data(), ligne.size());
     }
-    p.strokePath(chemin, QPen(kGraticule, 0.8));
+    p.strokePath(chemin, trait(kGraticule));
 }
 
 // The grid's value at equidistant (x, y): bilinear between cell centres,
@@ -424,36 +513,104 @@ void ombreRegion(QImage& image, const Projection& pr, const GrilleMisfit& g, QSi
         return;
     const QRgb ajout = qRgb(qRed(kRegion) * kAlphaRegion / 255, qGreen(kRegion) * kAlphaRegion / 255,
                             qBlue(kRegion) * kAlphaRegion / 255);
-    for (int y = static_cast<int>(std::floor(zone.top())); y <= static_cast<int>(std::ceil(zone.bottom())); ++y) {
-        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = static_cast<int>(std::floor(zone.left())); x <= static_cast<int>(std::ceil(zone.right())); ++x) {
-            const auto dir = pr.inverse(QPointF(x, y));
-            if (!dir)
+    // Equidistant coordinates of a pixel: its direction turned geocentric,
+    // then three dot products about the grid's centre.
+    const auto coordonnees = [&](double x, double y) -> std::optional<QPointF> {
+        const auto dir = pr.inverse(QPointF(x, y));
+        if (!dir)
+            return std::nullopt;
+        const Vecteur3 a{dir->x, dir->y, kFacteur * dir->z};
+        const double na = std::sqrt(scalaire(a, a));
+        const Vecteur3 pc{a.x / na, a.y / na, a.z / na};
+        const double ex = scalaire(pc, eq), ny = scalaire(pc, nq);
+        const double s = std::hypot(ex, ny);
+        const double d = std::atan2(s, scalaire(pc, q)) / kRad;
+        return s > 0 ? QPointF(d * ex / s, d * ny / s) : QPointF(0, 0);
+    };
+    const auto valeurExacte = [&](double x, double y) {
+        const auto xy = coordonnees(x, y);
+        const auto v = xy ? valeurGrille(g, xy->x(), xy->y()) : std::nullopt;
+        return v ? *v : std::numeric_limits<double>::quiet_NaN();
+    };
+    // The misfit exactly at the corners of blocks of kBloc x kBloc pixels and
+    // bilinear inside, where it is smooth (grid cells span many pixels when
+    // the region is worth seeing): a block whose corners are all above the
+    // threshold stays as it is. Exact pixel by pixel in a block that a corner
+    // leaves without value (off the globe or the grid).
+    constexpr int kBloc = 4;
+    const int x0 = static_cast<int>(std::floor(zone.left())), x1 = static_cast<int>(std::ceil(zone.right()));
+    const int y0 = static_cast<int>(std::floor(zone.top())), y1 = static_cast<int>(std::ceil(zone.bottom()));
+    const int nx = (x1 - x0) / kBloc + 2, ny = (y1 - y0) / kBloc + 2;
+    std::vector<double> coins(static_cast<std::size_t>(nx) * ny);
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+            coins[static_cast<std::size_t>(j) * nx + i] = valeurExacte(x0 + i * kBloc, y0 + j * kBloc);
+    const int garde = 255 - kAlphaRegion;
+    const auto ombre = [&](int x, int y) {
+        QRgb& c = reinterpret_cast<QRgb*>(image.scanLine(y))[x];
+        c = qRgba(qRed(c) * garde / 255 + qRed(ajout), qGreen(c) * garde / 255 + qGreen(ajout),
+                  qBlue(c) * garde / 255 + qBlue(ajout), qAlpha(c));
+    };
+    for (int j = 0; j + 1 < ny; ++j)
+        for (int i = 0; i + 1 < nx; ++i) {
+            const double a = coins[static_cast<std::size_t>(j) * nx + i];
+            const double b = coins[static_cast<std::size_t>(j) * nx + i + 1];
+            const double c = coins[static_cast<std::size_t>(j + 1) * nx + i];
+            const double e = coins[static_cast<std::size_t>(j + 1) * nx + i + 1];
+            const bool exact = std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(e);
+            if (!exact && std::min({a, b, c, e}) > g.seuil)
                 continue;
-            const Vecteur3 pc = [&] {
-                const Vecteur3 a{dir->x, dir->y, kFacteur * dir->z};
-                const double n = std::sqrt(scalaire(a, a));
-                return Vecteur3{a.x / n, a.y / n, a.z / n};
-            }();
-            const double ex = scalaire(pc, eq), ny = scalaire(pc, nq);
-            const double s = std::hypot(ex, ny);
-            const double d = std::atan2(s, scalaire(pc, q)) / kRad;
-            const double gx = s > 0 ? d * ex / s : 0, gy = s > 0 ? d * ny / s : 0;
-            const auto val = valeurGrille(g, gx, gy);
-            if (!val || *val > g.seuil)
-                continue;
-            const QRgb avant = ligne[x];
-            const int garde = 255 - kAlphaRegion;
-            ligne[x] = qRgba(qRed(avant) * garde / 255 + qRed(ajout), qGreen(avant) * garde / 255 + qGreen(ajout),
-                             qBlue(avant) * garde / 255 + qBlue(ajout), qAlpha(avant));
+            for (int y = y0 + j * kBloc; y < std::min(y0 + (j + 1) * kBloc, y1 + 1); ++y)
+                for (int x = x0 + i * kBloc; x < std::min(x0 + (i + 1) * kBloc, x1 + 1); ++x) {
+                    const double tx = static_cast<double>(x - x0 - i * kBloc) / kBloc;
+                    const double ty = static_cast<double>(y - y0 - j * kBloc) / kBloc;
+                    const double v = exact ? valeurExacte(x, y)
+                                           : (1 - ty) * ((1 - tx) * a + tx * b) + ty * ((1 - tx) * c + tx * e);
+                    if (v <= g.seuil)
+                        ombre(x, y);
+                }
         }
-    }
 }
 
 int nombrePointsCercle(const Projection& pr, double rayon)
 {
     const double perimetre = 2 * M_PI * pr.r * std::abs(std::sin(rayon * kRad));
-    return std::clamp(static_cast<int>(perimetre / 4), 90, 4000);
+    // Chords of 8 px stray under 0.1 px from a circle of over 80 px.
+    return std::clamp(static_cast<int>(perimetre / 8), 90, 3000);
+}
+
+// petitCercle's circle, the same points (from north, clockwise seen from
+// outside; closed), as directions for the map: rotated from the geocentric
+// centre with vectors, then turned geographic, which spares each point's
+// trigonometry (a few thousand points per circle when zoomed in).
+std::vector<Vecteur3> cercle(const Projection& pr, PointGeo centre, double rayon)
+{
+    const int n = nombrePointsCercle(pr, rayon);
+    const PointGeo c = geocentrique(centre);
+    Vecteur3 est, nord;
+    repereLocal(c, est, nord);
+    const Vecteur3 axe = vecteurDe(c);
+    const double cr = std::cos(rayon * kRad), sr = std::sin(rayon * kRad);
+    std::vector<Vecteur3> points;
+    points.reserve(static_cast<std::size_t>(n) + 1);
+    // cos and sin of the azimuth by rotation from one point to the next.
+    const double cosPas = std::cos(2 * M_PI / n), sinPas = std::sin(2 * M_PI / n);
+    double cosAz = 1, sinAz = 0;
+    for (int i = 0; i <= n; ++i) {
+        if (i == n) {
+            cosAz = 1;
+            sinAz = 0;
+        }
+        const Vecteur3 p = combine(cr, axe, sr * cosAz, nord, sr * sinAz, est);
+        const double suivant = cosAz * cosPas - sinAz * sinPas;
+        sinAz = sinAz * cosPas + cosAz * sinPas;
+        cosAz = suivant;
+        // Geographic direction: tan(geographic latitude) = tan(geocentric) / kFacteur.
+        const Vecteur3 g{p.x, p.y, p.z / kFacteur};
+        const double ng = std::sqrt(scalaire(g, g));
+        points.push_back({g.x / ng, g.y / ng, g.z / ng});
+    }
+    return points;
 }
 
 void dessineCercles(QPainter& p, const Projection& pr, const std::vector<CercleCarte>& cercles)
@@ -465,13 +622,13 @@ void dessineCercles(QPainter& p, const Projection& pr, const std::vector<CercleC
         std::vector<Vecteur3> exterieur, interieur;
         std::vector<Anneau> anneaux;
         if (r2 < 180) {
-            exterieur = vecteurs(petitCercle(c.centre, r2, nombrePointsCercle(pr, r2)));
+            exterieur = cercle(pr, c.centre, r2);
             // petitCercle turns clockwise seen from outside: the cap is on its right.
             std::reverse(exterieur.begin(), exterieur.end());
             anneaux.push_back({exterieur.data(), exterieur.size()});
         }
         if (r1 > 0) {
-            interieur = vecteurs(petitCercle(c.centre, r1, nombrePointsCercle(pr, r1)));
+            interieur = cercle(pr, c.centre, r1);
             anneaux.push_back({interieur.data(), interieur.size()});
         }
         const double aLimbe = distanceAzimut(geocentrique(c.centre), geocentrique(geoDe(pr.e))).distance;
@@ -483,7 +640,7 @@ void dessineCercles(QPainter& p, const Projection& pr, const std::vector<CercleC
         p.fillPath(bande, teinte);
     }
     for (const CercleCarte& c : cercles) {
-        const std::vector<Vecteur3> points = vecteurs(petitCercle(c.centre, c.rayon, nombrePointsCercle(pr, c.rayon)));
+        const std::vector<Vecteur3> points = cercle(pr, c.centre, c.rayon);
         QPainterPath chemin;
         ajouteLigne(chemin, pr, points.data(), points.size());
         p.strokePath(chemin, QPen(c.couleur, 1.6));
@@ -697,6 +854,10 @@ QImage dessineCarte(QSize taille, const DonneesCarte& d, const Cotes& cotes)
     }());
     dessineTerres(p, pr, cadre, cotes);
     dessineGraticule(p, pr, taille, d.vue);
+    p.setClipping(false);
+    p.setPen(trait(kCote));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(pr.cx, pr.cy), pr.r, pr.r);
     p.end();
     if (d.region)
         ombreRegion(image, pr, *d.region, taille, d.vue);

@@ -10,8 +10,7 @@ namespace vellaro {
 namespace {
 
 constexpr double kRad = M_PI / 180;
-constexpr double kAplatissement = 1 / 298.257223563;
-constexpr double kFacteur = (1 - kAplatissement) * (1 - kAplatissement);
+constexpr double kFacteur = kFacteurGeocentrique;
 
 double normaliseLongitude(double lon)
 {

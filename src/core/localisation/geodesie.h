@@ -17,6 +17,7 @@ struct PointGeo {
 };
 
 // WGS84: tan(geocentric) = (1 - f)^2 tan(geographic).
+inline constexpr double kFacteurGeocentrique = (1 - 1 / 298.257223563) * (1 - 1 / 298.257223563);
 PointGeo geocentrique(PointGeo geographique);
 PointGeo geographique(PointGeo geocentrique);
 
