@@ -13,7 +13,9 @@
 #include "core/sismo/enregistrement.h"
 #include "core/sismo/stations.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
@@ -170,6 +172,10 @@ int commandeLocalise(int argc, char* argv[])
     const auto o = cli::litOptions(argc, argv, kOptionsLocalise);
     if (!o)
         return usage(false);
+    // The data folder is found from the program's own place.
+    int qargc = 1;
+    char* qargv[] = {argv[0], nullptr};
+    QCoreApplication app(qargc, qargv);
     Entrees e;
     if (const int r = litEntrees(*o, e); r != cli::kOk)
         return r == cli::kMauvaisArguments ? usage(false) : r;
@@ -192,6 +198,11 @@ int commandeRenderLocalisation(int argc, char* argv[])
     const auto o = cli::litOptions(argc, argv, options);
     if (!o || !o->has("--out"))
         return usage(true);
+    // Text needs fonts, and fonts a GUI application; nothing is shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qargc = 1;
+    char* qargv[] = {argv[0], nullptr};
+    QGuiApplication app(qargc, qargv);
     Entrees e;
     if (const int r = litEntrees(*o, e); r != cli::kOk)
         return r == cli::kMauvaisArguments ? usage(true) : r;

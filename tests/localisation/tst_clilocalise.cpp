@@ -88,13 +88,19 @@ void TstCliLocalise::localise()
 
 void TstCliLocalise::refus_data()
 {
+    // %P stands for the picks file, %S for the station file.
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("sans --picks") << QStringList{QStringLiteral("--stations"), QStringLiteral("S")} << 2 << "Usage";
-    QTest::newRow("profondeur négative") << QStringList{QStringLiteral("--depth"), QStringLiteral("-5")} << 2 << "--depth";
-    QTest::newRow("pointés introuvables") << QStringList{QStringLiteral("--picks"), QStringLiteral("/nonexistent/p.csv")} << 1 << "";
-    QTest::newRow("deux stations") << QStringList{QStringLiteral("deux")} << 1 << "au moins trois stations";
+    QTest::newRow("sans --picks") << QStringList{"--stations", "%S"} << 2 << "Usage";
+    QTest::newRow("sans --stations") << QStringList{"--picks", "%P"} << 2 << "Usage";
+    QTest::newRow("option inconnue") << QStringList{"--picks", "%P", "--stations", "%S", "--vite"} << 2 << "--vite";
+    QTest::newRow("profondeur négative") << QStringList{"--picks", "%P", "--stations", "%S", "--depth", "-5"} << 2
+                                         << "--depth";
+    QTest::newRow("pointés introuvables") << QStringList{"--picks", "/nonexistent/p.csv", "--stations", "%S"} << 1
+                                          << "p.csv";
+    QTest::newRow("deux stations") << QStringList{"--picks", "%D", "--stations", "%S"} << 1
+                                   << "au moins trois stations";
 }
 
 void TstCliLocalise::refus()
@@ -102,26 +108,20 @@ void TstCliLocalise::refus()
     QFETCH(QStringList, arguments);
     QFETCH(int, code);
     QFETCH(QString, message);
+    // Four picks at two stations, and a line whose station nobody knows.
+    const QString deux = Dossier.filePath(QStringLiteral("deux.csv"));
+    QVERIFY(ecrit(deux, "LSN,P,2011-03-11T05:52:34.000Z\nLSN,S,2011-03-11T05:52:41.000Z\n"
+                        "GRN,P,2011-03-11T05:52:36.000Z\nGRN,S,2011-03-11T05:52:44.000Z\n"
+                        "XXX,P,2011-03-11T05:52:36.000Z\n"));
     QStringList args{QStringLiteral("localise")};
-    if (arguments == QStringList{QStringLiteral("deux")}) {
-        // Four picks at two stations, and a line whose station nobody knows.
-        const QString deux = Dossier.filePath(QStringLiteral("deux.csv"));
-        QVERIFY(ecrit(deux, "LSN,P,2011-03-11T05:52:34.000Z\nLSN,S,2011-03-11T05:52:41.000Z\n"
-                            "GRN,P,2011-03-11T05:52:36.000Z\nGRN,S,2011-03-11T05:52:44.000Z\n"
-                            "XXX,P,2011-03-11T05:52:36.000Z\n"));
-        args << QStringLiteral("--picks") << deux << QStringLiteral("--stations") << Stations;
-    } else {
-        if (!arguments.contains(QStringLiteral("--picks")))
-            args << QStringLiteral("--picks") << Pointes;
-        if (!arguments.contains(QStringLiteral("--stations")))
-            args << QStringLiteral("--stations") << Stations;
-        args << arguments;
-    }
+    for (const QString& a : arguments)
+        args << (a == QLatin1String("%P") ? Pointes : a == QLatin1String("%S") ? Stations
+                                                   : a == QLatin1String("%D") ? deux : a);
     const SortieCli s = lanceCli(args);
     QCOMPARE(s.code, code);
     QVERIFY(s.lignes.isEmpty());
     QVERIFY2(s.erreur.contains(message), qPrintable(s.erreur));
-    if (arguments == QStringList{QStringLiteral("deux")})
+    if (arguments.contains(QStringLiteral("%D")))
         QVERIFY2(s.erreur.contains(QStringLiteral("Station inconnue : XXX (ligne 5")), qPrintable(s.erreur));
 }
 
@@ -134,12 +134,16 @@ void TstCliLocalise::rendu()
     QCOMPARE(s.code, 0);
     const QImage image(png);
     QCOMPARE(image.size(), QSize(900, 700));
-    // The view is centred on the stations and the star: the map is not blank.
-    QSet<QRgb> couleurs;
-    for (int y = 0; y < image.height(); y += 7)
-        for (int x = 0; x < image.width(); x += 7)
-            couleurs.insert(image.pixel(x, y));
-    QVERIFY(couleurs.size() > 20);
+    // The red star and the eight blue station triangles are on the picture.
+    int rouges = 0, bleus = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            rouges += c.red() > 200 && c.green() < 40 && c.blue() < 40;
+            bleus += c.red() < 60 && c.green() > 70 && c.green() < 110 && c.blue() > 190;
+        }
+    QVERIFY2(rouges > 40, qPrintable(QString::number(rouges)));
+    QVERIFY2(bleus > 8 * 10, qPrintable(QString::number(bleus)));
 }
 
 QTEST_MAIN(TstCliLocalise)

@@ -1,4 +1,5 @@
 #include "core/localisation/pointes.h"
+#include "core/sismo/coupe.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,6 +46,8 @@ private slots:
     void refus();
     void doublonsEtReseaux();
     void fichier();
+    void exportDeLaFenetre_data();
+    void exportDeLaFenetre();
 };
 
 void TestPointes::lues_data()
@@ -183,6 +186,44 @@ void TestPointes::fichier()
     QVERIFY2(!r && r.message.contains(QStringLiteral("1 Mio")), qPrintable(r.message));
     r = litPointes(dossier.filePath("absent.csv"), p);
     QVERIFY(!r && r.message.contains(QStringLiteral("absent.csv")));
+}
+
+void TestPointes::exportDeLaFenetre_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("sansEvenement");
+    QTest::newRow("français") << QLocale(QLocale::French, QLocale::France) << false;
+    QTest::newRow("anglais") << QLocale(QLocale::English, QLocale::UnitedStates) << false;
+    QTest::newRow("français, événement inconnu") << QLocale(QLocale::French, QLocale::France) << true;
+}
+
+void TestPointes::exportDeLaFenetre()
+{
+    // What "Exporter les pointés…" writes is what the locator reads: the
+    // station's code and each pick's instant, to the millisecond.
+    QFETCH(QLocale, locale);
+    QFETCH(bool, sansEvenement);
+    DonneesCoupe d;
+    TraceCoupe t;
+    t.station = "ECH BHZ";
+    t.distance = 23.5;
+    t.origine = 1299822451.96;
+    d.traces = {t};
+    if (sansEvenement)
+        d.zeroUTC = t.origine;
+    d.pointes = {{0, "P", 300.0}, {0, "S", 540.125}};
+    const QByteArray octets = csvPointes(d, locale);
+    std::vector<PointeLue> p;
+    // The export starts with a byte-order mark, as spreadsheets want.
+    const QString texte = QString::fromUtf8(octets.startsWith("\xEF\xBB\xBF") ? octets.mid(3) : octets);
+    const ResultatFichier r = analysePointes(texte, p);
+    QVERIFY2(r, qPrintable(r.message));
+    QCOMPARE(static_cast<int>(p.size()), 2);
+    QCOMPARE(p[0].station, QStringLiteral("ECH"));
+    QCOMPARE(p[0].phase, QStringLiteral("P"));
+    QCOMPARE(qRound64(p[0].instant * 1000), 1299822751960LL);  // 05:52:31.960
+    QCOMPARE(p[1].phase, QStringLiteral("S"));
+    QCOMPARE(qRound64(p[1].instant * 1000), 1299822992085LL);  // 05:56:32.085
 }
 
 QTEST_GUILESS_MAIN(TestPointes)
