@@ -426,7 +426,12 @@ bool TFLocalisation::eventFilter(QObject* watched, QEvent* event)
         const auto* e = static_cast<QWheelEvent*>(event);
         const double crans = e->angleDelta().y() / 120.0;
         if (crans != 0) {
+            // The place under the mouse stays under it, as on any map.
+            const auto sous = pointDeCarte(Carte->size(), Vue, e->position());
             Vue = zoomeVue(Vue, std::pow(1.25, crans));
+            if (sous)
+                if (const auto ici = projette(Carte->size(), Vue, *sous))
+                    Vue = tourneVue(Carte->size(), Vue, *ici, e->position());
             VueChoisie = true;
             redessine();
         }
