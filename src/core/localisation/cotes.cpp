@@ -188,6 +188,11 @@ ResultatFichier litCotes(const QString& nom, Cotes& cotes)
     QByteArray octets;
     if (ResultatFichier r = litFichierEntier(nom, kTailleMax, QStringLiteral("le fichier dépasse 16 Mio"), octets); !r)
         return r;
+    return analyseCotes(octets, nom, cotes);
+}
+
+ResultatFichier analyseCotes(const QByteArray& octets, const QString& nom, Cotes& cotes)
+{
     const QString debut = QStringLiteral("Impossible de charger la carte du monde %1 : ").arg(nomEntreGuillemets(nom));
     const auto echec = [&](const QString& raison) { return ResultatFichier(false, debut + raison, raison); };
     const QString tronque = QStringLiteral("le fichier est tronqué.");

@@ -40,6 +40,8 @@ struct Cotes {
 // a wrong header, counts beyond the file, a truncated or overlong point,
 // coordinates off the globe. `cotes` changes only on success.
 ResultatFichier litCotes(const QString& nom, Cotes& cotes);
+// The same from the file's bytes; `nom` names it in the messages.
+ResultatFichier analyseCotes(const QByteArray& octets, const QString& nom, Cotes& cotes);
 
 // The shipped map, read once from the data folder (thread-safe). Empty when the
 // file is missing or unreadable: the map then shows its graticule alone, and
