@@ -57,6 +57,7 @@ private slots:
     void refusEnFrancais();
     void clicEtGlissement();
     void raccourcis();
+    void nouvelleCoupe();
 };
 
 void TstFLocalisation::cerclesEtEpicentre()
@@ -169,6 +170,30 @@ void TstFLocalisation::raccourcis()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.LEtat->text().contains(QStringLiteral("Pointez P et S")));
+}
+
+void TstFLocalisation::nouvelleCoupe()
+{
+    // New records are a new exercise: the old epicentre goes, and the depth
+    // starts from the one their files give.
+    Lecon lecon;
+    prepareLecon(lecon, kAlpes, 8);
+    TFLocalisation w(lecon);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.CalculeEpicentre();
+    w.attendCalcul();
+    QVERIFY(w.localisation());
+    std::vector<Enregistrement> enrs = lecon.enregistrements();
+    for (Enregistrement& e : enrs)
+        e.profondeurEvenement = 33;
+    lecon.remplaceEnregistrements(enrs);
+    w.attendCalcul();
+    QVERIFY(!w.localisation());
+    QVERIFY(!w.BAdopter->isEnabled());
+    QCOMPARE(w.Profondeur->value(), 33);
+    QCOMPARE(w.Residus->rowCount(), 0);
+    QVERIFY(w.LResultat->text().isEmpty());
 }
 
 QTEST_MAIN(TstFLocalisation)

@@ -90,6 +90,7 @@ void TstLocalisation::cordesRetrouventLEpicentre()
     const double ecartKm = km(l->epicentre, vrai);
     const double ecartOrigine = std::abs(l->origine - kOrigine);
     const QString quoi = QStringLiteral("%1 km, origine %2 s, rms %3 s").arg(ecartKm).arg(ecartOrigine).arg(l->rms);
+    qInfo("%s", qPrintable(quoi));
     if (bruit == 0) {
         QVERIFY2(lointain ? angleEntre(l->epicentre, vrai) < 0.1 : ecartKm < 5, qPrintable(quoi));
         QVERIFY2(ecartOrigine < (lointain ? 0.5 : 0.3), qPrintable(quoi));
@@ -127,6 +128,7 @@ void TstLocalisation::tablesPublieesAk135()
     };
     const auto l = localise(pointes, tables);
     QVERIFY(l);
+    qInfo("%g degrees, origin %g s", angleEntre(l->epicentre, vrai), l->origine - kOrigine);
     QVERIFY2(angleEntre(l->epicentre, vrai) < 0.1 && std::abs(l->origine - kOrigine) < 0.5,
              qPrintable(QStringLiteral("%1 %2, origine %3").arg(l->epicentre.latitude).arg(l->epicentre.longitude)
                             .arg(l->origine - kOrigine)));

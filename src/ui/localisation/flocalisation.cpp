@@ -64,7 +64,7 @@ TFLocalisation::TFLocalisation(Lecon& lecon, QWidget* parent)
     Profondeur->setRange(0, 700);
     Profondeur->setSingleStep(5);
     Profondeur->setSuffix(QStringLiteral(" km"));
-    Profondeur->setValue(10);
+    Profondeur->setValue(static_cast<int>(std::lround(profondeurProposee(lecon))));
     libelle->setBuddy(Profondeur);
     ligneProfondeur->addWidget(libelle);
     ligneProfondeur->addWidget(Profondeur);
@@ -93,6 +93,8 @@ TFLocalisation::TFLocalisation(Lecon& lecon, QWidget* parent)
                                         QStringLiteral("Résidu (s)")});
     Residus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Residus->verticalHeader()->hide();
+    // One line of text per pick: twenty picks fit without scrolling.
+    Residus->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Residus->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     panneau->addWidget(Residus, 1);
     LEtat = new QLabel(client);
@@ -132,13 +134,22 @@ TFLocalisation::TFLocalisation(Lecon& lecon, QWidget* parent)
         if (Calcul.future().isValid() && Calcul.future().resultCount() > 0)
             recoitResultat(Calcul.result());
     });
-    for (auto signal : {&Lecon::modeleChange, &Lecon::pointesChangees, &Lecon::enregistrementsChanges,
-                        &Lecon::stationsChangees})
+    for (auto signal : {&Lecon::modeleChange, &Lecon::pointesChangees, &Lecon::stationsChangees})
         connect(&lecon, signal, this, &TFLocalisation::donneesChangees);
-    // The depth starts from the records' own when they bring one.
+    // New records are a new exercise: the depth starts from theirs when they
+    // bring one, and the epicentre waits to be asked for again.
     connect(&lecon, &Lecon::enregistrementsChanges, this, [this] {
-        const QSignalBlocker b(Profondeur);
-        Profondeur->setValue(static_cast<int>(std::lround(profondeurProposee(LeconEnCours))));
+        {
+            const QSignalBlocker b(Profondeur);
+            Profondeur->setValue(static_cast<int>(std::lround(profondeurProposee(LeconEnCours))));
+        }
+        Demandee = false;
+        Solution.reset();
+        Refus.clear();
+        Essai.reset();
+        VueChoisie = false;
+        BAdopter->setEnabled(false);
+        donneesChangees();
     });
     connect(&lecon, &Lecon::evenementChange, this, [this] { redessine(); });
 
@@ -178,6 +189,7 @@ void TFLocalisation::donneesChangees()
     ResidusEssai.reset();
     if (isVisible())
         lanceCalcul();
+    montreResidus();
     redessine();
 }
 
