@@ -72,6 +72,16 @@ void benchAnimations()
             t.join();
     }
     animationPrincipale(2001, 5);
+    {
+        // A board in full screen: the whole 1920 x 1080 for the window, its
+        // pictures drawn at the factor that fills it.
+        const QRect normale = fenetres().Form1->geometry();
+        fenetres().Form1->setGeometry(0, 0, 1920, 1080);
+        QApplication::processEvents();
+        animationPrincipale(201, 5, ", full screen 1920x1080");
+        fenetres().Form1->setGeometry(normale);
+        QApplication::processEvents();
+    }
     animationPrincipale(201, 50);
     animationPrincipale(201, 1000);
     fenetres().Form1->hide();

@@ -31,11 +31,19 @@ std::int64_t unFaisceau(const TableV& table, int NbTrace, QImage* bitmap)
 void benchFaisceauPrincipal()
 {
     const TableV table = tableReference(kNNoyau);
-    for (int NbTrace : {201, 2001}) {
+    // Scale 2: the globe of a HiDPI screen or of a board, four device pixels
+    // per design pixel to draw into.
+    const struct {
+        int NbTrace;
+        int echelle;
+    } cas[] = {{201, 1}, {2001, 1}, {2001, 2}};
+    for (const auto [NbTrace, echelle] : cas) {
         MesureBench m;
         m.nom = "main fan, " + std::to_string(NbTrace) + " rays";
+        if (echelle != 1)
+            m.nom += ", scale " + std::to_string(echelle);
         QImage bitmap;
-        dessineSphere(bitmap, kCoteGlobe, kCoteGlobe, kMargeGlobe, kRT);
+        dessineSphere(bitmap, kCoteGlobe, kCoteGlobe, kMargeGlobe, kRT, echelle);
         mesureAlternee(m, 5, [&](bool dessin, std::int64_t& pas) {
             const std::int64_t t0 = maintenantNs();
             pas = unFaisceau(table, NbTrace, dessin ? &bitmap : nullptr);

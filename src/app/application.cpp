@@ -23,6 +23,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -116,6 +117,15 @@ void creerFenetres()
                      fenetres().Form1->AfSismogrammes, &QAction::setChecked);
     QObject::connect(fenetres().FLocalisation, &TFLocalisation::visibiliteChangee,
                      fenetres().Form1->AfLocalisation, &QAction::setChecked);
+}
+
+void ouvreFenetrePrincipale()
+{
+    TForm1* f = fenetres().Form1;
+    // Without a window manager "maximised" means nothing: cover the screen anyway.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        f->setGeometry(screen->availableGeometry());
+    f->showMaximized();
 }
 
 void detruireFenetres()

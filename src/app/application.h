@@ -12,4 +12,8 @@ void prepareApplication(QApplication& app);
 void creerFenetres();
 void detruireFenetres();
 
+// Shows the main window maximised over the screen's available area; its
+// content scales to whatever room that leaves.
+void ouvreFenetrePrincipale();
+
 } // namespace vellaro

@@ -4,7 +4,6 @@
 #include "ui/widgets/cadence.h"
 
 #include <QApplication>
-#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -14,10 +13,7 @@ int main(int argc, char* argv[])
     vellaro::nettoieEtatAvx();
     vellaro::prepareApplication(app);
     vellaro::creerFenetres();
-    // Without a window manager "maximised" means nothing: cover the screen anyway.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        vellaro::fenetres().Form1->setGeometry(screen->availableGeometry());
-    vellaro::fenetres().Form1->showMaximized();
+    vellaro::ouvreFenetrePrincipale();
     const int code = app.exec();
     vellaro::detruireFenetres();
     return code;

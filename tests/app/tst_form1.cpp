@@ -111,7 +111,7 @@ void TstForm1::menu()
     };
     QCOMPARE(captions(fenetres().Form1->Afficher),
              (QStringList{"le graphe célérité-profondeur", "le cercle", "l'hodochrone",
-                          "les sismogrammes", "la localisation"}));
+                          "les sismogrammes", "la localisation", "Plein écran"}));
     QCOMPARE(captions(fenetres().Form1->Tracer), (QStringList{"les rais sismiques", "les rais S", "un cercle",
                                                    "un nouveau cercle", "Effacer les cercles",
                                                    "Arrêter le tracé"}));

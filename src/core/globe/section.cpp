@@ -21,13 +21,14 @@ SectionGeometrie geometrieSection(int width, int height, int MargeHDessin, int R
     return g;
 }
 
-SectionGeometrie dessineSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT)
+SectionGeometrie dessineSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT,
+                               double echelle)
 {
-    bitmap = makeBitmap(width, height, 0xFF0000FF);
+    bitmap = makeBitmap(width, height, 0xFF0000FF, echelle);
     const SectionGeometrie g = geometrieSection(width, height, MargeHDessin, RT);
     QPainter painter;
     beginPainter(painter, bitmap);
-    TraceCercle(painter, g.XCentreC, g.YCentreC, bitmap.width() / 2, 0xFF00AAFF, true);
+    TraceCercle(painter, g.XCentreC, g.YCentreC, width / 2, 0xFF00AAFF, true);
     TraceCercle(painter, g.XCentreC, g.YCentreC, g.Rayon_Sphere, 0xFF000000, true);
     return g;
 }

@@ -19,9 +19,11 @@ struct SectionGeometrie {
 // The geometry of a section drawn in a view of width x height pixels.
 SectionGeometrie geometrieSection(int width, int height, int MargeHDessin, int RT);
 
-// Resizes the bitmap to width x height and draws the blue background, the
-// light-blue ring and the black Earth disc; returns the section's geometry.
-SectionGeometrie dessineSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT);
+// Resizes the bitmap to width x height design pixels at `echelle` device
+// pixels each and draws the blue background, the light-blue ring and the
+// black Earth disc; returns the section's geometry.
+SectionGeometrie dessineSphere(QImage& bitmap, int width, int height, int MargeHDessin, int RT,
+                               double echelle = 1.0);
 
 // The two double magenta arcs of the core's shadow zone and their labels.
 void dessineZoneOmbre(QImage& bitmap, const SectionGeometrie& g);

@@ -81,11 +81,11 @@ AxesGraphe calculeAxesGraphe(QSize taille, const MargesGraphe& m)
     return a;
 }
 
-AxesGraphe dessineFondGraphe(QImage& bitmap, QSize taille, const MargesGraphe& m)
+AxesGraphe dessineFondGraphe(QImage& bitmap, QSize taille, const MargesGraphe& m, double echelle)
 {
     const int W = taille.width();
     const int H = taille.height();
-    bitmap = makeBitmap(W, H, kFond);
+    bitmap = makeBitmap(W, H, kFond, echelle);
     const AxesGraphe a = calculeAxesGraphe(taille, m);
     if (bitmap.isNull())
         return a;
@@ -129,7 +129,8 @@ void dessineCourbe(QImage& bitmap, const AxesGraphe& a, const TableV& ligne, int
     const double dx = RT * a.EchHorzGraphe / 250;
     // One pixel beyond every edge: a clipped end falls outside the bitmap, so
     // the pixels inside are those of the whole segment.
-    const double xmin = -1, ymin = -1, xmax = bitmap.width(), ymax = bitmap.height();
+    const QSize taille = tailleDessin(bitmap);
+    const double xmin = -1, ymin = -1, xmax = taille.width(), ymax = taille.height();
     for (int i = 0; i < kNbEchantillons - 1; ++i) {
         double x1 = a.X0Axe + std::nearbyint(i * dx);
         double x2 = a.X0Axe + std::nearbyint((i + 1) * dx);
@@ -157,7 +158,7 @@ void dessineLegendeGraphe(QImage& bitmap)
     const QString textes[] = {QStringLiteral("Ondes P"), QStringLiteral("Ondes S")};
     const QRgb couleurs[] = {kBleu, kCouleurCourbeS};
     const int largeur = 22 + textSize(font, textes[0]).width();
-    const int x = bitmap.width() - largeur - 6;
+    const int x = tailleDessin(bitmap).width() - largeur - 6;
     for (int k = 0; k < 2; ++k) {
         const int y = 4 + 14 * k;
         for (int e = 0; e < 2; ++e)

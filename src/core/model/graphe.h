@@ -35,9 +35,11 @@ struct AxesGraphe {
 
 AxesGraphe calculeAxesGraphe(QSize taille, const MargesGraphe& m);
 
-// Resizes the bitmap to `taille`, clears it and draws the axes, ticks, labels
-// and the grey quarter circle of the globe's outline.
-AxesGraphe dessineFondGraphe(QImage& bitmap, QSize taille, const MargesGraphe& m);
+// Resizes the bitmap to `taille` design pixels at `echelle` device pixels
+// each, clears it and draws the axes, ticks, labels and the grey quarter
+// circle of the globe's outline.
+AxesGraphe dessineFondGraphe(QImage& bitmap, QSize taille, const MargesGraphe& m,
+                             double echelle = 1.0);
 
 // The curve of a row over a drawn background, blue unless told (P rows are
 // blue, S rows kCouleurCourbeS). Samples that are not finite or lie far off

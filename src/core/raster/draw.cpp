@@ -6,11 +6,27 @@
 
 namespace vellaro {
 
-QImage makeBitmap(int width, int height, QRgb fill)
+QImage makeBitmap(int width, int height, QRgb fill, double echelle)
 {
-    QImage image(width, height, kBitmapFormat);
+    if (echelle == 1.0) {
+        QImage image(width, height, kBitmapFormat);
+        image.fill(QColor::fromRgba(fill));
+        return image;
+    }
+    QImage image(static_cast<int>(std::lround(width * echelle)),
+                 static_cast<int>(std::lround(height * echelle)), kBitmapFormat);
+    image.setDevicePixelRatio(echelle);
     image.fill(QColor::fromRgba(fill));
     return image;
+}
+
+QSize tailleDessin(const QImage& bitmap)
+{
+    const double echelle = bitmap.devicePixelRatio();
+    if (echelle == 1.0)
+        return bitmap.size();
+    return {static_cast<int>(std::lround(bitmap.width() / echelle)),
+            static_cast<int>(std::lround(bitmap.height() / echelle))};
 }
 
 void beginPainter(QPainter& painter, QImage& bitmap)
@@ -69,6 +85,10 @@ void drawLineAA(QPainter& painter, double x1, double y1, double x2, double y2, Q
 
 void drawLine(QPainter& painter, int x1, int y1, int x2, int y2, QRgb colour)
 {
+    if (painter.device() && painter.device()->devicePixelRatio() != 1.0) {
+        drawLineAA(painter, x1, y1, x2, y2, colour, false);
+        return;
+    }
     const bool aa = painter.testRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(QColor::fromRgba(colour));

@@ -3,6 +3,11 @@
 // Drawing helpers over QPainter with the conventions of the program's pictures:
 // integer pixel coordinates name pixel centres, colours are #AARRGGBB values,
 // font sizes are points at 96 dots per inch whatever the screen.
+//
+// A picture keeps its designed size in pixels whatever the screen: a bitmap
+// may hold several device pixels per design pixel (its device pixel ratio, the
+// picture's scale), and a painter on it then draws in design pixels at the
+// device's resolution.
 
 #include "core/raster/fixedpoint.h"
 
@@ -19,7 +24,10 @@ namespace vellaro {
 // The pixel format of every bitmap the program draws on.
 constexpr QImage::Format kBitmapFormat = QImage::Format_ARGB32_Premultiplied;
 
-QImage makeBitmap(int width, int height, QRgb fill);
+// A bitmap of width x height design pixels at `echelle` device pixels each.
+QImage makeBitmap(int width, int height, QRgb fill, double echelle = 1.0);
+// The design size of a bitmap: its device pixels over its scale.
+QSize tailleDessin(const QImage& bitmap);
 
 // Starts a painter on a bitmap with antialiasing on.
 void beginPainter(QPainter& painter, QImage& bitmap);
@@ -34,7 +42,9 @@ QString defaultFamily();
 // pixel is covered too; without it consecutive segments abut without overlap.
 void drawLineAA(QPainter& painter, double x1, double y1, double x2, double y2, QRgb colour,
                 bool lastPixel);
-// One-pixel aliased segment, end pixel left out (for pixel-exact curves).
+// One-pixel aliased segment, end pixel left out (for pixel-exact curves). On
+// a scaled bitmap a one-design-pixel antialiased line takes its place: single
+// points would leave gaps between the device pixels.
 void drawLine(QPainter& painter, int x1, int y1, int x2, int y2, QRgb colour);
 
 // Antialiased text with its top-left corner at (x, y).

@@ -14,6 +14,7 @@ TraceurLignes::TraceurLignes(QImage& bitmap)
     , Pas(bitmap.bytesPerLine())
     , Largeur(bitmap.width())
     , Hauteur(bitmap.height())
+    , Echelle(bitmap.devicePixelRatio())
 {
     prendZoneModifiee();
 }
@@ -50,7 +51,21 @@ inline void melange(QRgb* p, QRgb c, int a)
 
 } // namespace
 
+int TraceurLignes::versDevice(int design) const
+{
+    // Kept within int for wild ends; the walk clips them to the bitmap anyway.
+    const double d = std::floor((design + 0.5) * Echelle);
+    return static_cast<int>(std::clamp(d, -1e9, 1e9));
+}
+
 void TraceurLignes::ligne(int x1, int y1, int x2, int y2, QRgb c, bool lastPixel)
+{
+    if (Echelle == 1.0)
+        return ligneDevice(x1, y1, x2, y2, c, lastPixel);
+    ligneDevice(versDevice(x1), versDevice(y1), versDevice(x2), versDevice(y2), c, lastPixel);
+}
+
+void TraceurLignes::ligneDevice(int x1, int y1, int x2, int y2, QRgb c, bool lastPixel)
 {
     // The repaint zone grows in locals: the members could alias the pixels
     // written, which would force a memory round trip for every pixel.

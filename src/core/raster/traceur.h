@@ -12,6 +12,10 @@ namespace vellaro {
 // bitmap (Wu's algorithm). The long ray drawings make hundreds of thousands of
 // two-pixel segments, for which a painter's per-line set-up costs several times
 // the line itself. Pixels outside the bitmap are skipped.
+//
+// Coordinates are design pixels. On a scaled bitmap each end goes to the
+// device pixel under its design pixel's centre and the line stays one device
+// pixel wide: a sharp ray, not a blown-up one.
 class TraceurLignes {
 public:
     // The bitmap must be in kBitmapFormat and outlive the drawer; nothing else
@@ -25,14 +29,19 @@ public:
     // each is drawn with its end pixel, so the rays show no gaps.
     void trace(const Visite& visite);
 
-    // The pixels touched since the last call, so that a view repaints only them.
+    // The device pixels touched since the last call, so that a view repaints
+    // only them.
     QRect prendZoneModifiee();
 
 private:
+    void ligneDevice(int x1, int y1, int x2, int y2, QRgb couleur, bool lastPixel);
+    int versDevice(int design) const;
+
     uchar* Bits = nullptr;
     qsizetype Pas = 0;
     int Largeur = 0;
     int Hauteur = 0;
+    double Echelle = 1.0;  // device pixels per design pixel
     // An empty zone (min above max) until a pixel is drawn.
     int XMin = 1, YMin = 1, XMax = 0, YMax = 0;
 };

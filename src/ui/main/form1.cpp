@@ -33,6 +33,12 @@ TForm1::TForm1(MagasinModeles& modeles, Lecon& lecon, QWidget* parent)
     resize(1366, 706);
     move(316, 174);
     FormCreate();
+    // The controls as designed, at factor 1; labels that fit their text keep doing so.
+    MiseEchelle.retiens(Client);
+    for (QWidget* label : {static_cast<QWidget*>(LCelerS), static_cast<QWidget*>(LProfS),
+                           static_cast<QWidget*>(LNbTraces), static_cast<QWidget*>(LProf),
+                           static_cast<QWidget*>(LDiam)})
+        MiseEchelle.tailleAuTexte(label);
 }
 
 TForm1::~TForm1() = default;
@@ -55,7 +61,7 @@ void TForm1::FormCreate()
 
     Cercles.CoucheCercle = globe->addLayer();
     Cercles.CoucheCercle->Location = QPoint(0, 0);
-    Cercles.CoucheCercle->Bitmap = makeBitmap(globe->width(), globe->height(), 0x00FFFFFF);
+    Cercles.CoucheCercle->Bitmap = imageCercles(globe->echelle());
     Cercles.CoucheCercle->Blend = true;
     Cercles.CoucheCercle->Visible = true;
 
@@ -72,7 +78,11 @@ bool TForm1::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)
         FormActivate();
-    return QMainWindow::event(e);
+    const bool resultat = QMainWindow::event(e);
+    // Another screen may have another pixel ratio.
+    if (e->type() == QEvent::ScreenChangeInternal)
+        redessineAEchelle();
+    return resultat;
 }
 
 QRect TForm1::geometrieNormale(const QRect& ecran, const QMargins& cadre)
@@ -91,6 +101,9 @@ void TForm1::changeEvent(QEvent* e)
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange)
         return;
+    if (PleinEcran)
+        PleinEcran->setChecked(isFullScreen());
+    majEchapPleinEcran();
     const auto avant = static_cast<QWindowStateChangeEvent*>(e)->oldState();
     if (!(avant & Qt::WindowMaximized) || windowState() != Qt::WindowNoState)
         return;
@@ -112,6 +125,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == Client && e->type() == QEvent::MouseMove)
         FormMouseMove();
+    if (watched == Client && e->type() == QEvent::Resize)
+        appliqueEchelle();
     return QMainWindow::eventFilter(watched, e);
 }
 
@@ -162,4 +177,48 @@ void TForm1::InformationsClick()
 void TForm1::AproposdeClick()
 {
     metDevant(fenetres().APropos);
+}
+
+void TForm1::appliqueEchelle()
+{
+    const double f = MiseEchelle.facteurPour(Client->size());
+    if (MiseEchelle.applique(f)) {
+        globe->setFacteur(f);
+        graphe->setFacteur(f);
+    }
+    redessineAEchelle();
+}
+
+void TForm1::redessineAEchelle()
+{
+    // A running fan writes into the globe's bitmap: the view resamples the
+    // picture until the fan ends, and the pictures are drawn afresh then.
+    if (!Trace.PretATracer) {
+        EchelleEnAttente = true;
+        return;
+    }
+    EchelleEnAttente = false;
+    const double e = globe->echelle();
+    if (globe->bitmap().devicePixelRatio() != e) {
+        globe->bitmap() = imageGlobe(e);
+        Cercles.CoucheCercle->Bitmap = imageCercles(e);
+        globe->update();
+    }
+    if (graphe->bitmap().devicePixelRatio() != graphe->echelle()) {
+        static_cast<AxesGraphe&>(Axes) = dessineGrapheSur(graphe->bitmap(), graphe->echelle());
+        graphe->update();
+    }
+}
+
+void TForm1::PleinEcranClick()
+{
+    // The maximised state stays beneath the full screen, to come back to.
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+}
+
+void TForm1::majEchapPleinEcran()
+{
+    // Escape stops a running tracing first; only then does it leave the full screen.
+    if (QuitterPleinEcran)
+        QuitterPleinEcran->setEnabled(isFullScreen() && !(MArreter && MArreter->isEnabled()));
 }

@@ -10,6 +10,7 @@
 #include "core/model/celer.h"
 #include "core/model/graphe.h"
 #include "core/model/reference.h"
+#include "ui/main/miseaechelle.h"
 #include "ui/widgets/imageview.h"
 
 #include <QMainWindow>
@@ -18,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -82,6 +84,7 @@ public:
     QAction* AfHodochrone = nullptr;
     QAction* AfSismogrammes = nullptr;
     QAction* AfLocalisation = nullptr;
+    QAction* PleinEcran = nullptr;  // F11; Escape leaves it too
     QMenu* MFichier = nullptr;
     QAction* OuvrirSismogrammes = nullptr;
     QMenu* MExemples = nullptr;  // one entry per shipped earthquake
@@ -111,6 +114,9 @@ public:
     QAction* Aproposde = nullptr;
 
     // --- State ------------------------------------------------------------
+    // One step of the globe's picture, drawn in design pixels on a bitmap of any scale.
+    using EtapeGlobe = std::function<void(QImage&)>;
+
     // The section of the globe: its size in km and its place in the view.
     struct EtatSection : vellaro::SectionGeometrie {
         std::int32_t RT = vellaro::kRT;
@@ -145,6 +151,7 @@ public:
         std::vector<std::int32_t> RCercles{0};
         std::int32_t RcKm = 0;
         vellaro::ImageLayer* CoucheCercle = nullptr;
+        std::vector<std::int32_t> RayonsDessines;  // what the layer shows, pixels
     };
 
     // The S waves: the S table of each row of V where its model gives S
@@ -155,7 +162,7 @@ public:
         vellaro::TableV LigneP1{};  // row 1 when VS[1] was set: any other row 1 has no S
         bool FlgRTr = false;
         std::vector<std::int32_t> TempsParc;
-        QImage ImageP;
+        std::vector<EtapeGlobe> RecetteP;  // the P fan's picture, empty when none
         vellaro::TableV LigneImageP{};
         std::int32_t NbTraceImageP = 0;
     };
@@ -207,8 +214,14 @@ public:
     vellaro::ModeleExact modeleExactCourant() const;
     // Puts the menu's check mark on the model in use and names a loaded file.
     void MarqueModele();
-    // The window's picture: the globe as shown, its title band, the graph if shown.
+    // The window's picture: the globe as shown, its title band, the graph if
+    // shown; at the designed size whatever the window's.
     QImage BitmapCopie();
+
+    // The client area's factor over its designed size (1 as designed).
+    double facteurEchelle() const { return MiseEchelle.facteur(); }
+    // The globe's picture drawn afresh at `echelle` device pixels per design pixel.
+    QImage imageGlobe(double echelle) const;
 
     // --- Handlers that tests and the command line drive -------------------
     void Surface1Click();
@@ -241,6 +254,9 @@ public:
     // widget size: its designed place, or centred and fitting on a smaller
     // screen. `cadre` is the window manager's frame around the widget.
     static QRect geometrieNormale(const QRect& ecran, const QMargins& cadre);
+    // The designed client area that the window's factor fits to its size: the
+    // designed height, and the width of the controls with the globe's margin.
+    static constexpr QSize kClientDessin{1000, 686};
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -252,6 +268,27 @@ private:
     vellaro::MagasinModeles& Magasin;
     vellaro::Lecon& LeconEnCours;
 
+    // Scaling: the controls' designed places, the globe's drawing steps since
+    // its section was drawn (a resized window draws them again), the rays of
+    // the running fan as they are drawn, and a rescale that waits for its end.
+    struct SegmentGlobe {
+        int x1, y1, x2, y2;
+        QRgb couleur;
+    };
+    vellaro::MiseAEchelle MiseEchelle{kClientDessin};
+    std::vector<EtapeGlobe> RecetteGlobe;
+    std::vector<SegmentGlobe>* RaisEnregistres = nullptr;
+    bool EchelleEnAttente = false;
+    void ajouteEtapeGlobe(EtapeGlobe etape);
+    void appliqueEchelle();
+    void redessineAEchelle();
+    void dessineCercles(std::vector<std::int32_t> rayons);
+    QImage imageCercles(double echelle) const;
+    vellaro::AxesGraphe dessineGrapheSur(QImage& bitmap, double echelle) const;
+    void PleinEcranClick();
+    void majEchapPleinEcran();
+    QAction* QuitterPleinEcran = nullptr;
+
     void FormCreate();
     void ChargeModeleUsuel();
     void TraceSphere();
@@ -259,7 +296,6 @@ private:
     void ClasseRais(std::vector<double> AG, std::vector<double> B);
     // "les rais S" is offered only where the model in use has S velocities.
     void MajRaisS();
-    void TraceFondGraphe();
     // Loads a model file into row 1 as "Charger" does and traces it.
     void ChargeModeleDepuis(const QString& nom);
     // Hands the model in use to the lesson, which tells whoever observes it.

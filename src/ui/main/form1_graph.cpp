@@ -21,19 +21,21 @@ MargesGraphe marges(const TForm1& f)
 
 } // namespace
 
-void TForm1::TraceFondGraphe()
+AxesGraphe TForm1::dessineGrapheSur(QImage& bitmap, double echelle) const
 {
-    static_cast<AxesGraphe&>(Axes) = dessineFondGraphe(graphe->bitmap(), graphe->size(), marges(*this));
+    // The axes are those of the designed size, whatever the scale.
+    const AxesGraphe a = dessineFondGraphe(bitmap, MiseEchelle.dessin(graphe).size(), marges(*this), echelle);
+    dessineCourbe(bitmap, a, V[static_cast<std::size_t>(Modele)], Section.RT);
+    if (const TableV* s = tableSCourante()) {
+        dessineCourbe(bitmap, a, *s, Section.RT, kCouleurCourbeS);
+        dessineLegendeGraphe(bitmap);
+    }
+    return a;
 }
 
 void TForm1::RetraceModele()
 {
-    TraceFondGraphe();
-    dessineCourbe(graphe->bitmap(), Axes, V[static_cast<std::size_t>(Modele)], Section.RT);
-    if (const TableV* s = tableSCourante()) {
-        dessineCourbe(graphe->bitmap(), Axes, *s, Section.RT, kCouleurCourbeS);
-        dessineLegendeGraphe(graphe->bitmap());
-    }
+    static_cast<AxesGraphe&>(Axes) = dessineGrapheSur(graphe->bitmap(), graphe->echelle());
     graphe->repaintNow();
     MarqueModele();
     publieModele();
@@ -71,7 +73,8 @@ void TForm1::grapheMouseMove(Qt::MouseButtons, int X, int Y)
     // The caption is wider than the designed box; it wraps onto its two lines.
     TextXY->setWordWrap(true);
     TextXY->setText(texteLectureGraphe(l));
-    TextXY->move(graphe->x() + X, graphe->y() + 20 + Y);
+    const QRect vue = MiseEchelle.dessin(graphe);
+    MiseEchelle.deplace(TextXY, QPoint(vue.x() + X, vue.y() + 20 + Y));
     TextXY->show();
     TextXY->raise();
 }
@@ -85,7 +88,7 @@ void TForm1::grapheMouseDown(Qt::MouseButton, int X, int Y)
 {
     if (!DefMod->isChecked())
         return;
-    const int k = indiceClic(X, graphe->width(), Axes, marges(*this));
+    const int k = indiceClic(X, MiseEchelle.dessin(graphe).width(), Axes, marges(*this));
     cliqueModele(V[static_cast<std::size_t>(Modele)], Axes.PX0, k, celeriteClic(Y, Axes), Celer0);
     RetraceModele();
 }
@@ -95,8 +98,9 @@ void TForm1::DefModClick()
     DefMod->setChecked(true);
     graphe->show();
     TextXY->hide();
-    PanelTraceMod->move(graphe->x() + graphe->width() + 5,
-                        graphe->y() + (graphe->height() - PanelTraceMod->height()) / 2);
+    const QRect vue = MiseEchelle.dessin(graphe);
+    MiseEchelle.deplace(PanelTraceMod, QPoint(vue.x() + vue.width() + 5,
+                                              vue.y() + (vue.height() - MiseEchelle.dessin(PanelTraceMod).height()) / 2));
     PanelTraceMod->show();
     PanelTraceMod->raise();
 

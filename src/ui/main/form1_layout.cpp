@@ -180,6 +180,16 @@ void TForm1::creeMenu()
                           &TForm1::AfSismogrammesClick, true);
     AfLocalisation = item(Afficher, "AfLocalisation", QStringLiteral("la localisation"),
                           &TForm1::AfLocalisationClick, true);
+    PleinEcran = item(Afficher, "PleinEcran", QStringLiteral("Plein écran"), &TForm1::PleinEcranClick,
+                      true);
+    PleinEcran->setShortcut(Qt::Key_F11);
+    // Kept apart from the menu: Escape is the tracing's before it is the full screen's.
+    QuitterPleinEcran = new QAction(this);
+    QuitterPleinEcran->setObjectName(QStringLiteral("QuitterPleinEcran"));
+    QuitterPleinEcran->setShortcut(Qt::Key_Escape);
+    addAction(QuitterPleinEcran);
+    connect(QuitterPleinEcran, &QAction::triggered, this,
+            [this] { setWindowState(windowState() & ~Qt::WindowFullScreen); });
 
     Tracer = submenu(bar, "Tracer", QStringLiteral("&Tracer"));
     Rais = item(Tracer, "Rais", QStringLiteral("les rais sismiques"), &TForm1::RaisClick);
@@ -195,6 +205,8 @@ void TForm1::creeMenu()
                     &TForm1::MArreterClick);
     MArreter->setShortcut(Qt::Key_Escape);
     MArreter->setEnabled(false);
+    connect(MArreter, &QAction::enabledChanged, this, &TForm1::majEchapPleinEcran);
+    majEchapPleinEcran();
 
     MenuMod = submenu(bar, "MenuMod", QStringLiteral("&Modèle"));
     ChoisirMod = submenu(MenuMod, "ChoisirMod", QStringLiteral("Choisir"));

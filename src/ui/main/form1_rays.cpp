@@ -29,6 +29,8 @@ void TForm1::TraceRais(Onde onde)
         Trace.PretATracer = true;
         ScrollBar1->setEnabled(true);
         MArreter->setEnabled(false);
+        if (EchelleEnAttente)
+            redessineAEchelle();
     };
     laisseCourirEvenements();
     if (Fermeture || Trace.ArretDemande)
@@ -68,25 +70,33 @@ void TForm1::TraceRais(Onde onde)
                           Section, onde == Onde::S ? kCouleurOndeS : kCouleurOndeP);
     // An S fan joins the P fan of the same model and rays; anything else
     // starts from the empty section.
-    const bool surFaisceauP = onde == Onde::S && !OndesS.ImageP.isNull()
-                              && OndesS.ImageP.size() == globe->bitmap().size()
+    const bool surFaisceauP = onde == Onde::S && !OndesS.RecetteP.empty()
                               && OndesS.LigneImageP == V[static_cast<std::size_t>(Modele)]
                               && OndesS.NbTraceImageP == Trace.NbTrace;
     if (surFaisceauP) {
-        globe->bitmap() = OndesS.ImageP;
-        dessineLegendeOndes(globe->bitmap());
-        globe->update();
+        RecetteGlobe = OndesS.RecetteP;
+        globe->bitmap() = imageGlobe(globe->echelle());
+        ajouteEtapeGlobe([](QImage& b) { dessineLegendeOndes(b); });
     } else {
         TraceSphere();
         ZoneOmbre();
     }
     if (onde == Onde::P) {
         OndesS.FlgRTr = false;
-        OndesS.ImageP = QImage();
+        OndesS.RecetteP.clear();
     }
 
+    // The rays are kept as they are drawn, to be drawn again at another scale.
+    auto rais = std::make_shared<std::vector<SegmentGlobe>>();
+    ajouteEtapeGlobe([rais](QImage& b) {
+        TraceurLignes t(b);
+        for (const SegmentGlobe& s : *rais)
+            t.ligne(s.x1, s.y1, s.x2, s.y2, s.couleur, true);
+    });
     TraceurLignes traceur(globe->bitmap());
+    RaisEnregistres = rais.get();
     const bool fin = DerouleFaisceau(faisceau, table, traceur);
+    RaisEnregistres = nullptr;
     if (!fin && Fermeture)
         return pret();
     globe->update();
@@ -101,15 +111,16 @@ void TForm1::TraceRais(Onde onde)
         OndesS.FlgRTr = true;
         // A stopped fan has not yet shown where its rays cannot go.
         if (fin)
-            dessineOmbreTracee(globe->bitmap(), Section, Trace.A0, zonesOmbre(faisceau, Trace.A0),
-                               kCouleurOndeS);
-        globe->update();
+            ajouteEtapeGlobe([g = static_cast<const SectionGeometrie&>(Section), A0 = Trace.A0,
+                              zones = zonesOmbre(faisceau, Trace.A0)](QImage& b) {
+                dessineOmbreTracee(b, g, A0, zones, kCouleurOndeS);
+            });
         pret();
         publieModele();
         LeconEnCours.fixeTrace(Onde::S, OndesS.TempsParc, Trace.NbTrace);
         return;
     }
-    OndesS.ImageP = globe->bitmap().copy();
+    OndesS.RecetteP = RecetteGlobe;
     OndesS.LigneImageP = V[static_cast<std::size_t>(Modele)];
     OndesS.NbTraceImageP = Trace.NbTrace;
     ClasseRais(faisceau.Angle, temps);
@@ -128,8 +139,15 @@ bool TForm1::DerouleFaisceau(FaisceauRais& faisceau, const std::function<const T
     dessin.visite = [&] {
         // The table is read at every step: a model command during the tracing
         // applies to the remaining steps.
-        if (!faisceau.termine())
-            traceur.trace(faisceau.avance(table()));
+        if (!faisceau.termine()) {
+            const Visite visite = faisceau.avance(table());
+            traceur.trace(visite);
+            if (RaisEnregistres)
+                for (const Segment& s : visite)
+                    RaisEnregistres->push_back({static_cast<int>(s.x1), static_cast<int>(s.y1),
+                                                static_cast<int>(s.x2), static_cast<int>(s.y2),
+                                                s.couleur});
+        }
         return !faisceau.termine();
     };
     dessin.repeint = [&] { globe->repaintNow(traceur.prendZoneModifiee()); };

@@ -25,16 +25,11 @@ void TForm1::globeMouseMove(Qt::MouseButtons buttons, int X, int Y)
     TextXY->hide();
 
     if ((buttons & Qt::LeftButton) && Cercle->isChecked()) {
-        QImage& couche = Cercles.CoucheCercle->Bitmap;
-        couche.fill(QColor::fromRgba(kTransparent));
         Cercles.RCercles[0] = l.RCercle;
-        QPainter painter;
-        beginPainter(painter, couche);
-        for (int I = 1; I <= Cercles.NbCercles; ++I)
-            TraceCercle(painter, Section.XCentreC, Section.YCentreC,
-                        Cercles.RCercles[static_cast<std::size_t>(I)], kJaune, false);
-        TraceCercle(painter, Section.XCentreC, Section.YCentreC, l.RCercle, kJaune, false);
-        painter.end();
+        std::vector<std::int32_t> rayons(Cercles.RCercles.begin() + 1,
+                                         Cercles.RCercles.begin() + 1 + Cercles.NbCercles);
+        rayons.push_back(l.RCercle);
+        dessineCercles(std::move(rayons));
         Cercles.RcKm = l.RcKm;
         LProf->setText(QStringLiteral("Profondeur : %1 Km").arg(Section.RT - Cercles.RcKm));
         LProf->adjustSize();
@@ -47,7 +42,9 @@ void TForm1::globeMouseMove(Qt::MouseButtons buttons, int X, int Y)
 
     if ((Trace.FlgRTr || OndesS.FlgRTr) && l.Surface) {
         const auto n = static_cast<std::size_t>(l.Num);
-        LTemps->move(globe->x() + X + 10, globe->y() + Y);
+        const QRect vue = MiseEchelle.dessin(globe);
+        const QPoint coin(vue.x() + X + 10, vue.y() + Y);
+        const int hauteur = MiseEchelle.dessin(LTemps).height();
         if (OndesS.FlgRTr) {
             // Few rays leave many degrees without an S time: the exact curve of
             // the model in use fills them, computed once per model.
@@ -56,11 +53,12 @@ void TForm1::globeMouseMove(Qt::MouseButtons buttons, int X, int Y)
                                             Trace.FlgRTr ? std::optional(Trace.TempsParc[n]) : std::nullopt,
                                             OndesS.TempsParc[n], &exacts.pour(modeleEnUsage())));
             // The three times need more room than the box was designed for.
-            LTemps->resize(std::max(208, LTemps->fontMetrics().horizontalAdvance(LTemps->text()) + 12),
-                           LTemps->height());
+            const int texte = MiseEchelle.versDessin(
+                LTemps->fontMetrics().horizontalAdvance(LTemps->text()));
+            MiseEchelle.place(LTemps, QRect(coin, QSize(std::max(208, texte + 12), hauteur)));
         } else {
             LTemps->setText(texteTempsGlobe(l.Num, Trace.TempsParc[n]));
-            LTemps->resize(208, LTemps->height());
+            MiseEchelle.place(LTemps, QRect(coin, QSize(208, hauteur)));
         }
         LTemps->show();
         LTemps->raise();
@@ -114,6 +112,22 @@ void TForm1::MEffacerCerclesClick()
 {
     Cercles.NbCercles = 0;
     Cercles.RCercles.resize(1);
-    Cercles.CoucheCercle->Bitmap.fill(QColor::fromRgba(kTransparent));
+    dessineCercles({});
+}
+
+void TForm1::dessineCercles(std::vector<std::int32_t> rayons)
+{
+    Cercles.RayonsDessines = std::move(rayons);
+    Cercles.CoucheCercle->Bitmap = imageCercles(Cercles.CoucheCercle->Bitmap.devicePixelRatio());
     globe->update();
+}
+
+QImage TForm1::imageCercles(double echelle) const
+{
+    QImage couche = makeBitmap(kCoteGlobe, kCoteGlobe, kTransparent, echelle);
+    QPainter painter;
+    beginPainter(painter, couche);
+    for (const std::int32_t r : Cercles.RayonsDessines)
+        TraceCercle(painter, Section.XCentreC, Section.YCentreC, r, kJaune, false);
+    return couche;
 }

@@ -5,8 +5,29 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace vellaro {
+
+namespace {
+
+// Draws a bitmap with its top-left corner at `coin`, design pixels, on a
+// painter whose unit is `facteur` design pixels.
+void dessineA(QPainter& painter, QPoint coin, const QImage& image, double facteur)
+{
+    const double echelle = image.devicePixelRatio();
+    if (facteur == 1.0 && echelle == 1.0) {
+        painter.drawImage(coin, image);
+        return;
+    }
+    const QRectF cible(QPointF(coin) * facteur, QSizeF(image.size()) / echelle * facteur);
+    const double surEcran = facteur * painter.device()->devicePixelRatio() / echelle;
+    // One to one on the device needs no filtering; a bitmap of another scale does.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, std::abs(surEcran - 1.0) > 1e-9);
+    painter.drawImage(cible, image, QRectF(image.rect()));
+}
+
+} // namespace
 
 ImageView::ImageView(QWidget* parent)
     : QWidget(parent)
@@ -37,14 +58,27 @@ void ImageView::bringToFront(ImageLayer* layer)
     update();
 }
 
-void ImageView::composeLayers(QPainter& painter) const
+void ImageView::setFacteur(double facteur)
+{
+    if (facteur == Facteur)
+        return;
+    Facteur = facteur;
+    update();
+}
+
+double ImageView::echelle() const
+{
+    return Facteur * devicePixelRatioF();
+}
+
+void ImageView::composeLayers(QPainter& painter, double facteur) const
 {
     for (const auto& layer : Couches) {
         if (!layer->Visible || layer->Bitmap.isNull())
             continue;
         painter.setCompositionMode(layer->Blend ? QPainter::CompositionMode_SourceOver
                                                 : QPainter::CompositionMode_Source);
-        painter.drawImage(layer->Location, layer->Bitmap);
+        dessineA(painter, layer->Location, layer->Bitmap, facteur);
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
@@ -54,8 +88,9 @@ QImage ImageView::composed() const
     QImage image = Fond.copy();
     if (image.isNull())
         return image;
+    // The copy keeps the bitmap's scale: the painter works in design pixels.
     QPainter painter(&image);
-    composeLayers(painter);
+    composeLayers(painter, 1.0);
     return image;
 }
 
@@ -66,27 +101,41 @@ void ImageView::repaintNow()
 
 void ImageView::repaintNow(const QRect& zone)
 {
-    if (!zone.isEmpty())
-        repaint(zone);
+    if (zone.isEmpty())
+        return;
+    const double k = Facteur / Fond.devicePixelRatio();
+    if (k == 1.0)
+        return repaint(zone);
+    repaint(QRectF(zone.x() * k, zone.y() * k, zone.width() * k, zone.height() * k)
+                .toAlignedRect()
+                .adjusted(-1, -1, 1, 1));
 }
 
 void ImageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    painter.drawImage(0, 0, Fond);
-    composeLayers(painter);
+    dessineA(painter, QPoint(0, 0), Fond, Facteur);
+    composeLayers(painter, Facteur);
+}
+
+QPoint ImageView::versDessin(const QPointF& position) const
+{
+    if (Facteur == 1.0)
+        return position.toPoint();
+    return {static_cast<int>(std::floor(position.x() / Facteur)),
+            static_cast<int>(std::floor(position.y() / Facteur))};
 }
 
 void ImageView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = versDessin(event->position());
     emit mouseMoved(event->buttons(), p.x(), p.y());
 }
 
 void ImageView::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = versDessin(event->position());
     emit mousePressed(event->button(), p.x(), p.y());
 }
 
