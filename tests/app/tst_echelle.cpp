@@ -111,11 +111,18 @@ void TstEchelle::controlesAuFacteur()
     QCOMPARE(f->LTemps->pos(), QPoint(2 * (88 + 413 + 10), 2 * (48 + 87)));
     QCOMPARE(f->LTemps->size(), QSize(416, 46));
 
-    // Half the size, half of everything.
+    // Half the size, half of everything: the ring's right side, design
+    // x 480 to 500, is device 240 to 250; a ray's end is at half its place.
     metAuFacteur(f, 0.5);
     QCOMPARE(f->globe->geometry(), QRect(44, 24, 250, 250));
     QCOMPARE(f->globe->bitmap().size(), QSize(250, 250));
     QCOMPARE(tailleDessin(f->globe->bitmap()), QSize(500, 500));
+    QCOMPARE(f->globe->bitmap().pixel(245, 125), 0xFF00AAFFu);
+    QCOMPARE(f->globe->bitmap().pixel(125, 125), 0xFF000000u);
+    traceTroisRais(f);
+    const double a = -75 * M_PI / 180;
+    QVERIFY(distanceAuRouge(f->globe->bitmap(), 0.5 * (250 + 230 * std::sin(a)),
+                            0.5 * (250 - 230 * std::cos(a)), 3) <= 1.0);
 }
 
 // At factor 2 the section's marks and the rays land at twice the designed

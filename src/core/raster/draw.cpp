@@ -34,6 +34,10 @@ void beginPainter(QPainter& painter, QImage& bitmap)
     painter.begin(&bitmap);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // QPainter applies a device pixel ratio above 1 only: a picture drawn
+    // smaller than designed scales here.
+    if (const double echelle = bitmap.devicePixelRatio(); echelle < 1.0)
+        painter.scale(echelle, echelle);
 }
 
 QString defaultFamily()

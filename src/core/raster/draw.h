@@ -29,7 +29,7 @@ QImage makeBitmap(int width, int height, QRgb fill, double echelle = 1.0);
 // The design size of a bitmap: its device pixels over its scale.
 QSize tailleDessin(const QImage& bitmap);
 
-// Starts a painter on a bitmap with antialiasing on.
+// Starts a painter on a bitmap with antialiasing on, in design pixels.
 void beginPainter(QPainter& painter, QImage& bitmap);
 
 // A font given in points, turned into pixels at 96 dpi so that pictures do not

@@ -89,7 +89,8 @@ QImage ImageView::composed() const
     if (image.isNull())
         return image;
     // The copy keeps the bitmap's scale: the painter works in design pixels.
-    QPainter painter(&image);
+    QPainter painter;
+    beginPainter(painter, image);
     composeLayers(painter, 1.0);
     return image;
 }
