@@ -15,14 +15,16 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vellaro::nettoieEtatAvx();
-    // `vellaro-bench sismo`, `locate` or `carte` runs those benchmarks alone.
+    // `vellaro-bench sismo`, `locate`, `carte` or `main` (the fans and the
+    // animations) runs those benchmarks alone.
     const QByteArray seul = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
-    if (seul.isEmpty()) {
+    if (seul.isEmpty() || seul == "main") {
         benchFaisceauPrincipal();
         benchFaisceauLvz();
         benchAnimations();
-        benchCourbeExacte();
     }
+    if (seul.isEmpty())
+        benchCourbeExacte();
     if (seul.isEmpty() || seul == "sismo") {
         benchSismogrammes();
         benchArriveesSismogrammes();
