@@ -348,8 +348,17 @@ static int verifieAjustement(int argc, char** argv)
                         qPrintable(w->objectName()), r.x(), r.y(), r.width(), r.height());
         }
     }
+    // The globe is drawn at the screen's resolution: the window's factor
+    // times the screen's pixel ratio, one bitmap pixel per device pixel.
+    const double echelle = f->facteurEchelle() * f->devicePixelRatioF();
+    const QImage& globe = f->globe->bitmap();
+    const bool net = std::abs(globe.devicePixelRatio() - echelle) < 1e-9
+                     && std::abs(globe.width() - 500 * echelle) <= 1
+                     && std::abs(f->globe->width() * f->devicePixelRatioF() - globe.width()) <= 2;
+    if (!net)
+        std::printf("globe à %dx%d pour l'échelle %.3f\n", globe.width(), globe.height(), echelle);
     detruireFenetres();
-    return horsEcran == 0 ? 0 : 1;
+    return horsEcran == 0 && net ? 0 : 1;
 }
 
 int main(int argc, char** argv)
