@@ -54,6 +54,17 @@ void metAuFacteur(TForm1* f, double facteur)
     QTRY_COMPARE(f->facteurEchelle(), facteur);
 }
 
+// Sizes the client area to `client`: the factor is the smaller of its two
+// ratios to the designed area, whatever its decimals.
+void metAuClient(TForm1* f, QSize client)
+{
+    const QSize barre(0, f->height() - f->Client->height());
+    f->resize(client + barre);
+    QTRY_COMPARE(f->facteurEchelle(),
+                 std::min(client.width() / double(TForm1::kClientDessin.width()),
+                          client.height() / double(TForm1::kClientDessin.height())));
+}
+
 // Three rays in the uniform start-up Earth, where rays are straight chords.
 void traceTroisRais(TForm1* f)
 {
@@ -86,6 +97,8 @@ private slots:
     void controlesAuFacteur();
     void geometrieADeux();
     void nettetADeux();
+    void anneauEntier_data();
+    void anneauEntier();
     void retourAUnIdentique();
     void sourisEnPixelsDessin();
     void pleinEcran();
@@ -217,6 +230,53 @@ void TstEchelle::nettetADeux()
     for (int y = 2 * 139 - 12; y <= 2 * 139 + 12; ++y)
         colores += qRed(b.pixel(440, y)) > 0;
     QVERIFY2(colores >= 1 && colores <= 3, qPrintable(QString::number(colores)));
+}
+
+// Below factor 1 the ring stays whole. Its outer edge, radius 250 about the
+// centre (250, 250), touches the picture's four sides: times the factor, the
+// bitmap's last column and row are ring at its rightmost and bottom points, and
+// the right and bottom edges fade as the left and top ones do. A device size
+// rounded down must not cut a straight edge there, in the bitmap or on screen.
+void TstEchelle::anneauEntier_data()
+{
+    // The globe's 500 design pixels times the factor: rounded down, up, or whole.
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("1024x600 offscreen: 421.28") << QSize(1024, 578);
+    QTest::newRow("1024x600 under Openbox: 410.35") << QSize(1024, 563);
+    QTest::newRow("0.843: 421.5") << QSize(843, 600);
+    QTest::newRow("0.75: 375") << QSize(750, 600);
+}
+
+void TstEchelle::anneauEntier()
+{
+    QFETCH(QSize, client);
+    TForm1* f = fenetres().Form1;
+    metAuClient(f, client);
+    const double facteur = f->facteurEchelle();
+    const int cote = int(std::lround(500 * facteur));
+    const QImage& bitmap = f->globe->bitmap();
+    QCOMPARE(bitmap.size(), QSize(cote, cote));
+    QCOMPARE(f->globe->size(), QSize(cote, cote));
+    const QImage vue = f->globe->grab().toImage();
+    QCOMPARE(vue.size(), QSize(cote, cote));
+
+    // Ring 0xAA green, background none: green tells the ring's coverage.
+    const int milieu = int(250 * facteur);
+    for (const QImage* image : {&bitmap, &vue}) {
+        QVERIFY(qGreen(image->pixel(cote - 1, milieu)) >= 0xA0);
+        QVERIFY(qGreen(image->pixel(milieu, cote - 1)) >= 0xA0);
+        // The outer three pixels of every row and column, against their mirror.
+        for (int k = 0; k < cote; ++k)
+            for (int bord = 0; bord < 3; ++bord) {
+                const int gauche = qGreen(image->pixel(bord, k));
+                const int droite = qGreen(image->pixel(cote - 1 - bord, k));
+                const int haut = qGreen(image->pixel(k, bord));
+                const int bas = qGreen(image->pixel(k, cote - 1 - bord));
+                QVERIFY2(std::abs(gauche - droite) <= 12 && std::abs(haut - bas) <= 12,
+                         qPrintable(QStringLiteral("%1, %2: gauche %3 droite %4 haut %5 bas %6")
+                                        .arg(k).arg(bord).arg(gauche).arg(droite).arg(haut).arg(bas)));
+            }
+    }
 }
 
 // A window scaled and brought back shows the very pixels it showed, rays,

@@ -6,6 +6,14 @@
 
 namespace vellaro {
 
+namespace {
+
+// Below a scale of 1 a device size fits several design sizes (at 0.843, 500
+// and 501 both give 422): the bitmap carries its own.
+const QString kCleTailleDessin = QStringLiteral("VellaroTailleDessin");
+
+} // namespace
+
 QImage makeBitmap(int width, int height, QRgb fill, double echelle)
 {
     if (echelle == 1.0) {
@@ -16,6 +24,8 @@ QImage makeBitmap(int width, int height, QRgb fill, double echelle)
     QImage image(static_cast<int>(std::lround(width * echelle)),
                  static_cast<int>(std::lround(height * echelle)), kBitmapFormat);
     image.setDevicePixelRatio(echelle);
+    if (echelle < 1.0)
+        image.setText(kCleTailleDessin, QStringLiteral("%1x%2").arg(width).arg(height));
     image.fill(QColor::fromRgba(fill));
     return image;
 }
@@ -25,8 +35,22 @@ QSize tailleDessin(const QImage& bitmap)
     const double echelle = bitmap.devicePixelRatio();
     if (echelle == 1.0)
         return bitmap.size();
+    if (echelle < 1.0) {
+        const QStringList cotes = bitmap.text(kCleTailleDessin).split(QLatin1Char('x'));
+        if (cotes.size() == 2)
+            return {cotes[0].toInt(), cotes[1].toInt()};
+    }
+    // Above 1 the design size is the only one within half a device pixel.
     return {static_cast<int>(std::lround(bitmap.width() / echelle)),
             static_cast<int>(std::lround(bitmap.height() / echelle))};
+}
+
+QSizeF echelleReelle(const QImage& bitmap)
+{
+    if (bitmap.devicePixelRatio() == 1.0)
+        return {1.0, 1.0};
+    const QSize dessin = tailleDessin(bitmap);
+    return {double(bitmap.width()) / dessin.width(), double(bitmap.height()) / dessin.height()};
 }
 
 void beginPainter(QPainter& painter, QImage& bitmap)
@@ -34,10 +58,14 @@ void beginPainter(QPainter& painter, QImage& bitmap)
     painter.begin(&bitmap);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    // QPainter applies a device pixel ratio above 1 only: a picture drawn
-    // smaller than designed scales here.
-    if (const double echelle = bitmap.devicePixelRatio(); echelle < 1.0)
-        painter.scale(echelle, echelle);
+    if (bitmap.devicePixelRatio() == 1.0)
+        return;
+    // QPainter applies a device pixel ratio above 1 only, and unrounded: the
+    // rest of the scale is set here, so that the designed area covers the
+    // bitmap's whole device pixels, no more, no less.
+    const QSizeF echelle = echelleReelle(bitmap);
+    const QTransform appliquee = painter.deviceTransform();
+    painter.scale(echelle.width() / appliquee.m11(), echelle.height() / appliquee.m22());
 }
 
 QString defaultFamily()

@@ -26,8 +26,13 @@ constexpr QImage::Format kBitmapFormat = QImage::Format_ARGB32_Premultiplied;
 
 // A bitmap of width x height design pixels at `echelle` device pixels each.
 QImage makeBitmap(int width, int height, QRgb fill, double echelle = 1.0);
-// The design size of a bitmap: its device pixels over its scale.
+// The design size of a bitmap made by makeBitmap, whatever its scale.
 QSize tailleDessin(const QImage& bitmap);
+// Device pixels per design pixel along x and y as drawn: the bitmap's whole
+// device pixels over its design size. Drawn at its unrounded scale instead, a
+// bitmap whose size was rounded down would lose the last fraction of a pixel
+// on its right and bottom sides, and one rounded up would show a seam there.
+QSizeF echelleReelle(const QImage& bitmap);
 
 // Starts a painter on a bitmap with antialiasing on, in design pixels.
 void beginPainter(QPainter& painter, QImage& bitmap);

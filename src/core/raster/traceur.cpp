@@ -1,4 +1,5 @@
 #include "core/raster/traceur.h"
+#include "core/raster/draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ TraceurLignes::TraceurLignes(QImage& bitmap)
     , Pas(bitmap.bytesPerLine())
     , Largeur(bitmap.width())
     , Hauteur(bitmap.height())
-    , Echelle(bitmap.devicePixelRatio())
+    , Echelle(echelleReelle(bitmap))
 {
     prendZoneModifiee();
 }
@@ -51,18 +52,20 @@ inline void melange(QRgb* p, QRgb c, int a)
 
 } // namespace
 
-int TraceurLignes::versDevice(int design) const
+int TraceurLignes::versDevice(int design, double echelle)
 {
     // Kept within int for wild ends; the walk clips them to the bitmap anyway.
-    const double d = std::floor((design + 0.5) * Echelle);
+    const double d = std::floor((design + 0.5) * echelle);
     return static_cast<int>(std::clamp(d, -1e9, 1e9));
 }
 
 void TraceurLignes::ligne(int x1, int y1, int x2, int y2, QRgb c, bool lastPixel)
 {
-    if (Echelle == 1.0)
+    const double ex = Echelle.width(), ey = Echelle.height();
+    if (ex == 1.0 && ey == 1.0)
         return ligneDevice(x1, y1, x2, y2, c, lastPixel);
-    ligneDevice(versDevice(x1), versDevice(y1), versDevice(x2), versDevice(y2), c, lastPixel);
+    ligneDevice(versDevice(x1, ex), versDevice(y1, ey), versDevice(x2, ex), versDevice(y2, ey), c,
+                lastPixel);
 }
 
 void TraceurLignes::ligneDevice(int x1, int y1, int x2, int y2, QRgb c, bool lastPixel)

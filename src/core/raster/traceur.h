@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRgb>
+#include <QSizeF>
 
 #include "core/raster/segment.h"
 
@@ -35,13 +36,13 @@ public:
 
 private:
     void ligneDevice(int x1, int y1, int x2, int y2, QRgb couleur, bool lastPixel);
-    int versDevice(int design) const;
+    static int versDevice(int design, double echelle);
 
     uchar* Bits = nullptr;
     qsizetype Pas = 0;
     int Largeur = 0;
     int Hauteur = 0;
-    double Echelle = 1.0;  // device pixels per design pixel
+    QSizeF Echelle{1.0, 1.0};  // device pixels per design pixel, as a painter draws them
     // An empty zone (min above max) until a pixel is drawn.
     int XMin = 1, YMin = 1, XMax = 0, YMax = 0;
 };
