@@ -66,4 +66,19 @@ int valeurInvalide(const std::string& option, const std::string& valeur)
     return kMauvaisArguments;
 }
 
+int litEchelle(const Options& options, double& echelle)
+{
+    echelle = 1.0;
+    const auto texte = options.get("--scale");
+    if (!texte)
+        return kOk;
+    const auto valeur = litEntier(*texte);
+    if (!valeur || (*valeur != 1 && *valeur != 2 && *valeur != 4)) {
+        std::fprintf(stderr, "Échelle invalide : %s. L'échelle vaut 1, 2 ou 4.\n", texte->c_str());
+        return kMauvaisArguments;
+    }
+    echelle = static_cast<double>(*valeur);
+    return kOk;
+}
+
 } // namespace vellaro::cli

@@ -34,4 +34,8 @@ std::optional<long long> litEntier(const std::string& text);
 // returns kMauvaisArguments.
 int valeurInvalide(const std::string& option, const std::string& valeur);
 
+// --scale 1, 2 or 4: device pixels per pixel of a rendered picture (1 when
+// absent). Returns kOk or kMauvaisArguments after a French message.
+int litEchelle(const Options& options, double& echelle);
+
 } // namespace vellaro::cli

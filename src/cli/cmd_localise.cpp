@@ -35,7 +35,7 @@ void message(const QString& texte)
 int usage(bool rendu)
 {
     message(rendu ? QStringLiteral("Usage : vellaro-cli render localisation --picks F.csv --stations S "
-                                   "[--model M] [--depth KM] --out F.png")
+                                   "[--model M] [--depth KM] --out F.png [--scale 1|2|4]")
                   : QStringLiteral("Usage : vellaro-cli localise --picks F.csv --stations S [--model M] [--depth KM]"));
     return cli::kMauvaisArguments;
 }
@@ -194,10 +194,13 @@ int commandeLocalise(int argc, char* argv[])
 int commandeRenderLocalisation(int argc, char* argv[])
 {
     std::set<std::string> options = kOptionsLocalise;
-    options.insert("--out");
+    options.insert({"--out", "--scale"});
     const auto o = cli::litOptions(argc, argv, options);
     if (!o || !o->has("--out"))
         return usage(true);
+    double echelle = 1.0;
+    if (const int code = cli::litEchelle(*o, echelle); code != cli::kOk)
+        return code;
     // Text needs fonts, and fonts a GUI application; nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qargc = 1;
@@ -211,7 +214,8 @@ int commandeRenderLocalisation(int argc, char* argv[])
     etat.cercles = cerclesStations(e.pointes, e.tables);
     etat.solution = localise(e.pointes, e.tables);
     etat.nomModele = e.nomModele;
-    const QImage image = dessineCarte(QSize(900, 700), donneesCarteLocalisation(etat, vueLocalisation(etat)));
+    const QImage image =
+        dessineCarte(QSize(900, 700), donneesCarteLocalisation(etat, vueLocalisation(etat)), echelle);
     const QString sortie = QString::fromLocal8Bit(o->get("--out")->c_str());
     if (const ResultatFichier r = ecritImage(sortie, image); !r) {
         message(r.message);

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/entrees.h"
 #include "core/output/fichierimage.h"
+#include "core/output/instantane.h"
 #include "ui/hodochrone/fhodochrone.h"
 #include "ui/lvz/formdetsurf.h"
 #include "ui/widgets/boitedecimale.h"
@@ -30,8 +31,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "Usage : vellaro-cli render main|moho|lvz|hodochrone|localisation --out FICHIER.png "
-                         "[options]\n"
+    std::fprintf(stderr, "Usage : vellaro-cli render main|moho|lvz|hodochrone|sismogrammes|localisation "
+                         "--out FICHIER.png [--scale 1|2|4] [options]\n"
                          "  main : [--model reference|uniform|FICHIER] [--rays N] [--wave P|S] [--graph]\n"
                          "  hodochrone : [--model reference|uniform|FICHIER] [--rays N] "
                          "[--depth KM] [--phases P,S,ScS,…]\n"
@@ -40,14 +41,17 @@ int usage()
     return cli::kMauvaisArguments;
 }
 
-QImage rendPrincipale(const cli::ModeleChoisi& choix, bool graphe)
+QImage rendPrincipale(const cli::ModeleChoisi& choix, bool graphe, double echelle = 1.0)
 {
     fenetres().Form1->PrepareTrace(choix.entre, choix.entreS, choix.Modele, choix.rays);
     fenetres().Form1->VitTrace->setValue(fenetres().Form1->VitTrace->maximum());
     if (graphe)
         fenetres().Form1->legraphe->trigger();
     fenetres().Form1->TraceRais(choix.onde);
-    return fenetres().Form1->BitmapCopie();
+    if (echelle == 1.0)
+        return fenetres().Form1->BitmapCopie();
+    // The globe drawn afresh at the finer scale, under the same caption.
+    return composeInstantaneGlobe(fenetres().Form1->imageGlobe(echelle), nullptr);
 }
 
 struct ReglagesHodochrone {
@@ -84,7 +88,8 @@ int litReglagesHodochrone(const cli::Options& options, ReglagesHodochrone& r)
 
 // The same full tracing as the main window's picture, and the S fan where the
 // model has S velocities, then the hodochrone.
-QImage rendHodochrone(const cli::ModeleChoisi& choix, const ReglagesHodochrone& reglages)
+QImage rendHodochrone(const cli::ModeleChoisi& choix, const ReglagesHodochrone& reglages,
+                     double echelle)
 {
     rendPrincipale(choix, false);
     if (fenetres().Form1->tableSCourante())
@@ -92,10 +97,10 @@ QImage rendHodochrone(const cli::ModeleChoisi& choix, const ReglagesHodochrone& 
     fenetres().FHodochrone->Profondeur->setValue(reglages.profondeur);
     fenetres().FHodochrone->choisitPhases(reglages.phases);
     fenetres().FHodochrone->show();
-    return fenetres().FHodochrone->BitmapCopie();
+    return fenetres().FHodochrone->BitmapCopie(echelle);
 }
 
-QImage rendMoho(const moho::EntreesMoho& e)
+QImage rendMoho(const moho::EntreesMoho& e, double echelle)
 {
     fenetres().FMoho->show();
     fenetres().FMoho->ProfFoyer->setValue(e.ProfFoyer);
@@ -112,10 +117,10 @@ QImage rendMoho(const moho::EntreesMoho& e)
     }
     fenetres().FMoho->VitTrace->setValue(1000);
     fenetres().FMoho->OKClick();
-    return fenetres().FMoho->BitmapCopie();
+    return fenetres().FMoho->BitmapCopie(echelle);
 }
 
-QImage rendLvz(const int reglages[4])
+QImage rendLvz(const int reglages[4], double echelle)
 {
     // Ready to trace from its creation: nothing to re-arm.
     fenetres().FormDetSurf->show();
@@ -124,7 +129,7 @@ QImage rendLvz(const int reglages[4])
     fenetres().FormDetSurf->Proffoyer->setValue(reglages[2]);
     fenetres().FormDetSurf->NombreTraces->setValue(reglages[3]);
     fenetres().FormDetSurf->BTracerClick();
-    return fenetres().FormDetSurf->BitmapCopie();
+    return fenetres().FormDetSurf->BitmapCopie(echelle);
 }
 
 } // namespace
@@ -152,7 +157,7 @@ int commandeRender(int argc, char* argv[])
     } else {
         return usage();
     }
-    avecValeur.insert("--out");
+    avecValeur.insert({"--out", "--scale"});
     const std::set<std::string> drapeaux =
         fenetre == "main" ? std::set<std::string>{"--graph"} : std::set<std::string>{};
     const auto options = cli::litOptions(argc - 1, argv + 1, avecValeur, drapeaux);
@@ -175,6 +180,13 @@ int commandeRender(int argc, char* argv[])
         code = cli::litReglagesLvz(*options, reglages);
     if (code == cli::kOk && fenetre == "hodochrone")
         code = litReglagesHodochrone(*options, hodochrone);
+    double echelle = 1.0;
+    if (code == cli::kOk)
+        code = cli::litEchelle(*options, echelle);
+    if (code == cli::kOk && echelle != 1.0 && options->has("--graph")) {
+        std::fprintf(stderr, "L'option --scale ne vaut que 1 avec --graph.\n");
+        code = cli::kMauvaisArguments;
+    }
     if (code != cli::kOk)
         return code;
 
@@ -196,13 +208,13 @@ int commandeRender(int argc, char* argv[])
 
     QImage image;
     if (fenetre == "main")
-        image = rendPrincipale(choix, options->has("--graph"));
+        image = rendPrincipale(choix, options->has("--graph"), echelle);
     else if (fenetre == "hodochrone")
-        image = rendHodochrone(choix, hodochrone);
+        image = rendHodochrone(choix, hodochrone, echelle);
     else if (fenetre == "moho")
-        image = rendMoho(entrees);
+        image = rendMoho(entrees, echelle);
     else
-        image = rendLvz(reglages);
+        image = rendLvz(reglages, echelle);
 
     if (!refuse) {
         if (const ResultatFichier r = ecritImage(QString::fromLocal8Bit(sortie->c_str()), image); !r) {

@@ -167,14 +167,17 @@ int commandeSismogramme(int argc, char* argv[])
 
 int commandeRenderSismogrammes(int argc, char* argv[])
 {
-    const auto ligne = separe(argc, argv, {"--model", "--stations", "--event", "--out"});
+    const auto ligne = separe(argc, argv, {"--model", "--stations", "--event", "--out", "--scale"});
     const auto sortie = ligne ? ligne->options.get("--out") : std::nullopt;
     if (!ligne || ligne->fichiers.isEmpty() || !sortie || sortie->size() < 5
         || sortie->compare(sortie->size() - 4, 4, ".png") != 0) {
         message(QStringLiteral("Usage : vellaro-cli render sismogrammes FICHIER… --out F.png "
-                               "[--model M] [--stations F --event LAT,LON,PROFONDEUR,ORIGINE]"));
+                               "[--model M] [--stations F --event LAT,LON,PROFONDEUR,ORIGINE] [--scale 1|2|4]"));
         return cli::kMauvaisArguments;
     }
+    double echelle = 1.0;
+    if (const int code = cli::litEchelle(ligne->options, echelle); code != cli::kOk)
+        return code;
     Contexte c;
     if (const int code = litContexte(ligne->options, c); code != cli::kOk)
         return code;
@@ -216,7 +219,7 @@ int commandeRenderSismogrammes(int argc, char* argv[])
     d.titre = QStringLiteral("Sismogrammes ; modèle : ") + nomModele;
     calculeArrivees(d, c.modele);
     d.vue = vueEntiere(d.traces);
-    const QImage image = dessineCoupe(QSize(990, 620), d);
+    const QImage image = dessineCoupe(QSize(990, 620), d, echelle);
     if (const ResultatFichier r = ecritImage(QString::fromLocal8Bit(sortie->c_str()), image); !r) {
         message(r.message);
         return cli::kRefuse;

@@ -35,6 +35,9 @@ private slots:
     void suitLeTraceEtLeModele();
     void lectureSousLaSouris();
     void redimensionnement();
+    void tailleDouble_data();
+    void tailleDouble();
+    void mohoAgrandie();
     void fichiersImage_data();
     void fichiersImage();
     void exportDesTemps();
@@ -176,6 +179,61 @@ void TstFHodochrone::fichiersImage_data()
     QTest::newRow("principale, PDF") << "principale" << "p.pdf";
     QTest::newRow("Moho, PNG") << "moho" << "m.png";
     QTest::newRow("LVZ, PDF") << "lvz" << "l.pdf";
+}
+
+void TstFHodochrone::tailleDouble_data()
+{
+    QTest::addColumn<QString>("fenetre");
+    QTest::newRow("hodochrone") << "hodochrone";
+    QTest::newRow("moho") << "moho";
+}
+
+// "double" in the save dialog: twice the pixels each way, drawn finer rather
+// than each pixel blown up into a 2 x 2 block.
+void TstFHodochrone::tailleDouble()
+{
+    QFETCH(QString, fenetre);
+    QWidget* w = fenetre == "moho" ? static_cast<QWidget*>(fenetres().FMoho) : fenetres().FHodochrone;
+    QAction* enregistrer = fenetre == "moho" ? fenetres().FMoho->Enregistrer : fenetres().FHodochrone->MEnregistrer;
+    const QImage normale = fenetre == "moho" ? fenetres().FMoho->BitmapCopie() : fenetres().FHodochrone->BitmapCopie();
+    w->show();
+    QCoreApplication::processEvents();
+    prochainNom = dossier.filePath("double-" + fenetre + ".png");
+    const ChoixTailleHook avant = setChoixTailleHook([] { return 2; });
+    erreurs.clear();
+    enregistrer->trigger();
+    setChoixTailleHook(avant);
+    w->hide();
+    QVERIFY2(erreurs.isEmpty(), qPrintable(erreurs.join('\n')));
+    const QImage lue = QImage(prochainNom).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(lue.size(), normale.size() * 2);
+    // A blow-up leaves every aligned 2 x 2 block one colour; text and
+    // antialiased edges drawn at the finer scale split many of them.
+    int blocsPartages = 0;
+    for (int y = 0; y + 1 < lue.height(); y += 2)
+        for (int x = 0; x + 1 < lue.width(); x += 2) {
+            const QRgb c = lue.pixel(x, y);
+            blocsPartages += lue.pixel(x + 1, y) != c || lue.pixel(x, y + 1) != c || lue.pixel(x + 1, y + 1) != c;
+        }
+    QVERIFY2(blocsPartages > 500, qPrintable(QString::number(blocsPartages)));
+    // The background of the top-left corner lands at twice its place.
+    QCOMPARE(lue.pixel(2 * 3, 2 * 3), normale.convertToFormat(QImage::Format_RGB32).pixel(3, 3));
+}
+
+// Maximised, the Moho window keeps its designed client area, whole and centred.
+void TstFHodochrone::mohoAgrandie()
+{
+    TFMoho* moho = fenetres().FMoho;
+    moho->show();
+    const QImage avant = moho->BitmapCopie();
+    moho->resize(1600, 900);
+    QCoreApplication::processEvents();
+    const QRect zone(moho->Client->mapTo(moho, QPoint(0, 0)), moho->Client->size());
+    QCOMPARE(zone.size(), QSize(1013, 468));
+    QVERIFY(moho->rect().contains(zone));
+    QVERIFY(zone.left() > 200);  // (1600 - 1013) / 2 on each side
+    QVERIFY(moho->BitmapCopie() == avant);
+    moho->hide();
 }
 
 void TstFHodochrone::fichiersImage()

@@ -43,6 +43,12 @@ void TstCliRender::rendu_data()
     // The shaded P shadow at 115°, near the time axis.
     QTest::newRow("hodochrone") << QStringList{"hodochrone", "--phases", "P,PKP,PKIKP"}
                                 << QSize(692, 447) << QPoint(448, 400) << 0xFFF2D2F2u;
+    // Twice the size, the shadow band at twice its place.
+    QTest::newRow("hodochrone, échelle 2")
+        << QStringList{"hodochrone", "--phases", "P,PKP,PKIKP", "--scale", "2"} << QSize(1384, 894)
+        << QPoint(896, 800) << 0xFFF2D2F2u;
+    QTest::newRow("lvz, échelle 2") << QStringList{"lvz", "--rays", "100", "--scale", "2"} << QSize(2380, 772)
+                                    << QPoint(8, 8) << 0xFF0000FFu;
     // From a deep focus, only the asked phases: the picture is made.
     QTest::newRow("hodochrone, foyer de 600 km, P et S")
         << QStringList{"hodochrone", "--depth", "600", "--phases", "P,S"} << QSize(692, 447)
@@ -98,6 +104,8 @@ void TstCliRender::refus_data()
     QTest::newRow("hodochrone, phase inconnue")
         << QStringList{"render", "hodochrone", "--phases", "P,PKJKP", "--out", "x.png"} << 2;
     QTest::newRow("fichier absent") << QStringList{"render", "main", "--model", "absent.sgv", "--out", "x.png"} << 1;
+    QTest::newRow("échelle 3") << QStringList{"render", "lvz", "--scale", "3", "--out", "x.png"} << 2;
+    QTest::newRow("échelle non numérique") << QStringList{"render", "hodochrone", "--scale", "double", "--out", "x.png"} << 2;
     QTest::newRow("onde inconnue") << QStringList{"render", "main", "--wave", "Q", "--out", "x.png"} << 2;
     QTest::newRow("onde S d'une table")
         << QStringList{"render", "main", "--wave", "S", "--model",

@@ -461,9 +461,9 @@ namespace {
 
 // Everything but the legend.
 QImage dessineSansLegende(QSize taille, const CadreHodochrone& c, const DonneesHodochrone& d,
-                          const QFont& font)
+                          const QFont& font, double echelle = 1.0)
 {
-    QImage image = makeBitmap(taille.width(), taille.height(), kHodoFond);
+    QImage image = makeBitmap(taille.width(), taille.height(), kHodoFond, echelle);
     QPainter p;
     beginPainter(p, image);
 
@@ -498,9 +498,29 @@ QImage dessineSansLegende(QSize taille, const CadreHodochrone& c, const DonneesH
 
 } // namespace
 
-QImage traceHodochrone(QSize taille, const DonneesHodochrone& d, CadreHodochrone* cadre)
+QImage traceHodochrone(QSize taille, const DonneesHodochrone& d, CadreHodochrone* cadre,
+                       double echelle)
 {
     taille = taille.expandedTo(QSize(1, 1));
+    if (echelle != 1.0) {
+        // The legend's place is read off the pixels: it is found at the
+        // picture's own scale, so that a finer copy puts it at the same place.
+        CadreHodochrone c;
+        traceHodochrone(taille, d, &c);
+        if (cadre)
+            *cadre = c;
+        if (c.zone.width() < 20 || c.zone.height() < 20)
+            return makeBitmap(taille.width(), taille.height(), kHodoFond, echelle);
+        const QFont font = rasterFont(defaultFamily(), 8);
+        QImage image = dessineSansLegende(taille, c, d, font, echelle);
+        const std::vector<LigneLegende> lignes = lignesLegende(d);
+        if (!lignes.empty() && !c.legende.isEmpty()) {
+            QPainter p;
+            beginPainter(p, image);
+            traceLegende(p, c.legende.topLeft(), lignes, font);
+        }
+        return image;
+    }
     CadreHodochrone c = calculeCadreHodochrone(taille, d);
     if (c.zone.width() < 20 || c.zone.height() < 20) {
         if (cadre)

@@ -176,7 +176,9 @@ struct LigneLegende {
 std::vector<LigneLegende> lignesLegende(const DonneesHodochrone& d);
 
 // `cadre`, when given, receives the frame drawn, which the legend may have narrowed.
-QImage traceHodochrone(QSize taille, const DonneesHodochrone& d, CadreHodochrone* cadre = nullptr);
+// `echelle` device pixels per design pixel: the same picture, drawn finer.
+QImage traceHodochrone(QSize taille, const DonneesHodochrone& d, CadreHodochrone* cadre = nullptr,
+                       double echelle = 1.0);
 
 // One row per degree: distance (°), distance (km), the P tracing's time (s,
 // empty where none), the exact P time (s) and its phase (both empty where

@@ -829,15 +829,15 @@ VueCarte zoomeVue(const VueCarte& v, double facteur)
     return r;
 }
 
-QImage dessineCarte(QSize taille, const DonneesCarte& d)
+QImage dessineCarte(QSize taille, const DonneesCarte& d, double echelle)
 {
-    return dessineCarte(taille, d, cotesDuMonde());
+    return dessineCarte(taille, d, cotesDuMonde(), echelle);
 }
 
-QImage dessineCarte(QSize taille, const DonneesCarte& d, const Cotes& cotes)
+QImage dessineCarte(QSize taille, const DonneesCarte& d, const Cotes& cotes, double echelle)
 {
     taille = taille.expandedTo(QSize(1, 1));
-    QImage image = makeBitmap(taille.width(), taille.height(), kFondCarte.rgba());
+    QImage image = makeBitmap(taille.width(), taille.height(), kFondCarte.rgba(), echelle);
     const Projection pr(taille, d.vue);
     const QRectF cadre(-1, -1, taille.width() + 1, taille.height() + 1);
     QPainter p;
@@ -859,8 +859,16 @@ QImage dessineCarte(QSize taille, const DonneesCarte& d, const Cotes& cotes)
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(pr.cx, pr.cy), pr.r, pr.r);
     p.end();
-    if (d.region)
-        ombreRegion(image, pr, *d.region, taille, d.vue);
+    if (d.region) {
+        // The region is shaded pixel by pixel: on a finer bitmap, over the
+        // device's pixels, with the projection of the device's size (pixel
+        // centres keep the two in step).
+        const QSize device = image.size();
+        if (echelle == 1.0)
+            ombreRegion(image, pr, *d.region, taille, d.vue);
+        else
+            ombreRegion(image, Projection(device, d.vue), *d.region, device, d.vue);
+    }
     beginPainter(p, image);
     p.translate(0.5, 0.5);
     dessineCercles(p, pr, d.cercles);

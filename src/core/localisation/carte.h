@@ -68,8 +68,9 @@ struct DonneesCarte {
 };
 
 // The map on cotesDuMonde(), or on other coasts (tests).
-QImage dessineCarte(QSize taille, const DonneesCarte& d);
-QImage dessineCarte(QSize taille, const DonneesCarte& d, const Cotes& cotes);
+// `echelle` device pixels per design pixel: the same map, drawn finer.
+QImage dessineCarte(QSize taille, const DonneesCarte& d, double echelle = 1.0);
+QImage dessineCarte(QSize taille, const DonneesCarte& d, const Cotes& cotes, double echelle = 1.0);
 
 // Pixel of a geographic point; nothing on the far side of the globe.
 std::optional<QPointF> projette(QSize taille, const VueCarte& v, PointGeo p);

@@ -57,19 +57,21 @@ QString texteWadati(const Wadati& w, const QLocale& locale)
         .arg(heure(*w.origine, true, locale), locale.toString(*w.vpvs, 'f', 2));
 }
 
-QImage dessineWadati(QSize taille, const Wadati& w, const QLocale& locale)
+QImage dessineWadati(QSize taille, const Wadati& w, const QLocale& locale, double echelle)
 {
-    QImage image(taille.expandedTo(QSize(40, 40)), QImage::Format_RGB32);
+    taille = taille.expandedTo(QSize(40, 40));
+    QImage image(taille * echelle, QImage::Format_RGB32);
+    image.setDevicePixelRatio(echelle);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const CadreWadati c = cadreWadati(image.size(), w);
+    const CadreWadati c = cadreWadati(taille, w);
     const QRect& z = c.zone;
     const auto x = [&](double t) { return z.left() + (t - c.tDebut) / (c.tFin - c.tDebut) * z.width(); };
     const auto y = [&](double sp) { return z.bottom() - sp / c.spMax * z.height(); };
 
     p.setPen(Qt::black);
-    p.drawText(QRect(0, 4, image.width(), 24), Qt::AlignHCenter,
+    p.drawText(QRect(0, 4, taille.width(), 24), Qt::AlignHCenter,
                QStringLiteral("Diagramme de Wadati : ") + texteWadati(w, locale));
     p.drawRect(z);
     // Time ticks as UTC hours, minutes and seconds.

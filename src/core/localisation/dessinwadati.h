@@ -18,7 +18,8 @@ struct CadreWadati {
     double spMax = 1;              // S - P at the top edge; 0 at the bottom
 };
 CadreWadati cadreWadati(QSize taille, const Wadati& w);
-QImage dessineWadati(QSize taille, const Wadati& w, const QLocale& locale = QLocale());
+// `echelle` device pixels per design pixel: the same diagram, drawn finer.
+QImage dessineWadati(QSize taille, const Wadati& w, const QLocale& locale = QLocale(), double echelle = 1.0);
 // "Origine 15:50:08,5 UTC ; Vp/Vs = 1,74", or why there is no line.
 QString texteWadati(const Wadati& w, const QLocale& locale = QLocale());
 

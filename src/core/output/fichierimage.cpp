@@ -1,5 +1,7 @@
 #include "core/output/fichierimage.h"
 
+#include "core/raster/draw.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -33,7 +35,8 @@ QByteArray pdfImage(const QImage& image)
         p.setRenderHint(QPainter::LosslessImageRendering);
         const QRect page = pdf.pageLayout().paintRectPixels(kResolution);
         const QRect zone(0, 0, page.width(), page.height());
-        QSize taille = image.size();
+        // A finer picture keeps the page size of its design, with more detail.
+        QSize taille = tailleDessin(image);
         if (taille.width() > zone.width() || taille.height() > zone.height())
             taille.scale(zone.size(), Qt::KeepAspectRatio);
         QRect cible(QPoint(0, 0), taille);

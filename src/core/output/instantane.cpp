@@ -8,9 +8,10 @@ namespace vellaro {
 
 QImage composeInstantaneGlobe(const QImage& globeAffiche, const QImage* graphe)
 {
-    const int w = globeAffiche.width();
-    const int h = globeAffiche.height();
-    QImage image = makeBitmap(w, h + 20, 0xFFFFFFFF);
+    // A finer globe keeps its design size and gives the caption its scale.
+    const int w = tailleDessin(globeAffiche).width();
+    const int h = tailleDessin(globeAffiche).height();
+    QImage image = makeBitmap(w, h + 20, 0xFFFFFFFF, globeAffiche.devicePixelRatio());
     QPainter painter;
     beginPainter(painter, image);
     painter.drawImage(0, 0, globeAffiche);

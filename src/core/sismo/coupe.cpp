@@ -470,10 +470,10 @@ void dessineAxes(QPainter& p, const CadreCoupe& c, const DonneesCoupe& d, const 
 
 } // namespace
 
-QImage dessineCoupe(QSize taille, const DonneesCoupe& d)
+QImage dessineCoupe(QSize taille, const DonneesCoupe& d, double echelle)
 {
-    QImage image = makeBitmap(std::max(1, taille.width()), std::max(1, taille.height()), kFond);
-    const CadreCoupe c = calculeCadreCoupe(image.size(), d);
+    QImage image = makeBitmap(std::max(1, taille.width()), std::max(1, taille.height()), kFond, echelle);
+    const CadreCoupe c = calculeCadreCoupe(tailleDessin(image), d);
     const QLocale locale;
     QPainter p;
     beginPainter(p, image);

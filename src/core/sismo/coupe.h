@@ -175,7 +175,7 @@ struct EtendueColonne {
 std::vector<EtendueColonne> etenduesColonnes(const TraceCoupe& t, double tDebut,
                                              double secondesParColonne, int nbColonnes);
 
-QImage dessineCoupe(QSize taille, const DonneesCoupe& d);
+QImage dessineCoupe(QSize taille, const DonneesCoupe& d, double echelle = 1.0);
 
 // The step between two labels of the time axis, from the step wished for
 // (s): 1, 2, 5... seconds, minutes, hours, then days by 1, 2, 5 x 10^n.

@@ -8,6 +8,7 @@
 #include "ui/widgets/fenetres.h"
 #include "ui/info/info_b.h"
 #include "core/hodochrone/courbeshodochrone.h"
+#include "core/raster/draw.h"
 #include "core/model/donnees.h"
 #include "core/model/modeleterre.h"
 #include "core/globe/courbeexacte.h"
@@ -365,17 +366,20 @@ void TFHodochrone::redessine()
     }
     const DonneesHodochrone d = donnees();
     const QSize taille = Trace->size();
-    Trace->setBitmap(traceHodochrone(taille, d, &Cadre));
+    // At the screen's resolution, so that a HiDPI screen shows sharp lines.
+    Trace->setBitmap(traceHodochrone(taille, d, &Cadre, Trace->devicePixelRatioF()));
     Trace->update();
     AJour = courbesAJour();
 }
 
-QImage TFHodochrone::BitmapCopie()
+QImage TFHodochrone::BitmapCopie(double echelle)
 {
     attendCourbes();
-    if (!AJour || Trace->bitmap().size() != Trace->size())
+    if (!AJour || tailleDessin(Trace->bitmap()) != Trace->size())
         redessine();
-    return Trace->bitmap();
+    if (Trace->bitmap().devicePixelRatio() == echelle)
+        return Trace->bitmap();
+    return traceHodochrone(Trace->size(), donnees(), nullptr, echelle);
 }
 
 QByteArray TFHodochrone::csv()
@@ -387,7 +391,7 @@ QByteArray TFHodochrone::csv()
 
 void TFHodochrone::MEnregistrerClick()
 {
-    enregistreImage(this, BitmapCopie());
+    enregistreImage(this, [this](double echelle) { return BitmapCopie(echelle); });
 }
 
 void TFHodochrone::MExporterClick()

@@ -80,8 +80,9 @@ public:
     void attendCourbes();
     // True while a computation that the window still wants is running.
     bool calculEnCours() const;
-    // The picture, as "Copier" puts it on the clipboard, with its curves.
-    QImage BitmapCopie();
+    // The picture, as "Copier" puts it on the clipboard, with its curves;
+    // `echelle` device pixels per pixel for a finer copy of the same picture.
+    QImage BitmapCopie(double echelle = 1.0);
     // The travel-time table as CSV, in the user's locale.
     QByteArray csv();
     // Takes a computation's result, unless a newer model or depth overtook it.

@@ -110,7 +110,7 @@ TFLocalisation::TFLocalisation(Lecon& lecon, QWidget* parent)
     MCopier = itemImage(bar, this, "MCopier", QStringLiteral("&Copier"), false, image);
     MImprimer = itemImage(bar, this, "MImprimer", QStringLiteral("&Imprimer"), true, image);
     MEnregistrer = ajouteItem(bar, this, "MEnregistrer", QStringLiteral("&Enregistrer l'image…"),
-                              [this] { enregistreImage(this, BitmapCopie()); });
+                              [this] { enregistreImage(this, [this](double echelle) { return BitmapCopie(echelle); }); });
     QMenu* menuCarte = bar->addMenu(QStringLiteral("C&arte"));
     MRecentrer = menuCarte->addAction(QStringLiteral("&Recentrer sur les stations"));
     MRecentrer->setObjectName(QStringLiteral("MRecentrer"));
@@ -363,19 +363,19 @@ void TFLocalisation::redessine()
         LResultat->clear();
 
     if (Onglets->currentWidget() == Wadati)
-        Wadati->setBitmap(dessineWadati(Wadati->size(), DiagrammeWadati, l));
+        Wadati->setBitmap(dessineWadati(Wadati->size(), DiagrammeWadati, l, Wadati->devicePixelRatioF()));
     else
-        Carte->setBitmap(dessineCarte(Carte->size(), donneesCarte()));
+        Carte->setBitmap(dessineCarte(Carte->size(), donneesCarte(), Carte->devicePixelRatioF()));
     Onglets->currentWidget()->update();
 }
 
-QImage TFLocalisation::BitmapCopie()
+QImage TFLocalisation::BitmapCopie(double echelle)
 {
     attendCalcul();
     redessine();
     if (Onglets->currentWidget() == Wadati)
-        return dessineWadati(Wadati->size(), DiagrammeWadati);
-    return dessineCarte(Carte->size(), donneesCarte());
+        return dessineWadati(Wadati->size(), DiagrammeWadati, QLocale(), echelle);
+    return dessineCarte(Carte->size(), donneesCarte(), echelle);
 }
 
 void TFLocalisation::showEvent(QShowEvent* event)

@@ -77,7 +77,7 @@ public:
     // What the map shows now.
     vellaro::DonneesCarte donneesCarte() const;
     // The picture of the tab in front, as "Copier" puts it on the clipboard.
-    QImage BitmapCopie();
+    QImage BitmapCopie(double echelle = 1.0);
     void placeLaPremiereFois(const QRect& cadrePrincipal);
     bool recoitResultat(const ResultatLocalisation& r);
 

@@ -193,8 +193,8 @@ void TFormDetSurf::SurfGlobeMouseLeave()
     EtiquetteMobile->hide();
 }
 
-QImage TFormDetSurf::BitmapCopie()
+QImage TFormDetSurf::BitmapCopie(double echelle)
 {
-    return vellaro::instantaneZoneClient(this, Client, 1200, 410);
+    return vellaro::instantaneZoneClient(Client, 1200, 410, echelle);
 }
 

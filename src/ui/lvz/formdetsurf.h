@@ -92,7 +92,7 @@ public:
     void SurfGlobeMouseMove(Qt::MouseButtons buttons, int X, int Y);
     void SurfGlobeMouseLeave();
     // The client area below the menu, 1190 x 386 as designed.
-    QImage BitmapCopie();
+    QImage BitmapCopie(double echelle = 1.0);
     // Escape: the running trace stops where it is, its picture kept.
     void ArreteTrace();
 

@@ -40,7 +40,7 @@ TFormDetSurf::TFormDetSurf(QWidget* parent)
     creeControles();
     creeMenu();
     vellaro::donnePrioriteAuxRaccourcis();
-    vellaro::fixeZoneClient(this, 1200, 390);
+    vellaro::centreZoneClient(this, Client, 1200, 390);
     FormCreate();
 }
 
@@ -56,7 +56,6 @@ void TFormDetSurf::showEvent(QShowEvent* event)
 void TFormDetSurf::creeControles()
 {
     Client = new QWidget(this);
-    setCentralWidget(Client);
 
     SurfGlobe = new vellaro::ImageView(Client);
     SurfGlobe->setObjectName(QStringLiteral("SurfGlobe"));
@@ -145,6 +144,6 @@ void TFormDetSurf::creeMenu()
     MCopier = vellaro::itemImage(bar, this, "MCopier", QStringLiteral("&Copier"), false, image);
     MImprimer = vellaro::itemImage(bar, this, "MImprimer", QStringLiteral("&Imprimer"), true, image);
     MEnregistrer = item("MEnregistrer", QStringLiteral("&Enregistrer l'image…"),
-                        [this] { vellaro::enregistreImage(this, BitmapCopie()); });
+                        [this] { vellaro::enregistreImage(this, [this](double echelle) { return BitmapCopie(echelle); }); });
     MInfo = vellaro::itemInformation(bar, this, "MInfo", QStringLiteral("I&nformation"), 3);
 }

@@ -237,9 +237,9 @@ void TFMoho::VitTraceChange()
     NbCycles = vellaro::valeurEntiere(VitTrace, 1);
 }
 
-QImage TFMoho::BitmapCopie()
+QImage TFMoho::BitmapCopie(double echelle)
 {
-    return vellaro::instantaneZoneClient(this, Client, 1013, 488);
+    return vellaro::instantaneZoneClient(Client, 1013, 488, echelle);
 }
 
 void TFMoho::MInfoClick()

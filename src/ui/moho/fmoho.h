@@ -98,7 +98,7 @@ public:
     void StopClick();
     void VitTraceChange();
     // The client area below the menu, scale bars included, 1003 x 464 as designed.
-    QImage BitmapCopie();
+    QImage BitmapCopie(double echelle = 1.0);
     void MInfoClick();
     // Centred on the main window the first time, then where the pupil left it.
     void placeLaPremiereFois(const QWidget* principale);

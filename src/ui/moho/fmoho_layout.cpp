@@ -102,14 +102,13 @@ TFMoho::TFMoho(QWidget* parent)
     creeControles();
     creeMenu();
     vellaro::donnePrioriteAuxRaccourcis();
-    vellaro::fixeZoneClient(this, 1013, 468);
+    vellaro::centreZoneClient(this, Client, 1013, 468);
     FormCreate();
 }
 
 void TFMoho::creeControles()
 {
     Client = new ZoneMoho(this);
-    setCentralWidget(Client);
 
     // Parameters.
     Panel1 = new Panel(Client, QRect(104, 16, 328, 160), {}, Panel::Sunken);
@@ -235,6 +234,6 @@ void TFMoho::creeMenu()
     MInfo = menu->addAction(QStringLiteral("I&nformation"));
     MInfo->setShortcut(Qt::Key_F1);
     connect(Enregistrer, &QAction::triggered, this,
-            [this] { vellaro::enregistreImage(this, BitmapCopie()); });
+            [this] { vellaro::enregistreImage(this, [this](double echelle) { return BitmapCopie(echelle); }); });
     connect(MInfo, &QAction::triggered, this, &TFMoho::MInfoClick);
 }

@@ -19,8 +19,17 @@ namespace vellaro {
 using ChoixSortieHook = std::function<QString(const QStringList& filtres)>;
 ChoixSortieHook setChoixSortieHook(ChoixSortieHook hook);
 
+// When set, the size factor (1, 2 or 4) chosen in place of the dialog's
+// "Taille" box while a ChoixSortieHook answers. Returns the previous hook.
+using ChoixTailleHook = std::function<int()>;
+ChoixTailleHook setChoixTailleHook(ChoixTailleHook hook);
+
 // PNG or PDF, as the chosen name says. Returns true once the file is written.
 bool enregistreImage(QWidget* parent, const QImage& image);
+// The same, with "Taille : normale / double / quadruple" in the dialog:
+// `dessin(echelle)` draws the picture at its own size, `echelle` device
+// pixels per pixel, so that a poster is drawn finer, not blown up.
+bool enregistreImage(QWidget* parent, const std::function<QImage(double echelle)>& dessin);
 
 // The travel-time table as a ".csv" file.
 bool exporteTemps(QWidget* parent, const QByteArray& csv,

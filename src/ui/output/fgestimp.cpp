@@ -42,6 +42,8 @@ TFgestimp::TFgestimp(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Choix de l'impression"));
     setModal(true);
+    // The controls stand at fixed places: the dialog may grow, never hide them.
+    setMinimumSize(590, 317);
     resize(590, 317);
     creeControles();
     FormCreate();

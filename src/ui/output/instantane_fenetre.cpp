@@ -7,18 +7,13 @@
 
 namespace vellaro {
 
-QImage instantaneZoneClient(QWidget* fenetre, QWidget* zoneClient, int largeurFenetre,
-                            int hauteurFenetre)
+QImage instantaneZoneClient(QWidget* zoneClient, int largeurFenetre, int hauteurFenetre,
+                            double echelle)
 {
-    QImage fenetreEntiere = makeBitmap(fenetre->width(), fenetre->height(), 0xFFFFFFFF);
-    {
-        QPainter painter(&fenetreEntiere);
-        fenetre->render(&painter);
-    }
-    const QPoint origine = zoneClient->mapTo(fenetre, QPoint(0, 0));
-    QImage image = makeBitmap(largeurFenetre - 10, hauteurFenetre - 24, 0xFFFFFFFF);
+    // Only the client area is rendered: the window around it may be any size.
+    QImage image = makeBitmap(largeurFenetre - 10, hauteurFenetre - 24, 0xFFFFFFFF, echelle);
     QPainter painter(&image);
-    painter.drawImage(QPoint(0, 0), fenetreEntiere, QRect(origine, image.size()));
+    zoneClient->render(&painter, QPoint(0, 0), QRegion(QRect(QPoint(0, 0), tailleDessin(image))));
     return image;
 }
 

@@ -687,15 +687,18 @@ void TFSismogrammes::redessine()
 {
     entreeCalcul();
     majPointesDessinees();
-    Trace->setBitmap(dessineCoupe(Trace->size(), Coupe));
+    // At the screen's resolution, so that a HiDPI screen shows sharp traces.
+    Trace->setBitmap(dessineCoupe(Trace->size(), Coupe, Trace->devicePixelRatioF()));
     Trace->update();
 }
 
-QImage TFSismogrammes::BitmapCopie()
+QImage TFSismogrammes::BitmapCopie(double echelle)
 {
     attendArrivees();
     redessine();
-    return Trace->bitmap();
+    if (Trace->bitmap().devicePixelRatio() == echelle)
+        return Trace->bitmap();
+    return dessineCoupe(Trace->size(), Coupe, echelle);
 }
 
 QByteArray TFSismogrammes::csv() const
@@ -1015,6 +1018,6 @@ void TFSismogrammes::MExporterClick()
 
 void TFSismogrammes::MEnregistrerClick()
 {
-    enregistreImage(this, BitmapCopie());
+    enregistreImage(this, [this](double echelle) { return BitmapCopie(echelle); });
 }
 

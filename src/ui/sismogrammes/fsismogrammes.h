@@ -135,7 +135,7 @@ public:
     // Waits for them (copies, prints, tests).
     void attendArrivees();
     vellaro::CadreCoupe cadre() const;
-    QImage BitmapCopie();
+    QImage BitmapCopie(double echelle = 1.0);
     QByteArray csv() const;
 
     // --- Handlers -------------------------------------------------------

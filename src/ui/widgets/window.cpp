@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QGridLayout>
 #include <QPointer>
 #include <QWindow>
 #include <QGuiApplication>
@@ -17,6 +18,18 @@ void fixeZoneClient(QMainWindow* window, int width, int height)
     if (window->centralWidget())
         window->centralWidget()->setMinimumSize(width, height);
     window->resize(width, height + menu);
+}
+
+void centreZoneClient(QMainWindow* window, QWidget* zone, int width, int height)
+{
+    auto* cadre = new QWidget(window);
+    auto* grille = new QGridLayout(cadre);
+    grille->setContentsMargins(0, 0, 0, 0);
+    zone->setParent(cadre);
+    zone->setFixedSize(width, height);
+    grille->addWidget(zone, 0, 0, Qt::AlignCenter);
+    window->setCentralWidget(cadre);
+    fixeZoneClient(window, width, height);
 }
 
 void fermeParClavier(QWidget* window)

@@ -7,6 +7,9 @@ namespace vellaro {
 
 // Gives a window with a menu bar its designed client area below the menu.
 void fixeZoneClient(QMainWindow* window, int width, int height);
+// A client area laid out at fixed places keeps its designed size, centred in
+// a window that grows or is maximised; it becomes the central widget's child.
+void centreZoneClient(QMainWindow* window, QWidget* zone, int width, int height);
 
 // Ctrl+W closes a window that has no "Fermer" item, as it closes those that have.
 void fermeParClavier(QWidget* window);
