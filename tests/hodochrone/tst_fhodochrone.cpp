@@ -186,6 +186,7 @@ void TstFHodochrone::tailleDouble_data()
     QTest::addColumn<QString>("fenetre");
     QTest::newRow("hodochrone") << "hodochrone";
     QTest::newRow("moho") << "moho";
+    QTest::newRow("fenêtre principale") << "principale";
 }
 
 // "double" in the save dialog: twice the pixels each way, drawn finer rather
@@ -193,17 +194,25 @@ void TstFHodochrone::tailleDouble_data()
 void TstFHodochrone::tailleDouble()
 {
     QFETCH(QString, fenetre);
-    QWidget* w = fenetre == "moho" ? static_cast<QWidget*>(fenetres().FMoho) : fenetres().FHodochrone;
-    QAction* enregistrer = fenetre == "moho" ? fenetres().FMoho->Enregistrer : fenetres().FHodochrone->MEnregistrer;
-    const QImage normale = fenetre == "moho" ? fenetres().FMoho->BitmapCopie() : fenetres().FHodochrone->BitmapCopie();
-    w->show();
+    const bool moho = fenetre == "moho", principale = fenetre == "principale";
+    QWidget* w = moho ? static_cast<QWidget*>(fenetres().FMoho)
+                      : principale ? static_cast<QWidget*>(fenetres().Form1) : fenetres().FHodochrone;
+    QAction* enregistrer = moho ? fenetres().FMoho->Enregistrer
+                                : principale ? fenetres().Form1->EnregistrerImage : fenetres().FHodochrone->MEnregistrer;
+    const QImage normale = moho ? fenetres().FMoho->BitmapCopie()
+                                : principale ? fenetres().Form1->BitmapCopie() : fenetres().FHodochrone->BitmapCopie();
+    // The main window stays as the other tests expect it: the others are
+    // transient for it.
+    if (!principale)
+        w->show();
     QCoreApplication::processEvents();
     prochainNom = dossier.filePath("double-" + fenetre + ".png");
     const ChoixTailleHook avant = setChoixTailleHook([] { return 2; });
     erreurs.clear();
     enregistrer->trigger();
     setChoixTailleHook(avant);
-    w->hide();
+    if (!principale)
+        w->hide();
     QVERIFY2(erreurs.isEmpty(), qPrintable(erreurs.join('\n')));
     const QImage lue = QImage(prochainNom).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(lue.size(), normale.size() * 2);

@@ -216,7 +216,8 @@ public:
     void MarqueModele();
     // The window's picture: the globe as shown, its title band, the graph if
     // shown; at the designed size whatever the window's.
-    QImage BitmapCopie();
+    // The window's picture; `echelle` device pixels per designed pixel.
+    QImage BitmapCopie(double echelle = 1.0);
 
     // The client area's factor over its designed size (1 as designed).
     double facteurEchelle() const { return MiseEchelle.facteur(); }

@@ -7,21 +7,21 @@
 
 #include <QPainter>
 
-QImage TForm1::BitmapCopie()
+QImage TForm1::BitmapCopie(double echelle)
 {
     QImage vue = globe->composed();
     QImage graphique = graphe->bitmap();
-    // A scaled window copies its pictures at their designed size, drawn afresh
-    // at it rather than resampled.
-    if (vue.devicePixelRatio() != 1.0) {
-        vue = imageGlobe(1.0);
+    // The pictures at the scale asked for (the designed size by default),
+    // drawn afresh at it rather than resampled from the window's.
+    if (vue.devicePixelRatio() != echelle) {
+        vue = imageGlobe(echelle);
         if (Cercles.CoucheCercle->Visible) {
             QPainter painter(&vue);
-            painter.drawImage(0, 0, imageCercles(1.0));
+            painter.drawImage(0, 0, imageCercles(echelle));
         }
     }
-    if (graphique.devicePixelRatio() != 1.0)
-        dessineGrapheSur(graphique, 1.0);
+    if (graphique.devicePixelRatio() != echelle)
+        dessineGrapheSur(graphique, echelle);
     return vellaro::composeInstantaneGlobe(vue, !graphe->isHidden() ? &graphique : nullptr);
 }
 
@@ -37,5 +37,5 @@ void TForm1::ImprimerClick()
 
 void TForm1::EnregistrerImageClick()
 {
-    vellaro::enregistreImage(this, BitmapCopie());
+    vellaro::enregistreImage(this, [this](double echelle) { return BitmapCopie(echelle); });
 }
