@@ -38,6 +38,8 @@ private slots:
     void tailleDouble_data();
     void tailleDouble();
     void mohoAgrandie();
+    void coupesDoubles_data();
+    void coupesDoubles();
     void fichiersImage_data();
     void fichiersImage();
     void exportDesTemps();
@@ -199,13 +201,14 @@ void TstFHodochrone::tailleDouble()
                       : principale ? static_cast<QWidget*>(fenetres().Form1) : fenetres().FHodochrone;
     QAction* enregistrer = moho ? fenetres().FMoho->Enregistrer
                                 : principale ? fenetres().Form1->EnregistrerImage : fenetres().FHodochrone->MEnregistrer;
-    const QImage normale = moho ? fenetres().FMoho->BitmapCopie()
-                                : principale ? fenetres().Form1->BitmapCopie() : fenetres().FHodochrone->BitmapCopie();
     // The main window stays as the other tests expect it: the others are
-    // transient for it.
+    // transient for it. Shown and laid out before the normal copy, which
+    // takes the plot's size from its view.
     if (!principale)
         w->show();
     QCoreApplication::processEvents();
+    const QImage normale = moho ? fenetres().FMoho->BitmapCopie()
+                                : principale ? fenetres().Form1->BitmapCopie() : fenetres().FHodochrone->BitmapCopie();
     prochainNom = dossier.filePath("double-" + fenetre + ".png");
     const ChoixTailleHook avant = setChoixTailleHook([] { return 2; });
     erreurs.clear();
@@ -234,6 +237,7 @@ void TstFHodochrone::mohoAgrandie()
 {
     TFMoho* moho = fenetres().FMoho;
     moho->show();
+    QCoreApplication::processEvents();
     const QImage avant = moho->BitmapCopie();
     moho->resize(1600, 900);
     QCoreApplication::processEvents();
@@ -243,6 +247,60 @@ void TstFHodochrone::mohoAgrandie()
     QVERIFY(zone.left() > 200);  // (1600 - 1013) / 2 on each side
     QVERIFY(moho->BitmapCopie() == avant);
     moho->hide();
+}
+
+void TstFHodochrone::coupesDoubles_data()
+{
+    QTest::addColumn<QString>("fenetre");
+    // Per mille of the section's device pixels. Enlarged, about 2 (Moho) and
+    // 11 (LVZ) differ from the reference blow-up, where the two resamplings
+    // round differently; redrawn, about 5 and 90.
+    QTest::addColumn<int>("pourMilleMin");
+    QTest::newRow("moho") << "moho" << 4;
+    QTest::newRow("lvz") << "lvz" << 40;
+}
+
+// The animated sections saved at "double" are drawn again at that scale: a
+// ray or a letter drawn finer is not the bilinear blow-up of its normal self.
+void TstFHodochrone::coupesDoubles()
+{
+    QFETCH(QString, fenetre);
+    QFETCH(int, pourMilleMin);
+    const bool moho = fenetre == "moho";
+    QWidget* w = moho ? static_cast<QWidget*>(fenetres().FMoho) : fenetres().FormDetSurf;
+    w->show();
+    QCoreApplication::processEvents();
+    ImageView* vue = nullptr;
+    QWidget* client = nullptr;
+    if (moho) {
+        fenetres().FMoho->VitTrace->setValue(1000);
+        fenetres().FMoho->OKClick();
+        vue = fenetres().FMoho->coupe;
+        client = fenetres().FMoho->Client;
+    } else {
+        fenetres().FormDetSurf->Ouvre();
+        fenetres().FormDetSurf->BTracerClick();
+        vue = fenetres().FormDetSurf->SurfGlobe;
+        client = fenetres().FormDetSurf->Client;
+    }
+    const QImage normale = (moho ? fenetres().FMoho->BitmapCopie() : fenetres().FormDetSurf->BitmapCopie())
+                               .convertToFormat(QImage::Format_RGB32);
+    const QImage double_ = (moho ? fenetres().FMoho->BitmapCopie(2.0) : fenetres().FormDetSurf->BitmapCopie(2.0))
+                               .convertToFormat(QImage::Format_RGB32);
+    w->hide();
+    QCOMPARE(double_.size(), normale.size() * 2);
+    const QRect zone(vue->mapTo(client, QPoint(0, 0)), vue->size());
+    const QImage section = normale.copy(zone);
+    const QImage agrandie = section.scaled(section.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage fine = double_.copy(QRect(zone.topLeft() * 2, zone.size() * 2));
+    int differents = 0;
+    for (int y = 0; y < fine.height(); ++y)
+        for (int x = 0; x < fine.width(); ++x) {
+            const QRgb a = fine.pixel(x, y), b = agrandie.pixel(x, y);
+            differents += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 96;
+        }
+    QVERIFY2(differents * 1000 > pourMilleMin * fine.width() * fine.height(),
+             qPrintable(QString::number(differents)));
 }
 
 void TstFHodochrone::fichiersImage()

@@ -31,6 +31,11 @@ void ajoute(std::vector<float>& V, int i, long double delta)
 // Aliased one-pixel line with its end pixel.
 void drawLineFin(QPainter& painter, int x1, int y1, int x2, int y2, QRgb colour)
 {
+    // Finer than a pixel, the line is drawn antialiased as drawLine does there.
+    if (painter.device()->devicePixelRatio() != 1.0) {
+        drawLineAA(painter, x1, y1, x2, y2, colour, true);
+        return;
+    }
     drawLine(painter, x1, y1, x2, y2, colour);
     const bool aa = painter.testRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -55,7 +60,8 @@ std::vector<float> calculeProfilLvz(int dv, int p)
     return V;
 }
 
-void traceProfilLvz(QImage& bitmap, int width, int height, const std::vector<float>& V)
+void traceProfilLvz(QImage& bitmap, int width, int height, const std::vector<float>& V,
+                    double echelle)
 {
     constexpr QRgb blanc = 0xFFFFFFFF;
     const QFont font = rasterFont(defaultFamily(), 8);
@@ -64,7 +70,7 @@ void traceProfilLvz(QImage& bitmap, int width, int height, const std::vector<flo
     const int MargeG = 30;
     const int MargeB = textSize(font, QStringLiteral("Célérité")).height() + 20;
 
-    bitmap = makeBitmap(width, height, 0xFF000000);
+    bitmap = makeBitmap(width, height, 0xFF000000, echelle);
     const int LargV = width - MargeG;
     const int HautV = height - MargeB;
 

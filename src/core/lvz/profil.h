@@ -15,7 +15,9 @@ constexpr int kProfMaxLvz = 1600;
 // depth i km; kProfMaxLvz + 1 entries.
 std::vector<float> calculeProfilLvz(int dv, int p);
 
-// Redraws the profile view: the bitmap is resized to width x height.
-void traceProfilLvz(QImage& bitmap, int width, int height, const std::vector<float>& V);
+// Redraws the profile view: the bitmap is resized to width x height design
+// pixels at `echelle` device pixels each.
+void traceProfilLvz(QImage& bitmap, int width, int height, const std::vector<float>& V,
+                    double echelle = 1.0);
 
 } // namespace vellaro

@@ -46,9 +46,9 @@ GeometrieLvz calculeGeometrieLvz(int width, int height)
     return g;
 }
 
-void traceGlobeLvz(QImage& bitmap, const GeometrieLvz& g)
+void traceGlobeLvz(QImage& bitmap, const GeometrieLvz& g, double echelle)
 {
-    bitmap = makeBitmap(g.Largeur, g.Hauteur, 0xFF0000FF);
+    bitmap = makeBitmap(g.Largeur, g.Hauteur, 0xFF0000FF, echelle);
     QPainter painter;
     beginPainter(painter, bitmap);
     TraceCercle(painter, g.XCentreC, g.YCentreC, g.R2, 0xFF000000, true);

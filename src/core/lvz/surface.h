@@ -28,8 +28,9 @@ struct GeometrieLvz {
 
 GeometrieLvz calculeGeometrieLvz(int width, int height);
 
-// Resizes the bitmap to the view and draws the sky, the Earth and the depth scale.
-void traceGlobeLvz(QImage& bitmap, const GeometrieLvz& g);
+// Resizes the bitmap to the view, at `echelle` device pixels per view pixel,
+// and draws the sky, the Earth and the depth scale.
+void traceGlobeLvz(QImage& bitmap, const GeometrieLvz& g, double echelle = 1.0);
 
 // The focus pixel for a focus depth in km, with Ech pixels per km and the
 // focus at angle A0 from the vertical through the centre.

@@ -39,11 +39,12 @@ GeometrieMoho calculeGeometrieMoho(double ProfM, double DSismo, double PF, int W
 
 void traceFondMoho(QImage& bitmap, int Niv0, int NivM)
 {
-    QPainter painter(&bitmap);
-    const int W = bitmap.width();
-    painter.fillRect(0, 0, W, Niv0, QColor::fromRgba(kCiel));
-    painter.fillRect(0, Niv0, W, NivM - Niv0, QColor::fromRgba(kCroute));
-    painter.fillRect(0, NivM, W, bitmap.height() - NivM, QColor::fromRgba(kManteau));
+    QPainter painter;
+    beginPainter(painter, bitmap);
+    const QSize taille = tailleDessin(bitmap);
+    painter.fillRect(0, 0, taille.width(), Niv0, QColor::fromRgba(kCiel));
+    painter.fillRect(0, Niv0, taille.width(), NivM - Niv0, QColor::fromRgba(kCroute));
+    painter.fillRect(0, NivM, taille.width(), taille.height() - NivM, QColor::fromRgba(kManteau));
 }
 
 void traceMarquesMoho(QImage& bitmap, int Niv0, int YF, int XSismo)
@@ -56,7 +57,7 @@ void traceMarquesMoho(QImage& bitmap, int Niv0, int YF, int XSismo)
     const QString texte = QStringLiteral("Sismographe");
     const QFont police = rasterFont(defaultFamily(), 8);
     const int largeur = textSize(police, texte).width();
-    const int x = XSismo + largeur + 3 < bitmap.width() ? XSismo + 3 : XSismo - largeur - 3;
+    const int x = XSismo + largeur + 3 < tailleDessin(bitmap).width() ? XSismo + 3 : XSismo - largeur - 3;
     drawTextHalo(painter, x, 2, texte, police, kSismographe);
 }
 

@@ -41,6 +41,7 @@ GeometrieMoho calculeGeometrieMoho(double ProfM, double DSismo, double PF, int W
                             int NbTrace);
 
 // Sky above Niv0, crust down to NivM, mantle below, each across the full width.
+// Both take rows and columns in design pixels, whatever the bitmap's scale.
 void traceFondMoho(QImage& bitmap, int Niv0, int NivM);
 
 // Focus disc at the left edge, the seismograph mark and its label.

@@ -6,6 +6,7 @@
 #include "ui/info/info_b.h"
 #include "core/lvz/faisceaulvz.h"
 #include "core/lvz/profil.h"
+#include "core/raster/draw.h"
 #include "core/raster/traceur.h"
 #include "ui/output/instantane_fenetre.h"
 #include "ui/output/sortie.h"
@@ -35,7 +36,9 @@ void TFormDetSurf::CalculeV()
 {
     ProfMax = kProfMaxLvz;
     V = calculeProfilLvz(deltaV->value(), Prof->value());
-    traceProfilLvz(VarieVit->bitmap(), VarieVit->width(), VarieVit->height(), V);
+    // At the screen's resolution, as the surface view.
+    traceProfilLvz(VarieVit->bitmap(), VarieVit->width(), VarieVit->height(), V,
+                   VarieVit->echelle());
     VarieVit->repaintNow();
 }
 
@@ -49,15 +52,17 @@ void TFormDetSurf::TraceGlobe()
     XCentreC = g.XCentreC;
     YCentreC = g.YCentreC;
     R2 = g.R2;
-    traceGlobeLvz(SurfGlobe->bitmap(), g);
+    traceGlobeLvz(SurfGlobe->bitmap(), g, SurfGlobe->echelle());
+    TraceFaitValide = false;
     SurfGlobe->repaintNow();
 }
 
 GeometrieLvz TFormDetSurf::geometrie() const
 {
     GeometrieLvz g;
-    g.Largeur = SurfGlobe->bitmap().width();
-    g.Hauteur = SurfGlobe->bitmap().height();
+    const QSize taille = tailleDessin(SurfGlobe->bitmap());
+    g.Largeur = taille.width();
+    g.Hauteur = taille.height();
     g.MargeGG = MargeGG;
     g.LargG = LargG;
     g.Zoom = Zoom;
@@ -89,6 +94,8 @@ void TFormDetSurf::TraceRais()
         Ech = faisceau.Ech;
         A0 = faisceau.A0;
         Z0 = faisceau.Z0;
+        DernierTrace = {V, Proffoyer->value(), NbTrace};
+        TraceFaitValide = true;
 
         {
             TraceurLignes traceur(SurfGlobe->bitmap());
@@ -97,8 +104,10 @@ void TFormDetSurf::TraceRais()
             // of travel per frame, whatever the processor.
             dessin.parImage = [this] { return std::int64_t(NbTrace); };
             dessin.visite = [&] {
-                if (!faisceau.termine())
+                if (!faisceau.termine()) {
                     traceur.trace(faisceau.avance());
+                    ++DernierTrace.visites;
+                }
                 return !faisceau.termine();
             };
             dessin.repeint = [&] { SurfGlobe->repaintNow(traceur.prendZoneModifiee()); };
@@ -109,6 +118,7 @@ void TFormDetSurf::TraceRais()
         }
         if (!arret) {
             traceSymboleFoyer(SurfGlobe->bitmap(), faisceau.Foyer);
+            DernierTrace.symbole = true;
             SurfGlobe->repaintNow();
         }
     }
@@ -193,8 +203,33 @@ void TFormDetSurf::SurfGlobeMouseLeave()
     EtiquetteMobile->hide();
 }
 
+QImage TFormDetSurf::surfaceA(double echelle) const
+{
+    const GeometrieLvz g = geometrie();
+    QImage bitmap;
+    traceGlobeLvz(bitmap, g, echelle);
+    if (!TraceFaitValide)
+        return bitmap;
+    const TraceFait& t = DernierTrace;
+    FaisceauLvz faisceau(t.V, g, t.ProfFoyer, t.NbTrace);
+    {
+        TraceurLignes traceur(bitmap);
+        for (std::int64_t i = 0; i < t.visites; ++i)
+            traceur.trace(faisceau.avance());
+    }
+    if (t.symbole)
+        traceSymboleFoyer(bitmap, faisceau.Foyer);
+    return bitmap;
+}
+
 QImage TFormDetSurf::BitmapCopie(double echelle)
 {
-    return vellaro::instantaneZoneClient(Client, 1200, 410, echelle);
+    if (SurfGlobe->bitmap().devicePixelRatio() == echelle
+        && VarieVit->bitmap().devicePixelRatio() == echelle)
+        return vellaro::instantaneZoneClient(Client, 1200, 410, echelle);
+    QImage profil;
+    traceProfilLvz(profil, VarieVit->width(), VarieVit->height(), V, echelle);
+    return vellaro::instantaneZoneClient(Client, 1200, 410, echelle,
+                                         {{SurfGlobe, surfaceA(echelle)}, {VarieVit, profil}});
 }
 

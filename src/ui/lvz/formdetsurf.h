@@ -110,6 +110,18 @@ private:
     void creeMenu();
     vellaro::GeometrieLvz geometrie() const;
 
+    // The last trace as far as it went, replayed to draw the view at another scale.
+    struct TraceFait {
+        std::vector<float> V;
+        int ProfFoyer = 0;
+        int NbTrace = 0;
+        std::int64_t visites = 0;
+        bool symbole = false;
+    };
+    TraceFait DernierTrace;
+    bool TraceFaitValide = false;
+    QImage surfaceA(double echelle) const;
+
     bool EnCours = false;
     bool ArretDemande = false;
     bool DejaMontre = false;

@@ -32,9 +32,11 @@ namespace moho = vellaro::moho;
 
 void TFMoho::FormCreate()
 {
-    coupe->setBitmap(vellaro::makeBitmap(coupe->width(), coupe->height(), 0xFF000000));
+    // At the screen's resolution, so that a HiDPI screen shows sharp rays.
+    coupe->setBitmap(
+        vellaro::makeBitmap(coupe->width(), coupe->height(), 0xFF000000, coupe->echelle()));
     Niv0 = 20;
-    NivM = coupe->bitmap().height() - Niv0;
+    NivM = vellaro::tailleDessin(coupe->bitmap()).height() - Niv0;
     TraceFond();
     NbTrace = 20;
     NbCycles = 1;
@@ -174,8 +176,10 @@ void TFMoho::TraceRais()
 {
     if (ProfM > 0.0) {
         QImage& bitmap = coupe->bitmap();
-        const moho::GeometrieMoho g = moho::calculeGeometrieMoho(ProfM, DSismo, PF, bitmap.width(),
-                                                          bitmap.height(), Niv0, NbTrace);
+        const QSize taille = vellaro::tailleDessin(bitmap);
+        const moho::GeometrieMoho g = moho::calculeGeometrieMoho(ProfM, DSismo, PF, taille.width(),
+                                                          taille.height(), Niv0, NbTrace);
+        DernierTrace.reset();
         NivM = g.NivM;
         XSismo = g.XSismo;
         Angle0 = g.Angle0;
@@ -202,6 +206,7 @@ void TFMoho::TraceRais()
         Stop->show();
         ArretDemande = false;
         moho::AnimationMoho animation(g, Niv0, NbTrace, AngleBut, CC, CM);
+        DernierTrace = TraceFait{g, AngleBut, CC, CM};
         vellaro::PeintreSegments peintre(bitmap);
         vellaro::DessinCadence dessin;
         dessin.parImage = [this] { return std::int64_t(casesParImage(NbCycles)); };
@@ -210,6 +215,7 @@ void TFMoho::TraceRais()
                 return false;
             const vellaro::Visite visite = animation.avance();
             peintre.trace(visite);
+            ++DernierTrace->visites;
             if (animation.ondeDirecteArrivee() && PArrivee->isHidden())
                 PArrivee->show();
             if (animation.ondeReflechieArrivee() && PArriveeR->isHidden())
@@ -237,9 +243,29 @@ void TFMoho::VitTraceChange()
     NbCycles = vellaro::valeurEntiere(VitTrace, 1);
 }
 
+QImage TFMoho::coupeA(double echelle) const
+{
+    const QSize taille = vellaro::tailleDessin(coupe->bitmap());
+    QImage bitmap = vellaro::makeBitmap(taille.width(), taille.height(), 0xFF000000, echelle);
+    moho::traceFondMoho(bitmap, Niv0, NivM);
+    if (!DernierTrace)
+        return bitmap;
+    const TraceFait& t = *DernierTrace;
+    moho::traceMarquesMoho(bitmap, Niv0, t.g.YF, t.g.XSismo);
+    moho::AnimationMoho animation(t.g, Niv0, NbTrace, t.AngleBut, t.CC, t.CM);
+    {
+        vellaro::PeintreSegments peintre(bitmap);
+        for (std::int64_t i = 0; i < t.visites; ++i)
+            peintre.trace(animation.avance());
+    }
+    return bitmap;
+}
+
 QImage TFMoho::BitmapCopie(double echelle)
 {
-    return vellaro::instantaneZoneClient(Client, 1013, 488, echelle);
+    if (coupe->bitmap().devicePixelRatio() == echelle)
+        return vellaro::instantaneZoneClient(Client, 1013, 488, echelle);
+    return vellaro::instantaneZoneClient(Client, 1013, 488, echelle, {{coupe, coupeA(echelle)}});
 }
 
 void TFMoho::MInfoClick()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/moho/animationmoho.h"
+
 #include <QMainWindow>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -108,6 +111,17 @@ public:
 
 private:
     bool Placee = false;
+
+    // The last animation as far as it went, replayed to draw the section at
+    // another scale.
+    struct TraceFait {
+        vellaro::moho::GeometrieMoho g;
+        double AngleBut, CC, CM;
+        std::int64_t visites = 0;
+    };
+    std::optional<TraceFait> DernierTrace;
+    // The section as it stands, drawn at `echelle` device pixels per pixel.
+    QImage coupeA(double echelle) const;
 
     void creeControles();
     void creeMenu();
