@@ -10,11 +10,11 @@
 #include "core/model/donnees.h"
 #include "core/model/modeleterre.h"
 #include "core/output/fichierimage.h"
+#include "core/sismo/coupe.h"
 #include "core/sismo/enregistrement.h"
 #include "core/sismo/stations.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -85,13 +85,6 @@ int litModele(const cli::Options& o, ModeleExact& modele, QString& nom)
     modele = modeleDepuisTerre(terre);
     nom = QStringLiteral("ak135");
     return cli::kOk;
-}
-
-QString isoUtc(double instant)
-{
-    return QDateTime::fromMSecsSinceEpoch(std::llround(instant * 1000), Qt::UTC)
-               .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
-           + QLatin1Char('Z');
 }
 
 struct Entrees {
@@ -183,7 +176,7 @@ int commandeLocalise(int argc, char* argv[])
     if (!l)
         return cli::kRefuse;
     std::printf("%.4f,%.4f,%.1f,%s,%.3f,%d\n", l->epicentre.latitude, l->epicentre.longitude, l->profondeur,
-                isoUtc(l->origine).toLatin1().constData(), l->rms, l->nbPointes);
+                texteIsoUTC(l->origine).toLatin1().constData(), l->rms, l->nbPointes);
     for (const ResiduPointe& r : l->residus) {
         const QByteArray residu = r.calcule ? QByteArray::number(r.residu, 'f', 3) : QByteArray();
         std::printf("%s,%c,%.3f,%s\n", r.station.toUtf8().constData(), r.phase, r.distance, residu.constData());

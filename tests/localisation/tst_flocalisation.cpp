@@ -193,7 +193,7 @@ void TstFLocalisation::nouvelleCoupe()
     QVERIFY(!w.BAdopter->isEnabled());
     QCOMPARE(w.Profondeur->value(), 33);
     QCOMPARE(w.Residus->rowCount(), 0);
-    QVERIFY(w.LResultat->text().isEmpty());
+    QVERIFY2(w.LResultat->text().isEmpty(), qPrintable(w.LResultat->text()));
 }
 
 QTEST_MAIN(TstFLocalisation)

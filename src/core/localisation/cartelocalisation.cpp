@@ -1,6 +1,7 @@
 #include "core/localisation/cartelocalisation.h"
 
-#include <QDateTime>
+#include "core/sismo/coupe.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -28,9 +29,9 @@ QString texteLongitude(double lon, const QLocale& l)
 
 QString texteInstantUtc(double instant, const QLocale& l)
 {
-    const QDateTime t = QDateTime::fromMSecsSinceEpoch(std::llround(instant * 1000), Qt::UTC);
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + l.decimalPoint()
-           + QString::number(t.time().msec() / 100) + QStringLiteral(" UTC");
+    // Rounded to the tenth once, so that the date and the clock agree at midnight.
+    const double dixieme = std::round(instant * 10) / 10;
+    return texteIsoUTC(dixieme).left(10) + QLatin1Char(' ') + texteHeureUTC(dixieme, 1, l) + QStringLiteral(" UTC");
 }
 
 double ecartAuCatalogueKm(PointGeo localise, PointGeo catalogue)

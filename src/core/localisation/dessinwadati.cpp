@@ -2,7 +2,6 @@
 
 #include "core/sismo/coupe.h"
 
-#include <QDateTime>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -12,15 +11,6 @@ namespace vellaro {
 namespace {
 
 constexpr int kMargeGauche = 60, kMargeDroite = 20, kMargeHaut = 36, kMargeBas = 44;
-
-QString heure(double instant, bool dixiemes, const QLocale& locale)
-{
-    const QDateTime t = QDateTime::fromMSecsSinceEpoch(std::llround(instant * 1000), Qt::UTC);
-    QString texte = t.toString(QStringLiteral("HH:mm:ss"));
-    if (dixiemes)
-        texte += locale.decimalPoint() + QString::number(t.time().msec() / 100);
-    return texte;
-}
 
 } // namespace
 
@@ -54,7 +44,7 @@ QString texteWadati(const Wadati& w, const QLocale& locale)
     if (!w.origine || !w.vpvs)
         return QStringLiteral("Les points ne donnent pas de droite montante : vérifiez les pointés.");
     return QStringLiteral("Origine %1 UTC ; Vp/Vs = %2")
-        .arg(heure(*w.origine, true, locale), locale.toString(*w.vpvs, 'f', 2));
+        .arg(texteHeureUTC(*w.origine, 1, locale), locale.toString(*w.vpvs, 'f', 2));
 }
 
 QImage dessineWadati(QSize taille, const Wadati& w, const QLocale& locale, double echelle)
@@ -80,7 +70,7 @@ QImage dessineWadati(QSize taille, const Wadati& w, const QLocale& locale, doubl
     for (double t = std::ceil(c.tDebut / pasT) * pasT; t <= c.tFin; t += pasT) {
         const double px = x(t);
         p.drawLine(QPointF(px, z.bottom()), QPointF(px, z.bottom() + 4));
-        p.drawText(QRectF(px - 50, z.bottom() + 6, 100, 16), Qt::AlignHCenter, heure(t, dixiemes, locale));
+        p.drawText(QRectF(px - 50, z.bottom() + 6, 100, 16), Qt::AlignHCenter, texteHeureUTC(t, dixiemes ? 1 : 0, locale));
     }
     p.drawText(QRect(z.left(), z.bottom() + 24, z.width(), 18), Qt::AlignHCenter,
                QStringLiteral("Arrivée de P (UTC)"));

@@ -25,20 +25,11 @@ constexpr int kNbFins = 500;  // kLimiteFin / kPasFin
 // search still ranks such places.
 constexpr double kPenalite = 100;
 
-struct Vecteur {
-    double x = 0, y = 0, z = 0;
-};
-
-Vecteur vecteur(PointGeo geocentrique)
-{
-    const double la = geocentrique.latitude * kRad, lo = geocentrique.longitude * kRad;
-    return {std::cos(la) * std::cos(lo), std::cos(la) * std::sin(lo), std::sin(la)};
-}
-
-double angle(const Vecteur& a, const Vecteur& b)
+// atan2 of the cross and dot products: accurate for tiny angles too.
+double angle(const Vecteur3& a, const Vecteur3& b)
 {
     const double cx = a.y * b.z - a.z * b.y, cy = a.z * b.x - a.x * b.z, cz = a.x * b.y - a.y * b.x;
-    return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), a.x * b.x + a.y * b.y + a.z * b.z) / kRad;
+    return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), scalaire(a, b)) / kRad;
 }
 
 double distanceEchantillon(int i)
@@ -48,7 +39,7 @@ double distanceEchantillon(int i)
 
 // The picks the search uses, with their stations as unit vectors.
 struct Probleme {
-    std::vector<Vecteur> stations;
+    std::vector<Vecteur3> stations;
     std::vector<const std::vector<double>*> courbes;  // the table of each pick's phase
     std::vector<double> instants;
     const TablesTemps* tables = nullptr;
@@ -67,7 +58,7 @@ struct Ajustement {
     double origine = 0;
 };
 
-Ajustement ajuste(const Probleme& pb, const Vecteur& e, std::vector<double>* distances = nullptr,
+Ajustement ajuste(const Probleme& pb, const Vecteur3& e, std::vector<double>* distances = nullptr,
                   std::vector<double>* calcules = nullptr)
 {
     // The origin that fits best is the mean of (observed - computed) over the
@@ -132,7 +123,7 @@ Probleme probleme(const std::vector<PointeLocalisation>& pointes, const std::vec
     pb.tables = &tables;
     for (std::size_t i : indices) {
         const PointeLocalisation& p = pointes[i];
-        pb.stations.push_back(vecteur(geocentrique(p.position)));
+        pb.stations.push_back(vecteurDe(geocentrique(p.position)));
         pb.courbes.push_back(p.phase == 'S' ? &tables.s : &tables.p);
         pb.instants.push_back(p.instant - reference);
     }
@@ -149,7 +140,7 @@ double referenceDe(const std::vector<PointeLocalisation>& pointes)
 
 double misfitEn(const Probleme& pb, PointGeo geographiqueP)
 {
-    return ajuste(pb, vecteur(geocentrique(geographiqueP))).rms;
+    return ajuste(pb, vecteurDe(geocentrique(geographiqueP))).rms;
 }
 
 struct Candidat {
@@ -293,7 +284,7 @@ Localisation resultat(const std::vector<PointeLocalisation>& pointes, const Tabl
     const double reference = referenceDe(pointes);
     const Probleme pb = probleme(pointes, utiles, tables, reference);
     std::vector<double> distances(utiles.size()), calcules(utiles.size());
-    const Ajustement a = ajuste(pb, vecteur(geocentrique(epicentre)), &distances, &calcules);
+    const Ajustement a = ajuste(pb, vecteurDe(geocentrique(epicentre)), &distances, &calcules);
     Localisation l;
     l.epicentre = epicentre;
     l.profondeur = tables.profondeur;
