@@ -48,10 +48,7 @@ QImage rendPrincipale(const cli::ModeleChoisi& choix, bool graphe, double echell
     if (graphe)
         fenetres().Form1->legraphe->trigger();
     fenetres().Form1->TraceRais(choix.onde);
-    if (echelle == 1.0)
-        return fenetres().Form1->BitmapCopie();
-    // The globe drawn afresh at the finer scale, under the same caption.
-    return composeInstantaneGlobe(fenetres().Form1->imageGlobe(echelle), nullptr);
+    return fenetres().Form1->BitmapCopie(echelle);
 }
 
 struct ReglagesHodochrone {
@@ -183,10 +180,6 @@ int commandeRender(int argc, char* argv[])
     double echelle = 1.0;
     if (code == cli::kOk)
         code = cli::litEchelle(*options, echelle);
-    if (code == cli::kOk && echelle != 1.0 && options->has("--graph")) {
-        std::fprintf(stderr, "L'option --scale ne vaut que 1 avec --graph.\n");
-        code = cli::kMauvaisArguments;
-    }
     if (code != cli::kOk)
         return code;
 

@@ -413,10 +413,17 @@ void TstCadence::echapLvz()
     QVERIFY(fenetres().FormDetSurf->PretATracer);
     QVERIFY(!fenetres().FormDetSurf->traceEnCours());
     // The picture stays as drawn: no focus symbol, which comes only at the end.
-    const QRgb legende = fenetres().FormDetSurf->SurfGlobe->bitmap().pixel(10, 10);
+    // Its place (10, 10) is in design pixels: the offscreen screen, 800 pixels
+    // wide, shrinks the window and its bitmap.
+    const auto symbole = [] {
+        const QImage& b = fenetres().FormDetSurf->SurfGlobe->bitmap();
+        const int k = qRound(10 * b.devicePixelRatio());
+        return b.pixel(k, k);
+    };
+    const QRgb legende = symbole();
     QVERIFY(!(qRed(legende) > 150 && qGreen(legende) > 150 && qBlue(legende) < 100));
     fenetres().FormDetSurf->BTracerClick();  // ready again: a whole trace runs
-    const QRgb apres = fenetres().FormDetSurf->SurfGlobe->bitmap().pixel(10, 10);
+    const QRgb apres = symbole();
     QVERIFY(qRed(apres) > 150 && qGreen(apres) > 150 && qBlue(apres) < 100);
 }
 

@@ -37,7 +37,8 @@ private slots:
     void redimensionnement();
     void tailleDouble_data();
     void tailleDouble();
-    void mohoAgrandie();
+    void exercicesAEchelle_data();
+    void exercicesAEchelle();
     void coupesDoubles_data();
     void coupesDoubles();
     void fichiersImage_data();
@@ -233,20 +234,60 @@ void TstFHodochrone::tailleDouble()
 }
 
 // Maximised, the Moho window keeps its designed client area, whole and centred.
-void TstFHodochrone::mohoAgrandie()
+void TstFHodochrone::exercicesAEchelle_data()
 {
-    TFMoho* moho = fenetres().FMoho;
-    moho->show();
+    QTest::addColumn<QString>("fenetre");
+    QTest::addColumn<QSize>("taille");
+    QTest::newRow("moho agrandie") << "moho" << QSize(1600, 900);
+    QTest::newRow("moho sur un netbook") << "moho" << QSize(700, 400);
+    QTest::newRow("lvz agrandie") << "lvz" << QSize(1600, 900);
+    QTest::newRow("lvz sur un netbook") << "lvz" << QSize(900, 500);
+}
+
+// The exercises grow and shrink by one factor, the largest at which their
+// designed client area (1013 x 468 and 1200 x 390) fits; their sections are
+// drawn afresh at it, and their copies keep the designed size.
+void TstFHodochrone::exercicesAEchelle()
+{
+    QFETCH(QString, fenetre);
+    QFETCH(QSize, taille);
+    const bool moho = fenetre == "moho";
+    QMainWindow* w = moho ? static_cast<QMainWindow*>(fenetres().FMoho) : fenetres().FormDetSurf;
+    const auto copie = [&] {
+        return moho ? fenetres().FMoho->BitmapCopie() : fenetres().FormDetSurf->BitmapCopie();
+    };
+    ImageView* vue = moho ? fenetres().FMoho->coupe : fenetres().FormDetSurf->SurfGlobe;
+    // The section's designed place in the client area.
+    const QRect dessin = moho ? QRect(96, 192, 808, 200) : QRect(0, 0, 892, 316);
+    const QSize zone = moho ? QSize(1013, 468) : QSize(1200, 390);
+    w->show();
     QCoreApplication::processEvents();
-    const QImage avant = moho->BitmapCopie();
-    moho->resize(1600, 900);
+    const QSize avant = w->size();
+    const QImage image = copie();
+    w->resize(taille);
     QCoreApplication::processEvents();
-    const QRect zone(moho->Client->mapTo(moho, QPoint(0, 0)), moho->Client->size());
-    QCOMPARE(zone.size(), QSize(1013, 468));
-    QVERIFY(moho->rect().contains(zone));
-    QVERIFY(zone.left() > 200);  // (1600 - 1013) / 2 on each side
-    QVERIFY(moho->BitmapCopie() == avant);
-    moho->hide();
+    QWidget* client = w->centralWidget();
+    const double f = std::min(double(client->width()) / zone.width(), double(client->height()) / zone.height());
+    const QRect place(vue->mapTo(client, QPoint(0, 0)), vue->size());
+    const QRect attendue(qRound(dessin.x() * f), qRound(dessin.y() * f), qRound(dessin.width() * f),
+                         qRound(dessin.height() * f));
+    QVERIFY2((place.topLeft() - attendue.topLeft()).manhattanLength() <= 2
+                 && std::abs(place.width() - attendue.width()) <= 1
+                 && std::abs(place.height() - attendue.height()) <= 1,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())));
+    QVERIFY(std::abs(vue->bitmap().devicePixelRatio() - f) < 0.01);
+    for (QWidget* c : client->findChildren<QWidget*>()) {
+        if (!c->isVisible() || c->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QRect r(c->mapTo(client, QPoint(0, 0)), c->size());
+        QVERIFY2(client->rect().contains(r), qPrintable(c->metaObject()->className()));
+    }
+    const QImage apres = copie();
+    w->resize(avant);
+    QCoreApplication::processEvents();
+    w->hide();
+    QCOMPARE(apres.size(), image.size());
+    QVERIFY(apres == image);
 }
 
 void TstFHodochrone::coupesDoubles_data()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -66,6 +67,17 @@ void TstFormDetSurf::initTestCase()
     Cadence::sansAttente(true);  // the pace has its own test
     creerFenetres();
     w = fenetres().FormDetSurf;
+    // Shown first on the offscreen platform's 800 x 600 screen, the window
+    // shrinks to fit it, everything at one factor. The other cases read it at
+    // its designed size.
+    w->show();
+    QCoreApplication::processEvents();
+    QVERIFY2(w->screen()->availableGeometry().contains(w->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w->frameGeometry().x()).arg(w->frameGeometry().y()).arg(w->frameGeometry().width()).arg(w->frameGeometry().height())));
+    QCOMPARE(w->SurfGlobe->width(), qRound(892.0 * w->centralWidget()->width() / 1200));
+    w->resize(1200, 390 + w->menuBar()->sizeHint().height());
+    QCoreApplication::processEvents();
+    w->hide();
 }
 
 void TstFormDetSurf::cleanupTestCase()
@@ -85,7 +97,7 @@ void TstFormDetSurf::init()
 void TstFormDetSurf::controles()
 {
     QCOMPARE(w->windowTitle(), QStringLiteral("Détail de la surface : zone d'ombre de la LVZ"));
-    QCOMPARE(w->centralWidget()->minimumSize(), QSize(1200, 390));
+    QCOMPARE(w->centralWidget()->size(), QSize(1200, 390));
     QCOMPARE(w->SurfGlobe->geometry(), QRect(0, 0, 892, 316));
     QCOMPARE(w->VarieVit->geometry(), QRect(912, 16, 252, 265));
     QCOMPARE(w->Panel1->geometry(), QRect(0, 324, 1200, 66));

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -67,7 +68,7 @@ private slots:
     {
         TFMoho w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Vellaro et Moho"));
-        QCOMPARE(w.centralWidget()->minimumSize(), QSize(1013, 468));
+        QCOMPARE(w.size(), QSize(1013, 468 + w.menuBar()->sizeHint().height()));
         QVERIFY(w.Deca->isChecked());
         QVERIFY(!w.TA->isChecked());
         QVERIFY(!w.TOD->isEnabled());

@@ -33,6 +33,10 @@ void TstCliRender::rendu_data()
                                   << QPoint(413, 87) << 0xFF00E0FFu;
     QTest::newRow("main avec graphe") << QStringList{"main", "--graph", "--model", "uniform"}
                                       << QSize(500, 520) << QPoint(5, 5) << 0xFFFFFFCCu;
+    // The graph is drawn at double size too: its pale ground spans twice its 250-pixel width.
+    QTest::newRow("main avec graphe, échelle 2")
+        << QStringList{"main", "--graph", "--model", "uniform", "--scale", "2"} << QSize(1000, 1040)
+        << QPoint(490, 10) << 0xFFFFFFCCu;
     QTest::newRow("moho") << QStringList{"moho", "--focus", "0", "--distance", "20", "--delay",
                                          "6", "--crust", "6"}
                           // The direct ray runs along the surface row to the right edge.

@@ -37,14 +37,14 @@ void TFormDetSurf::CalculeV()
     ProfMax = kProfMaxLvz;
     V = calculeProfilLvz(deltaV->value(), Prof->value());
     // At the screen's resolution, as the surface view.
-    traceProfilLvz(VarieVit->bitmap(), VarieVit->width(), VarieVit->height(), V,
-                   VarieVit->echelle());
+    VarieVit->bitmap() = profilA(VarieVit->echelle());
     VarieVit->repaintNow();
 }
 
 void TFormDetSurf::TraceGlobe()
 {
-    const GeometrieLvz g = calculeGeometrieLvz(SurfGlobe->width(), SurfGlobe->height());
+    const QSize taille = Echelle.dessin(SurfGlobe).size();
+    const GeometrieLvz g = calculeGeometrieLvz(taille.width(), taille.height());
     MargeGG = g.MargeGG;
     LargG = g.LargG;
     Zoom = g.Zoom;
@@ -124,6 +124,22 @@ void TFormDetSurf::TraceRais()
     }
     EnCours = false;
     PretATracer = true;
+    if (EchelleEnAttente)
+        redessineAEchelle();
+}
+
+void TFormDetSurf::redessineAEchelle()
+{
+    SurfGlobe->setFacteur(Echelle.facteur());
+    VarieVit->setFacteur(Echelle.facteur());
+    if (EnCours) {
+        // Meanwhile the views resample their pictures.
+        EchelleEnAttente = true;
+        return;
+    }
+    EchelleEnAttente = false;
+    SurfGlobe->redessineAEchelle([this](double e) { return surfaceA(e); });
+    VarieVit->redessineAEchelle([this](double e) { return profilA(e); });
 }
 
 void TFormDetSurf::Ouvre()
@@ -187,7 +203,8 @@ void TFormDetSurf::SurfGlobeMouseMove(Qt::MouseButtons, int X, int Y)
         EtiquetteMobile->hide();
         return;
     }
-    EtiquetteMobile->move(SurfGlobe->x() + X + 20, SurfGlobe->y() + Y);
+    const QRect vue = Echelle.dessin(SurfGlobe);
+    Echelle.deplace(EtiquetteMobile, QPoint(vue.x() + X + 20, vue.y() + Y));
     QString texte = QStringLiteral("Angle : ") + formatDecimales(AngleDeg, 2)
                     + QStringLiteral(" °\n");
     if (ProfSouris == 0)
@@ -222,14 +239,21 @@ QImage TFormDetSurf::surfaceA(double echelle) const
     return bitmap;
 }
 
+QImage TFormDetSurf::profilA(double echelle) const
+{
+    QImage profil;
+    const QSize taille = Echelle.dessin(VarieVit).size();
+    traceProfilLvz(profil, taille.width(), taille.height(), V, echelle);
+    return profil;
+}
+
 QImage TFormDetSurf::BitmapCopie(double echelle)
 {
+    const vellaro::AuDessin dessin(Echelle, {SurfGlobe, VarieVit});
     if (SurfGlobe->bitmap().devicePixelRatio() == echelle
         && VarieVit->bitmap().devicePixelRatio() == echelle)
         return vellaro::instantaneZoneClient(Client, 1200, 410, echelle);
-    QImage profil;
-    traceProfilLvz(profil, VarieVit->width(), VarieVit->height(), V, echelle);
     return vellaro::instantaneZoneClient(Client, 1200, 410, echelle,
-                                         {{SurfGlobe, surfaceA(echelle)}, {VarieVit, profil}});
+                                         {{SurfGlobe, surfaceA(echelle)}, {VarieVit, profilA(echelle)}});
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/lvz/surface.h"
 #include "ui/widgets/imageview.h"
+#include "ui/widgets/miseaechelle.h"
 
 #include <QMainWindow>
 #include <cstdint>
@@ -121,8 +122,15 @@ private:
     TraceFait DernierTrace;
     bool TraceFaitValide = false;
     QImage surfaceA(double echelle) const;
+    QImage profilA(double echelle) const;
 
     bool EnCours = false;
     bool ArretDemande = false;
     bool DejaMontre = false;
+
+    // The controls' designed places, scaled with the window; a trace writes
+    // into the view's bitmap, so a new factor waits for its end.
+    vellaro::MiseAEchelle Echelle{QSize(1200, 390)};
+    bool EchelleEnAttente = false;
+    void redessineAEchelle();
 };

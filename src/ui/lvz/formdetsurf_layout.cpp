@@ -10,6 +10,7 @@
 #include "ui/output/itemscommuns.h"
 #include "core/lvz/reglageslvz.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -40,7 +41,7 @@ TFormDetSurf::TFormDetSurf(QWidget* parent)
     creeControles();
     creeMenu();
     vellaro::donnePrioriteAuxRaccourcis();
-    vellaro::centreZoneClient(this, Client, 1200, 390);
+    vellaro::zoneAEchelle(this, Client, Echelle, 1200, 390, [this] { redessineAEchelle(); });
     FormCreate();
 }
 
@@ -48,7 +49,10 @@ void TFormDetSurf::showEvent(QShowEvent* event)
 {
     if (!DejaMontre) {
         DejaMontre = true;
-        vellaro::centreSurEcran(this);
+        // Framed like the window whose menu opens it, framed by now.
+        const QWidget* principale = QApplication::activeWindow();
+        vellaro::tiensDansEcran(this, principale);
+        vellaro::centreCadreSurEcran(this, principale);
     }
     QMainWindow::showEvent(event);
 }

@@ -10,7 +10,7 @@
 #include "core/model/celer.h"
 #include "core/model/graphe.h"
 #include "core/model/reference.h"
-#include "ui/main/miseaechelle.h"
+#include "ui/widgets/miseaechelle.h"
 #include "ui/widgets/imageview.h"
 
 #include <QMainWindow>

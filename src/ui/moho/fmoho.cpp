@@ -33,8 +33,9 @@ namespace moho = vellaro::moho;
 void TFMoho::FormCreate()
 {
     // At the screen's resolution, so that a HiDPI screen shows sharp rays.
+    const QSize taille = Echelle.dessin(coupe).size();
     coupe->setBitmap(
-        vellaro::makeBitmap(coupe->width(), coupe->height(), 0xFF000000, coupe->echelle()));
+        vellaro::makeBitmap(taille.width(), taille.height(), 0xFF000000, coupe->echelle()));
     Niv0 = 20;
     NivM = vellaro::tailleDessin(coupe->bitmap()).height() - Niv0;
     TraceFond();
@@ -134,6 +135,7 @@ void TFMoho::traceBarres(QPainter& painter) const
 {
     if (!BarresEchelle)
         return;
+    painter.scale(Echelle.facteur(), Echelle.facteur());
     QPen stylo(Qt::black);
     stylo.setWidth(2);
     painter.setPen(stylo);
@@ -143,18 +145,21 @@ void TFMoho::traceBarres(QPainter& painter) const
 
 void TFMoho::placeEtiquettes(int YF)
 {
-    const int hauteurFoyer = LFoyer->height();
-    const int hautFoyer = coupe->y() + YF - hauteurFoyer / 2;
-    LFoyer->move(LFoyer->x(), hautFoyer);
+    // In design pixels, which the window's factor then scales.
+    const QRect foyer = Echelle.dessin(LFoyer), croute = Echelle.dessin(PCroute);
+    const int haut = Echelle.dessin(coupe).y();
+    const int hauteurFoyer = foyer.height();
+    const int hautFoyer = haut + YF - hauteurFoyer / 2;
+    Echelle.deplace(LFoyer, QPoint(foyer.x(), hautFoyer));
 
     // The crust's box sits in the middle of the crust, unless the focus label is in the way.
-    int hautCroute = (NivM - Niv0 - PCroute->height()) / 2 + coupe->y() + Niv0;
+    int hautCroute = (NivM - Niv0 - croute.height()) / 2 + haut + Niv0;
     if (hautFoyer + hauteurFoyer + 2 > hautCroute) {
-        const int milieu = (NivM - Niv0) / 2 + coupe->y() + Niv0;
+        const int milieu = (NivM - Niv0) / 2 + haut + Niv0;
         hautCroute = milieu > hautFoyer ? hautFoyer + hauteurFoyer + 2
-                                        : hautFoyer - PCroute->height() - 2;
+                                        : hautFoyer - croute.height() - 2;
     }
-    PCroute->move(PCroute->x(), hautCroute);
+    Echelle.deplace(PCroute, QPoint(croute.x(), hautCroute));
 }
 
 namespace {
@@ -174,6 +179,7 @@ int casesParImage(int NbCycles)
 
 void TFMoho::TraceRais()
 {
+    EnTrace = true;
     if (ProfM > 0.0) {
         QImage& bitmap = coupe->bitmap();
         const QSize taille = vellaro::tailleDessin(bitmap);
@@ -189,10 +195,11 @@ void TFMoho::TraceRais()
         LEch->setText(g.UnKm ? QStringLiteral("Echelle : 1 km") : QStringLiteral("Echelle : 5 km"));
         LEchV->setText(g.UnKm ? QStringLiteral("1 km") : QStringLiteral("5 km"));
         LSE = g.LSE;
-        XEH = (LEch->width() - LSE) / 2 + LEch->x();
-        YEH = LEch->y() - 4;
-        XEV = LEchV->x() - 4;
-        YEV = (LEchV->height() - LSE) / 2 + LEchV->y();
+        const QRect ech = Echelle.dessin(LEch), echV = Echelle.dessin(LEchV);
+        XEH = (ech.width() - LSE) / 2 + ech.x();
+        YEH = ech.y() - 4;
+        XEV = echV.x() - 4;
+        YEV = (echV.height() - LSE) / 2 + echV.y();
         BarresEchelle = true;
         Client->update();
         vellaro::laisseCourirEvenements();
@@ -230,7 +237,23 @@ void TFMoho::TraceRais()
     }
     OK->setEnabled(true);
     Stop->hide();
+    EnTrace = false;
+    if (EchelleEnAttente)
+        redessineAEchelle();
     coupe->update();
+}
+
+void TFMoho::redessineAEchelle()
+{
+    coupe->setFacteur(Echelle.facteur());
+    Client->update();
+    if (EnTrace) {
+        // Meanwhile the view resamples the section as it grows.
+        EchelleEnAttente = true;
+        return;
+    }
+    EchelleEnAttente = false;
+    coupe->redessineAEchelle([this](double e) { return coupeA(e); });
 }
 
 void TFMoho::StopClick()
@@ -263,6 +286,7 @@ QImage TFMoho::coupeA(double echelle) const
 
 QImage TFMoho::BitmapCopie(double echelle)
 {
+    const vellaro::AuDessin dessin(Echelle, {coupe});
     if (coupe->bitmap().devicePixelRatio() == echelle)
         return vellaro::instantaneZoneClient(Client, 1013, 488, echelle);
     return vellaro::instantaneZoneClient(Client, 1013, 488, echelle, {{coupe, coupeA(echelle)}});
@@ -279,6 +303,7 @@ void TFMoho::placeLaPremiereFois(const QWidget* principale)
 {
     if (Placee)
         return;
+    vellaro::tiensDansEcran(this, principale);
     vellaro::centreSurFenetre(this, principale);
     Placee = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/moho/animationmoho.h"
+#include "ui/widgets/miseaechelle.h"
 
 #include <QMainWindow>
 #include <cstdint>
@@ -109,8 +110,15 @@ public:
     // Draws the two scale bars on the window's surface.
     void traceBarres(QPainter& painter) const;
 
+    // The controls' designed places, scaled with the window.
+    vellaro::MiseAEchelle Echelle{QSize(1013, 468)};
+
 private:
     bool Placee = false;
+    // An animation writes into the section's bitmap: a new factor waits for its end.
+    bool EnTrace = false;
+    bool EchelleEnAttente = false;
+    void redessineAEchelle();
 
     // The last animation as far as it went, replayed to draw the section at
     // another scale.

@@ -102,7 +102,7 @@ TFMoho::TFMoho(QWidget* parent)
     creeControles();
     creeMenu();
     vellaro::donnePrioriteAuxRaccourcis();
-    vellaro::centreZoneClient(this, Client, 1013, 468);
+    vellaro::zoneAEchelle(this, Client, Echelle, 1013, 468, [this] { redessineAEchelle(); });
     FormCreate();
 }
 

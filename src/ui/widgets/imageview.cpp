@@ -71,6 +71,14 @@ double ImageView::echelle() const
     return Facteur * devicePixelRatioF();
 }
 
+void ImageView::redessineAEchelle(const std::function<QImage(double)>& dessin)
+{
+    if (Fond.devicePixelRatio() == echelle())
+        return;
+    Fond = dessin(echelle());
+    update();
+}
+
 void ImageView::composeLayers(QPainter& painter, double facteur) const
 {
     for (const auto& layer : Couches) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     // Device pixels per design pixel at which to draw for this view: the
     // window's factor times the screen's.
     double echelle() const;
+
+    // Puts dessin(echelle()) in place of a bitmap drawn at another scale.
+    void redessineAEchelle(const std::function<QImage(double)>& dessin);
 
     // Layers are composed in list order: the last one is on top.
     ImageLayer* addLayer();

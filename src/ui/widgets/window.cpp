@@ -1,8 +1,9 @@
 #include "ui/widgets/window.h"
 
+#include "ui/widgets/miseaechelle.h"
+
 #include <QAction>
 #include <QEvent>
-#include <QGridLayout>
 #include <QPointer>
 #include <QWindow>
 #include <QGuiApplication>
@@ -12,6 +13,31 @@
 
 namespace vellaro {
 
+namespace {
+
+// Runs `action` after each resize of the widget it watches.
+class FiltreRedimension : public QObject {
+public:
+    FiltreRedimension(QObject* parent, std::function<void()> action)
+        : QObject(parent)
+        , Action(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            Action();
+        return false;
+    }
+
+private:
+    std::function<void()> Action;
+};
+
+} // namespace
+
 void fixeZoneClient(QMainWindow* window, int width, int height)
 {
     const int menu = window->menuWidget() ? window->menuBar()->sizeHint().height() : 0;
@@ -20,16 +46,31 @@ void fixeZoneClient(QMainWindow* window, int width, int height)
     window->resize(width, height + menu);
 }
 
-void centreZoneClient(QMainWindow* window, QWidget* zone, int width, int height)
+void zoneAEchelle(QMainWindow* window, QWidget* zone, MiseAEchelle& echelle, int width,
+                  int height, std::function<void()> change)
 {
-    auto* cadre = new QWidget(window);
-    auto* grille = new QGridLayout(cadre);
-    grille->setContentsMargins(0, 0, 0, 0);
-    zone->setParent(cadre);
-    zone->setFixedSize(width, height);
-    grille->addWidget(zone, 0, 0, Qt::AlignCenter);
-    window->setCentralWidget(cadre);
-    fixeZoneClient(window, width, height);
+    window->setCentralWidget(zone);
+    echelle.retiens(zone);
+    // Not below the factor's floor of a quarter, where nothing is legible.
+    zone->setMinimumSize(width / 4, height / 4);
+    const int menu = window->menuWidget() ? window->menuBar()->sizeHint().height() : 0;
+    window->resize(width, height + menu);
+    auto* filtre = new FiltreRedimension(zone, [zone, &echelle, change = std::move(change)] {
+        if (echelle.applique(echelle.facteurPour(zone->size())) && change)
+            change();
+    });
+    zone->installEventFilter(filtre);
+}
+
+void tiensDansEcran(QWidget* window, const QWidget* modele)
+{
+    const QScreen* ecran = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!ecran)
+        return;
+    const QSize cadre = tailleCadre(window, modele) - window->size();
+    const QSize place = ecran->availableGeometry().size() - cadre;
+    if (window->width() > place.width() || window->height() > place.height())
+        window->resize(window->size().boundedTo(place));
 }
 
 void fermeParClavier(QWidget* window)

@@ -7,9 +7,19 @@ namespace vellaro {
 
 // Gives a window with a menu bar its designed client area below the menu.
 void fixeZoneClient(QMainWindow* window, int width, int height);
-// A client area laid out at fixed places keeps its designed size, centred in
-// a window that grows or is maximised; it becomes the central widget's child.
-void centreZoneClient(QMainWindow* window, QWidget* zone, int width, int height);
+class MiseAEchelle;
+
+// A client area laid out at fixed places becomes the window's central widget,
+// designed `width` x `height`: every control recorded in `echelle` grows or
+// shrinks with the window by one factor, and `change` runs after each new
+// factor, to redraw the pictures at it.
+void zoneAEchelle(QMainWindow* window, QWidget* zone, MiseAEchelle& echelle, int width,
+                  int height, std::function<void()> change);
+
+// Shrinks a window to the available area of its screen, frame included, if it
+// is larger: a window designed for a larger screen must not spill off a small
+// one. Until its first showing its frame is estimated from `modele`.
+void tiensDansEcran(QWidget* window, const QWidget* modele);
 
 // Ctrl+W closes a window that has no "Fermer" item, as it closes those that have.
 void fermeParClavier(QWidget* window);

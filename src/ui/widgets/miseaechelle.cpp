@@ -1,5 +1,8 @@
-#include "ui/main/miseaechelle.h"
+#include "ui/widgets/miseaechelle.h"
 
+#include "ui/widgets/imageview.h"
+
+#include <QLabel>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -81,8 +84,13 @@ void MiseAEchelle::pose(const Place& p) const
         w->adjustSize();
         return;
     }
-    w->setGeometry(QRect(coin, QSize(arrondi(p.rect.width() * Facteur),
-                                      arrondi(p.rect.height() * Facteur))));
+    QSize taille(arrondi(p.rect.width() * Facteur), arrondi(p.rect.height() * Facteur));
+    // Hinted text does not scale quite in proportion: a one-line label that
+    // reads from its left edge may need a few more pixels than its share.
+    const auto* label = qobject_cast<const QLabel*>(w);
+    if (Facteur != 1.0 && label && !label->wordWrap() && (label->alignment() & Qt::AlignLeft))
+        taille.setWidth(std::max(taille.width(), label->sizeHint().width()));
+    w->setGeometry(QRect(coin, taille));
 }
 
 QRect MiseAEchelle::dessin(const QWidget* w) const
@@ -115,6 +123,23 @@ int MiseAEchelle::versDessin(int logique) const
 int MiseAEchelle::versEcran(int dessin) const
 {
     return arrondi(dessin * Facteur);
+}
+
+AuDessin::AuDessin(MiseAEchelle& mise, std::initializer_list<ImageView*> vues)
+    : Mise(mise)
+    , Vues(vues)
+    , Facteur(mise.facteur())
+{
+    Mise.applique(1.0);
+    for (ImageView* v : Vues)
+        v->setFacteur(1.0);
+}
+
+AuDessin::~AuDessin()
+{
+    Mise.applique(Facteur);
+    for (ImageView* v : Vues)
+        v->setFacteur(Facteur);
 }
 
 } // namespace vellaro

@@ -1,18 +1,22 @@
 #pragma once
 
-// The main window's client area at one factor of its designed size: every
-// control keeps its designed rectangle and font, and both are scaled together,
-// so that the window keeps its proportions on any screen.
+// A window's client area at one factor of its designed size: every control
+// keeps its designed rectangle and font, and both are scaled together, so that
+// the window keeps its proportions on any screen.
 
 #include <QFont>
 #include <QHash>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <initializer_list>
+#include <vector>
 
 class QWidget;
 
 namespace vellaro {
+
+class ImageView;
 
 class MiseAEchelle {
 public:
@@ -52,6 +56,22 @@ private:
     QSize Dessin;
     double Facteur = 1.0;
     QHash<const QWidget*, Place> Places;
+};
+
+// The controls at their designed places and the views unscaled for as long as
+// it lives, so that a picture of the client area comes out as designed
+// whatever the window's size; the factor comes back afterwards.
+class AuDessin {
+public:
+    AuDessin(MiseAEchelle& mise, std::initializer_list<ImageView*> vues);
+    ~AuDessin();
+    AuDessin(const AuDessin&) = delete;
+    AuDessin& operator=(const AuDessin&) = delete;
+
+private:
+    MiseAEchelle& Mise;
+    std::vector<ImageView*> Vues;
+    double Facteur;
 };
 
 } // namespace vellaro
