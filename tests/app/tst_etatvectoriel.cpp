@@ -9,6 +9,7 @@
 #include "ui/widgets/cadence.h"
 #include "ui/widgets/fenetres.h"
 
+#include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -82,6 +83,19 @@ void TstEtatVectoriel::moteurs_data()
     QTest::newRow("faisceau principal") << std::function<void()>([] {
         TForm1* f = fenetres().Form1;
         f->show();
+        f->ScrollBar1->setValue(20);
+        f->VitTrace->setValue(1000);
+        f->VitTraceChange();
+        f->RaisClick();
+    });
+    // Twice the size, as in full screen on a large board: the rays are drawn
+    // finer between the same runs of the engine.
+    QTest::newRow("faisceau principal à l'échelle 2") << std::function<void()>([] {
+        TForm1* f = fenetres().Form1;
+        f->show();
+        f->resize(2000, 1372 + f->menuBar()->height());
+        laisseCourirEvenements();
+        QCOMPARE(f->facteurEchelle(), 2.0);
         f->ScrollBar1->setValue(20);
         f->VitTrace->setValue(1000);
         f->VitTraceChange();

@@ -107,6 +107,10 @@ void TForm1::changeEvent(QEvent* e)
     const auto avant = static_cast<QWindowStateChangeEvent*>(e)->oldState();
     if (!(avant & Qt::WindowMaximized) || windowState() != Qt::WindowNoState)
         return;
+    // Some window managers (openbox) pass through no state at all on the way
+    // between maximised and full screen: that is no restore.
+    if (BasculePleinEcran.isValid() && BasculePleinEcran.elapsed() < 1000)
+        return;
     // Restored from maximised: the designed size, not the screen-sized
     // geometry the window manager may remember. Once the restore has settled.
     QTimer::singleShot(0, this, [this] {
@@ -213,6 +217,7 @@ void TForm1::redessineAEchelle()
 void TForm1::PleinEcranClick()
 {
     // The maximised state stays beneath the full screen, to come back to.
+    BasculePleinEcran.start();
     setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 

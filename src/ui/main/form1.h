@@ -13,6 +13,7 @@
 #include "ui/widgets/miseaechelle.h"
 #include "ui/widgets/imageview.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QImage>
 #include <QString>
@@ -289,6 +290,8 @@ private:
     void PleinEcranClick();
     void majEchapPleinEcran();
     QAction* QuitterPleinEcran = nullptr;
+    // Since the last going to or from full screen.
+    QElapsedTimer BasculePleinEcran;
 
     void FormCreate();
     void ChargeModeleUsuel();

@@ -189,7 +189,10 @@ void TForm1::creeMenu()
     QuitterPleinEcran->setShortcut(Qt::Key_Escape);
     addAction(QuitterPleinEcran);
     connect(QuitterPleinEcran, &QAction::triggered, this,
-            [this] { setWindowState(windowState() & ~Qt::WindowFullScreen); });
+            [this] {
+                if (isFullScreen())
+                    PleinEcranClick();
+            });
 
     Tracer = submenu(bar, "Tracer", QStringLiteral("&Tracer"));
     Rais = item(Tracer, "Rais", QStringLiteral("les rais sismiques"), &TForm1::RaisClick);
