@@ -74,7 +74,10 @@ void TstFormDetSurf::initTestCase()
     QCoreApplication::processEvents();
     QVERIFY2(w->screen()->availableGeometry().contains(w->frameGeometry()),
              qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w->frameGeometry().x()).arg(w->frameGeometry().y()).arg(w->frameGeometry().width()).arg(w->frameGeometry().height())));
-    QCOMPARE(w->SurfGlobe->width(), qRound(892.0 * w->centralWidget()->width() / 1200));
+    const QSize client = w->centralWidget()->size();
+    const double f = std::min(client.width() / 1200.0, client.height() / 390.0);
+    QVERIFY(f < 0.7);
+    QCOMPARE(w->SurfGlobe->width(), qRound(892 * f));
     w->resize(1200, 390 + w->menuBar()->sizeHint().height());
     QCoreApplication::processEvents();
     w->hide();

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace vellaro {
 
@@ -69,8 +70,15 @@ void tiensDansEcran(QWidget* window, const QWidget* modele)
         return;
     const QSize cadre = tailleCadre(window, modele) - window->size();
     const QSize place = ecran->availableGeometry().size() - cadre;
-    if (window->width() > place.width() || window->height() > place.height())
-        window->resize(window->size().boundedTo(place));
+    if (window->width() <= place.width() && window->height() <= place.height())
+        return;
+    // The client area shrinks in proportion, as its content does; the menu bar keeps its height.
+    const auto* principale = qobject_cast<const QMainWindow*>(window);
+    const int menu = principale && principale->menuWidget() ? principale->menuWidget()->sizeHint().height() : 0;
+    const double k = std::min(double(place.width()) / window->width(),
+                              double(place.height() - menu) / (window->height() - menu));
+    window->resize(static_cast<int>(window->width() * k),
+                   static_cast<int>((window->height() - menu) * k) + menu);
 }
 
 void fermeParClavier(QWidget* window)

@@ -18,7 +18,8 @@ void zoneAEchelle(QMainWindow* window, QWidget* zone, MiseAEchelle& echelle, int
 
 // Shrinks a window to the available area of its screen, frame included, if it
 // is larger: a window designed for a larger screen must not spill off a small
-// one. Until its first showing its frame is estimated from `modele`.
+// one. Its client area keeps its proportions. Until its first showing its
+// frame is estimated from `modele`.
 void tiensDansEcran(QWidget* window, const QWidget* modele);
 
 // Ctrl+W closes a window that has no "Fermer" item, as it closes those that have.
