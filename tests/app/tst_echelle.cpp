@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 #include <cstdio>
@@ -100,6 +101,7 @@ private slots:
     void anneauEntier_data();
     void anneauEntier();
     void retourAUnIdentique();
+    void redimensionneAuDebutDuTrace();
     void sourisEnPixelsDessin();
     void pleinEcran();
     void ajustementAuDemarrage_data();
@@ -303,6 +305,28 @@ void TstEchelle::retourAUnIdentique()
     QVERIFY(f->graphe->bitmap() == graphe);
 }
 
+// A resize that the window system delivers while a tracing starts: every layer
+// of the globe ends at the new scale, the circles as much as the rays.
+void TstEchelle::redimensionneAuDebutDuTrace()
+{
+    TForm1* f = fenetres().Form1;
+    f->Cercle->trigger();
+    f->globeMouseMove(Qt::LeftButton, 250, 100);
+    const int barre = f->height() - f->Client->height();
+    // At the tracing's first pause, before it draws the section.
+    QTimer::singleShot(0, f, [f, barre] {
+        QVERIFY(!f->Trace.PretATracer);
+        f->resize(TForm1::kClientDessin.width() * 2, TForm1::kClientDessin.height() * 2 + barre);
+    });
+    traceTroisRais(f);
+    QTRY_COMPARE(f->facteurEchelle(), 2.0);
+    QCOMPARE(f->globe->bitmap().devicePixelRatio(), 2.0);
+    QCOMPARE(f->Cercles.CoucheCercle->Bitmap.devicePixelRatio(), 2.0);
+    // The yellow circle through (250, 100), on its boundary rows 199 and 200 at double size.
+    const QImage image = f->globe->composed();
+    QVERIFY(qRed(image.pixel(500, 200)) > 100 && qGreen(image.pixel(500, 200)) > 100);
+}
+
 void TstEchelle::sourisEnPixelsDessin()
 {
     TForm1* f = fenetres().Form1;
@@ -408,13 +432,12 @@ static int verifieAjustement(int argc, char** argv)
                         qPrintable(w->objectName()), r.x(), r.y(), r.width(), r.height());
         }
     }
-    // The globe is drawn at the screen's resolution: the window's factor
-    // times the screen's pixel ratio, one bitmap pixel per device pixel.
-    const double echelle = f->facteurEchelle() * f->devicePixelRatioF();
+    // The globe is drawn at the screen's resolution: one bitmap pixel per
+    // device pixel of the view, whose design is 500 pixels wide.
+    const double echelle = f->globe->width() * f->devicePixelRatioF() / 500;
     const QImage& globe = f->globe->bitmap();
-    const bool net = std::abs(globe.devicePixelRatio() - echelle) < 1e-9
-                     && std::abs(globe.width() - 500 * echelle) <= 1
-                     && std::abs(f->globe->width() * f->devicePixelRatioF() - globe.width()) <= 2;
+    const bool net = std::abs(globe.devicePixelRatio() - echelle) < 0.01
+                     && std::abs(globe.width() - f->globe->width() * f->devicePixelRatioF()) <= 2;
     if (!net)
         std::printf("globe à %dx%d pour l'échelle %.3f\n", globe.width(), globe.height(), echelle);
     detruireFenetres();

@@ -229,6 +229,19 @@ void TstFHodochrone::tailleDouble()
             blocsPartages += lue.pixel(x + 1, y) != c || lue.pixel(x, y + 1) != c || lue.pixel(x + 1, y + 1) != c;
         }
     QVERIFY2(blocsPartages > 500, qPrintable(QString::number(blocsPartages)));
+    // Nor is it the smooth enlargement of the normal picture: lines and
+    // letters drawn at the finer scale are thinner and sharper than that.
+    const QImage agrandie = normale.convertToFormat(QImage::Format_RGB32)
+                                .scaled(lue.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int differents = 0;
+    for (int y = 0; y < lue.height(); ++y)
+        for (int x = 0; x < lue.width(); ++x) {
+            const QRgb a = lue.pixel(x, y), b = agrandie.pixel(x, y);
+            differents += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 96;
+        }
+    // Drawn finer: 13 (main window) to 34 (Moho) per mille differ; enlarged
+    // by QPainter rather than QImage::scaled, none.
+    QVERIFY2(differents * 1000 > 6 * lue.width() * lue.height(), qPrintable(QString::number(differents)));
     // The background of the top-left corner lands at twice its place.
     QCOMPARE(lue.pixel(2 * 3, 2 * 3), normale.convertToFormat(QImage::Format_RGB32).pixel(3, 3));
 }

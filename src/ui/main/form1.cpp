@@ -195,6 +195,12 @@ void TForm1::appliqueEchelle()
 
 void TForm1::redessineAEchelle()
 {
+    const double e = globe->echelle();
+    // No drawing writes into the circles' layer: it follows at once.
+    if (Cercles.CoucheCercle->Bitmap.devicePixelRatio() != e) {
+        Cercles.CoucheCercle->Bitmap = imageCercles(e);
+        globe->update();
+    }
     // A running fan writes into the globe's bitmap: the view resamples the
     // picture until the fan ends, and the pictures are drawn afresh then.
     if (!Trace.PretATracer) {
@@ -202,10 +208,8 @@ void TForm1::redessineAEchelle()
         return;
     }
     EchelleEnAttente = false;
-    const double e = globe->echelle();
     if (globe->bitmap().devicePixelRatio() != e) {
         globe->bitmap() = imageGlobe(e);
-        Cercles.CoucheCercle->Bitmap = imageCercles(e);
         globe->update();
     }
     if (graphe->bitmap().devicePixelRatio() != graphe->echelle()) {

@@ -118,7 +118,7 @@ void TForm1::MEffacerCerclesClick()
 void TForm1::dessineCercles(std::vector<std::int32_t> rayons)
 {
     Cercles.RayonsDessines = std::move(rayons);
-    Cercles.CoucheCercle->Bitmap = imageCercles(Cercles.CoucheCercle->Bitmap.devicePixelRatio());
+    Cercles.CoucheCercle->Bitmap = imageCercles(globe->echelle());
     globe->update();
 }
 
