@@ -5,6 +5,12 @@
 #include "core/raster/draw.h"
 #include "core/raster/traceur.h"
 #include "ui/main/form1.h"
+#include "ui/widgets/imageview.h"
+#include "ui/moho/fmoho.h"
+#include "ui/sismogrammes/fsismogrammes.h"
+#include "ui/localisation/flocalisation.h"
+#include "ui/lvz/formdetsurf.h"
+#include "ui/hodochrone/fhodochrone.h"
 #include "ui/widgets/cadence.h"
 #include "ui/widgets/fenetres.h"
 #include "ui/widgets/panel.h"
@@ -21,6 +27,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <cmath>
 #include <cstdio>
@@ -106,6 +113,7 @@ private slots:
     void pleinEcran();
     void ajustementAuDemarrage_data();
     void ajustementAuDemarrage();
+    void autreEcran();
 };
 
 // Every control keeps its designed rectangle and font, both times the factor.
@@ -374,36 +382,72 @@ void TstEchelle::ajustementAuDemarrage_data()
     QTest::newRow("1920x1080 à 200 %") << 1920 << 1080 << QByteArray("2");
 }
 
+namespace {
+
+// Runs this program with `mode` in a process of its own, on the offscreen
+// screens that `ecrans` describes (JSON), with the environment added; true
+// when the child exits with 0. `sortie` gets what it printed.
+bool lanceSurEcrans(const QByteArray& ecrans, const QStringList& environnement, const char* mode,
+                    QString& sortie)
+{
+    QTemporaryDir dossier;
+    QFile config(dossier.filePath(QStringLiteral("ecrans.json")));
+    if (!dossier.isValid() || !config.open(QIODevice::WriteOnly) || config.write(ecrans) != ecrans.size()
+        || !config.flush()) {
+        sortie = QStringLiteral("impossible d'écrire ") + config.fileName();
+        return false;
+    }
+    config.close();
+    QProcess processus;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+    for (const QString& v : environnement)
+        env.insert(v.section('=', 0, 0), v.section('=', 1));
+    processus.setProcessEnvironment(env);
+    processus.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+    const bool fini = processus.waitForFinished(60000);
+    sortie = QString::fromUtf8(processus.readAllStandardOutput())
+             + QString::fromUtf8(processus.readAllStandardError());
+    return fini && processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0;
+}
+
+QByteArray ecran(const char* nom, int x, int largeur, int hauteur)
+{
+    return QStringLiteral(R"({"name": "%1", "x": %2, "y": 0, "width": %3, "height": %4,
+        "logicalDpi": 96, "logicalBaseDpi": 96})")
+        .arg(QLatin1String(nom))
+        .arg(x)
+        .arg(largeur)
+        .arg(hauteur)
+        .toUtf8();
+}
+
+} // namespace
+
 void TstEchelle::ajustementAuDemarrage()
 {
     QFETCH(int, largeur);
     QFETCH(int, hauteur);
     QFETCH(QByteArray, facteurEcran);
-    QTemporaryDir dossier;
-    QVERIFY(dossier.isValid());
-    QFile config(dossier.filePath(QStringLiteral("ecran.json")));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    const QByteArray json = QStringLiteral(R"({"screens": [{"name": "ecran", "x": 0, "y": 0,
-        "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96}]})")
-                                .arg(largeur)
-                                .arg(hauteur)
-                                .toUtf8();
-    QCOMPARE(config.write(json), json.size());
-    QVERIFY(config.flush());
-    config.close();
-
-    QProcess processus;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(facteurEcran));
-    processus.setProcessEnvironment(env);
-    processus.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--ajustement")});
-    QVERIFY(processus.waitForFinished(60000));
-    const QString sortie = QString::fromUtf8(processus.readAllStandardOutput());
-    QVERIFY2(processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0,
-             qPrintable(sortie + QString::fromUtf8(processus.readAllStandardError())));
+    QString sortie;
+    QVERIFY2(lanceSurEcrans(R"({"screens": [)" + ecran("ecran", 0, largeur, hauteur) + "]}",
+                            {QStringLiteral("QT_SCALE_FACTOR=") + QString::fromLatin1(facteurEcran)},
+                            "--ajustement", sortie),
+             qPrintable(sortie));
     // The window shrank its content to fit, as it had to on both screens.
     QVERIFY2(sortie.contains(QStringLiteral("facteur 0.")), qPrintable(sortie));
+}
+
+// Moved from a screen at 100 % to one at 200 %, each window draws its
+// pictures again at twice the device pixels, without being resized.
+void TstEchelle::autreEcran()
+{
+    QString sortie;
+    QVERIFY2(lanceSurEcrans(R"({"screens": [)" + ecran("un", 0, 1920, 1080) + ", "
+                                + ecran("deux", 1920, 1920, 1080) + "]}",
+                            {QStringLiteral("QT_SCREEN_SCALE_FACTORS=un=1;deux=2")}, "--autre-ecran",
+                            sortie),
+             qPrintable(sortie));
 }
 
 // The child process of ajustementAuDemarrage: the program's start-up, then
@@ -444,8 +488,48 @@ static int verifieAjustement(int argc, char** argv)
     return horsEcran == 0 && net ? 0 : 1;
 }
 
+// The child process of autreEcran.
+static int verifieAutreEcran(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    prepareApplication(app);
+    Cadence::sansAttente(true);
+    creerFenetres();
+    QScreen* deux = nullptr;
+    for (QScreen* e : QGuiApplication::screens())
+        if (e->name() == QLatin1String("deux"))
+            deux = e;
+    if (!deux || deux->devicePixelRatio() != 2.0)
+        return 2;
+    QWidget* fenetres_[] = {fenetres().Form1, fenetres().FMoho, fenetres().FormDetSurf,
+                            fenetres().FHodochrone, fenetres().FSismogrammes, fenetres().FLocalisation};
+    const ImageView* vues[] = {fenetres().Form1->globe, fenetres().FMoho->coupe,
+                               fenetres().FormDetSurf->SurfGlobe, fenetres().FHodochrone->Trace,
+                               fenetres().FSismogrammes->Trace, fenetres().FLocalisation->Carte};
+    int fautes = 0;
+    for (int ecran = 0; ecran < 2; ++ecran) {
+        for (QWidget* w : fenetres_) {
+            if (ecran == 0)
+                w->show();
+            else
+                w->windowHandle()->setScreen(deux);
+        }
+        QTest::qWait(100);
+        for (int k = 0; k < 6; ++k) {
+            const double attendu = ecran + 1.0;
+            const double vu = vues[k]->bitmap().devicePixelRatio();
+            std::printf("écran %d, vue %d : %.2f\n", ecran + 1, k, vu);
+            fautes += std::abs(vu - attendu) > 1e-9;
+        }
+    }
+    detruireFenetres();
+    return fautes == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], "--autre-ecran") == 0)
+        return verifieAutreEcran(1, argv);
     if (argc > 1 && qstrcmp(argv[1], "--ajustement") == 0)
         return verifieAjustement(1, argv);
     QApplication app(argc, argv);

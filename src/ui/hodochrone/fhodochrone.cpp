@@ -2,6 +2,7 @@
 
 #include "core/lecon/lecon.h"
 
+#include "ui/widgets/window.h"
 #include "ui/widgets/controles.h"
 #include "ui/widgets/errorbox.h"
 #include "ui/widgets/raccourcis.h"
@@ -454,7 +455,8 @@ void TFHodochrone::hideEvent(QHideEvent* event)
 
 bool TFHodochrone::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Trace && event->type() == QEvent::Resize && isVisible())
+    // Another screen may have another pixel ratio.
+    if (watched == Trace && (event->type() == QEvent::Resize || vellaro::changeDEcran(event)) && isVisible())
         redessine();
     return QMainWindow::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include "core/sismo/seisme.h"
 #include "ui/output/dialoguesortie.h"
 #include "ui/output/itemscommuns.h"
+#include "ui/widgets/window.h"
 #include "ui/widgets/controles.h"
 #include "ui/widgets/raccourcis.h"
 
@@ -396,7 +397,9 @@ void TFLocalisation::hideEvent(QHideEvent* event)
 
 bool TFLocalisation::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == Carte || watched == Wadati) && event->type() == QEvent::Resize && isVisible())
+    // Another screen may have another pixel ratio.
+    if ((watched == Carte || watched == Wadati)
+        && (event->type() == QEvent::Resize || vellaro::changeDEcran(event)) && isVisible())
         redessine();
     if (watched != Carte)
         return QMainWindow::eventFilter(watched, event);

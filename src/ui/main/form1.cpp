@@ -80,7 +80,7 @@ bool TForm1::event(QEvent* e)
         FormActivate();
     const bool resultat = QMainWindow::event(e);
     // Another screen may have another pixel ratio.
-    if (e->type() == QEvent::ScreenChangeInternal)
+    if (changeDEcran(e))
         redessineAEchelle();
     return resultat;
 }

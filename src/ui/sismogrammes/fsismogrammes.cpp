@@ -812,6 +812,9 @@ void TFSismogrammes::majTextes(int trace, const QString& phase)
 
 bool TFSismogrammes::eventFilter(QObject* watched, QEvent* event)
 {
+    // Another screen may have another pixel ratio.
+    if (watched == Trace && vellaro::changeDEcran(event) && isVisible())
+        redessine();
     if (watched != Trace)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {

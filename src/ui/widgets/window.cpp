@@ -16,12 +16,14 @@ namespace vellaro {
 
 namespace {
 
-// Runs `action` after each resize of the widget it watches.
+// Runs `redimension` after each resize of the widget it watches, `ecran`
+// after each change of its screen.
 class FiltreRedimension : public QObject {
 public:
-    FiltreRedimension(QObject* parent, std::function<void()> action)
+    FiltreRedimension(QObject* parent, std::function<void()> redimension, std::function<void()> ecran)
         : QObject(parent)
-        , Action(std::move(action))
+        , Redimension(std::move(redimension))
+        , Ecran(std::move(ecran))
     {
     }
 
@@ -29,12 +31,14 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::Resize)
-            Action();
+            Redimension();
+        else if (changeDEcran(e))
+            Ecran();
         return false;
     }
 
 private:
-    std::function<void()> Action;
+    std::function<void()> Redimension, Ecran;
 };
 
 } // namespace
@@ -56,11 +60,26 @@ void zoneAEchelle(QMainWindow* window, QWidget* zone, MiseAEchelle& echelle, int
     zone->setMinimumSize(width / 4, height / 4);
     const int menu = window->menuWidget() ? window->menuBar()->sizeHint().height() : 0;
     window->resize(width, height + menu);
-    auto* filtre = new FiltreRedimension(zone, [zone, &echelle, change = std::move(change)] {
-        if (echelle.applique(echelle.facteurPour(zone->size())) && change)
-            change();
-    });
+    auto* filtre = new FiltreRedimension(
+        zone,
+        [zone, &echelle, change] {
+            if (echelle.applique(echelle.facteurPour(zone->size())) && change)
+                change();
+        },
+        [change] {
+            if (change)
+                change();
+        });
     zone->installEventFilter(filtre);
+}
+
+bool changeDEcran(const QEvent* e)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (e->type() == QEvent::DevicePixelRatioChange)
+        return true;
+#endif
+    return e->type() == QEvent::ScreenChangeInternal;
 }
 
 void tiensDansEcran(QWidget* window, const QWidget* modele)

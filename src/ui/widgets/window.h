@@ -22,6 +22,10 @@ void zoneAEchelle(QMainWindow* window, QWidget* zone, MiseAEchelle& echelle, int
 // frame is estimated from `modele`.
 void tiensDansEcran(QWidget* window, const QWidget* modele);
 
+// The widget now shows on a screen that may have another pixel ratio: its
+// pictures are to be drawn again at it.
+bool changeDEcran(const QEvent* e);
+
 // Ctrl+W closes a window that has no "Fermer" item, as it closes those that have.
 void fermeParClavier(QWidget* window);
 
