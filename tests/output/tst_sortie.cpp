@@ -36,6 +36,7 @@ private slots:
     void imageVideRienAffiche();
     void verificationDansLaFenetre();
     void changementsDeMiseEnPage();
+    void miseEnPageAgrandie();
     void impressionPdf();
     void impressionDisquePlein();
 
@@ -176,6 +177,28 @@ void TstSortie::verificationDansLaFenetre()
     f.BverifierClick();
     QVERIFY(!f.Avertis->isHidden());
     QCOMPARE(f.Avertis->caption(), QStringLiteral("Image trop petite.\nAjustez les valeurs"));
+}
+
+// Grown to twice its designed 590 x 317, the dialog doubles its controls and
+// draws its page preview afresh at twice the device pixels.
+void TstSortie::miseEnPageAgrandie()
+{
+    TFgestimp f;
+    f.Page.CoefHautSLarg = 200.0 / 808;
+    f.TraceCadre();
+    f.show();
+    f.resize(1180, 634);
+    QTRY_COMPARE(f.ImagePage->geometry(), QRect(784, 32, 260, 364));
+    const QImage& apercu = f.ImagePage->bitmap();
+    QCOMPARE(apercu.devicePixelRatio(), 2.0);
+    QCOMPARE(apercu.size(), QSize(260, 364));
+    // The copy's left edge, at 2 x 6 as it was at 6 (see verificationDansLaFenetre).
+    QCOMPARE(apercu.pixel(12, 154), 0xFFBFBFBFu);
+    QCOMPARE(apercu.pixel(11, 154), 0xFFFFFFFFu);
+    QCOMPARE(f.OK->geometry(), QRect(752, 560, 150, 50));
+    f.Paysage->click();
+    QCOMPARE(f.ImagePage->geometry(), QRect(736, 80, 366, 260));
+    QCOMPARE(f.ImagePage->bitmap().devicePixelRatio(), 2.0);
 }
 
 void TstSortie::changementsDeMiseEnPage()

@@ -41,9 +41,9 @@ Verification verifieMiseEnPage(MiseEnPage& m)
     return v;
 }
 
-QImage apercuPage(const MiseEnPage& m, int largeur, int hauteur)
+QImage apercuPage(const MiseEnPage& m, int largeur, int hauteur, double echelle)
 {
-    QImage image = makeBitmap(largeur, hauteur, 0xFFFFFFFF);
+    QImage image = makeBitmap(largeur, hauteur, 0xFFFFFFFF, echelle);
     constexpr double EcXY = 0.6161616161616161;  // 183 preview pixels for 297 mm
     const int X0 = roundEven(m.MargeGaucheMM * EcXY);
     const int Y0 = roundEven(m.MargeHautMM * EcXY);
@@ -51,7 +51,8 @@ QImage apercuPage(const MiseEnPage& m, int largeur, int hauteur)
     const int LG = roundEven(m.LargDocMM * EcXY);
     const int DX = roundEven((m.LargDocMM + m.EspaceMM) * EcXY);
     const int DY = roundEven((m.HautDocMM + m.EspaceMM) * EcXY);
-    QPainter painter(&image);
+    QPainter painter;
+    beginPainter(painter, image);
     for (int I = 0; I < m.NbrLig; ++I)
         for (int J = 0; J < m.NbrCol; ++J)
             painter.fillRect(QRect(X0 + J * DX, Y0 + I * DY, LG, HT), QColor(0xBF, 0xBF, 0xBF));

@@ -37,7 +37,7 @@ struct Verification {
 Verification verifieMiseEnPage(MiseEnPage& m);
 
 // The page preview: white page with one light-grey rectangle per copy.
-QImage apercuPage(const MiseEnPage& m, int largeur, int hauteur);
+QImage apercuPage(const MiseEnPage& m, int largeur, int hauteur, double echelle = 1.0);
 
 // Rectangles of the copies on the printed page, in device pixels from the
 // origin of the printable area, for Coeff device pixels per millimetre.

@@ -46,7 +46,23 @@ TFgestimp::TFgestimp(QWidget* parent)
     setMinimumSize(590, 317);
     resize(590, 317);
     creeControles();
+    Echelle.retiens(this);
     FormCreate();
+}
+
+void TFgestimp::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (Echelle.applique(Echelle.facteurPour(size()))) {
+        ImagePage->setFacteur(Echelle.facteur());
+        dessineApercu();
+    }
+}
+
+void TFgestimp::dessineApercu()
+{
+    const QSize taille = Echelle.dessin(ImagePage).size();
+    ImagePage->setBitmap(vellaro::apercuPage(Page, taille.width(), taille.height(), ImagePage->echelle()));
 }
 
 TFgestimp::~TFgestimp() = default;
@@ -204,10 +220,10 @@ void TFgestimp::orientationClick()
         Printer->setPageOrientation(QPageLayout::Portrait);
         Page.LargeurPage = Page.LPage;
         Page.HauteurPage = Page.HPage;
-        ImagePage->setGeometry(392, 16, 130, 183);
+        Echelle.place(ImagePage, QRect(392, 16, 130, 183));
     } else {
         Printer->setPageOrientation(QPageLayout::Landscape);
-        ImagePage->setGeometry(368, 40, 183, 130);
+        Echelle.place(ImagePage, QRect(368, 40, 183, 130));
         Page.LargeurPage = Page.HPage;
         Page.HauteurPage = Page.LPage;
     }
@@ -294,7 +310,7 @@ void TFgestimp::TraceCadre()
     Ajustement = false;
     taillim->setText(QStringLiteral("%1 x %2").arg(Page.LargDocMM).arg(Page.HautDocMM));
     taillim->adjustSize();
-    ImagePage->setBitmap(vellaro::apercuPage(Page, ImagePage->width(), ImagePage->height()));
+    dessineApercu();
     Avertis->hide();
     Bverifier->hide();
 }

@@ -4,6 +4,7 @@
 // prints it, or writes a PDF file when the machine has no printer.
 
 #include "core/output/miseenpage.h"
+#include "ui/widgets/miseaechelle.h"
 
 #include <QDialog>
 #include <QImage>
@@ -98,6 +99,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void creeControles();
@@ -108,4 +110,8 @@ private:
     bool imprimePdf(const QImage& image, int NCop);
     bool imprimeSurImprimante(const QImage& image, int NCop);
     bool echecImpression(const QString& raison);
+
+    // The controls' designed places, scaled with the dialog as it grows.
+    vellaro::MiseAEchelle Echelle{QSize(590, 317)};
+    void dessineApercu();
 };
