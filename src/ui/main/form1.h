@@ -323,6 +323,9 @@ private:
     void AfHodochroneClick();
     void AfSismogrammesClick();
     void AfLocalisationClick();
+    // An Afficher item of a window: shows it (placed by `place` the first
+    // time) or closes it, and keeps the item's mark in step.
+    void basculeFenetre(QWidget* fenetre, QAction* item, const std::function<void()>& place = {});
     void OuvrirSismogrammesClick();
     void OuvrirExempleClick(int indice);
     void ScrollBar1Change();

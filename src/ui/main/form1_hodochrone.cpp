@@ -52,19 +52,26 @@ void TForm1::publieModele()
 
 void TForm1::AfHodochroneClick()
 {
+    TFHodochrone* f = fenetres().FHodochrone;
+    basculeFenetre(f, AfHodochrone, [this, f] { f->placeLaPremiereFois(frameGeometry()); });
+}
+
+void TForm1::basculeFenetre(QWidget* fenetre, QAction* item, const std::function<void()>& place)
+{
     // The window's own show and hide events keep the check mark in step. A
-    // window that is open but minimised comes back rather than closing.
-    TFHodochrone* fenetre = fenetres().FHodochrone;
+    // window that is open but minimised comes back rather than closing; one
+    // that refuses to close (picks not exported yet) keeps its mark.
     if (fenetre->isVisible() && !(fenetre->windowState() & Qt::WindowMinimized)) {
-        fenetre->close();
+        item->setChecked(!fenetre->close());
         return;
     }
     publieModele();
-    fenetre->placeLaPremiereFois(frameGeometry());
+    if (place)
+        place();
     metDevant(fenetre);
     // The click has unticked the item; a window that was only minimised sends
     // no show event to tick it again.
-    AfHodochrone->setChecked(true);
+    item->setChecked(true);
 }
 
 void TForm1::ExporterTempsClick()
@@ -75,30 +82,13 @@ void TForm1::ExporterTempsClick()
 
 void TForm1::AfSismogrammesClick()
 {
-    // As the hodochrone's item: a minimised window comes back rather than closing.
-    TFSismogrammes* f = fenetres().FSismogrammes;
-    if (f->isVisible() && !(f->windowState() & Qt::WindowMinimized)) {
-        // The pupil may keep the window to export picks first.
-        AfSismogrammes->setChecked(!f->close());
-        return;
-    }
-    publieModele();
-    metDevant(f);
-    AfSismogrammes->setChecked(true);
+    basculeFenetre(fenetres().FSismogrammes, AfSismogrammes);
 }
 
 void TForm1::AfLocalisationClick()
 {
-    // As the hodochrone's item: a minimised window comes back rather than closing.
     TFLocalisation* f = fenetres().FLocalisation;
-    if (f->isVisible() && !(f->windowState() & Qt::WindowMinimized)) {
-        f->close();
-        return;
-    }
-    publieModele();
-    f->placeLaPremiereFois(frameGeometry());
-    metDevant(f);
-    AfLocalisation->setChecked(true);
+    basculeFenetre(f, AfLocalisation, [this, f] { f->placeLaPremiereFois(frameGeometry()); });
 }
 
 void TForm1::OuvrirSismogrammesClick()
